@@ -1,0 +1,365 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+#include "engine/RoutineRunner.h"
+#include "engine/StepScheduler.h"
+
+namespace rk {
+
+void registerEngineTypes();
+
+Engine::Engine(EngineConfig config)
+    : config_(config),
+      random_(config.seed),
+      device_(config.urlOpener),
+      store_(config.store),
+      steps_(std::make_unique<StepScheduler>()),
+      routines_(std::make_unique<RoutineRunner>(time_)) {
+  if (!store_) {
+    std::fprintf(stderr, "fatal: the engine was started without a progress store\n");
+    std::abort();
+  }
+  time_.fixedStep_ = config.fixedStep;
+  registerEngineTypes();
+}
+
+Engine::~Engine() {
+  // Routine frames first: they may hold references into behaviours.
+  routines_.reset();
+  roots_.clear();
+}
+
+std::size_t Engine::pendingSteps() const { return steps_->pending(); }
+std::size_t Engine::runningRoutines() const { return routines_->count(); }
+
+// ---------------------------------------------------------------- objects
+
+SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
+  auto owned = std::make_unique<SceneObject>(*this, std::move(name));
+  SceneObject& o = *owned;
+  o.parent_ = parent;
+  o.activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
+  if (parent) parent->children_.push_back(std::move(owned));
+  else roots_.push_back(std::move(owned));
+  return o;
+}
+
+void Engine::adoptRoot(std::unique_ptr<SceneObject> o) { roots_.push_back(std::move(o)); }
+
+std::unique_ptr<SceneObject> Engine::releaseRoot(SceneObject& o) {
+  for (auto it = roots_.begin(); it != roots_.end(); ++it)
+    if (it->get() == &o) {
+      auto owned = std::move(*it);
+      roots_.erase(it);
+      return owned;
+    }
+  return {};
+}
+
+static void forEachInTree(SceneObject& o, const std::function<void(SceneObject&)>& fn) {
+  fn(o);
+  for (std::size_t i = 0; i < o.children().size(); ++i) forEachInTree(*o.children()[i], fn);
+}
+
+void Engine::destroy(Ref<SceneObject> object) {
+  SceneObject* o = object.get();
+  if (!o || o->destroyRequested_) return;
+  forEachInTree(*o, [this](SceneObject& each) {
+    each.destroyRequested_ = true;
+    routines_->stopAllOn(each);
+    for (auto& c : each.components_)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->cancelInvoke();
+  });
+  destroyQueue_.push_back(object);
+}
+
+void Engine::destroy(Ref<Component> component) {
+  Component* c = component.get();
+  if (!c) return;
+  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    b->cancelInvoke();
+    routines_->stopAll(*b);
+  }
+  componentDestroyQueue_.push_back(component);
+}
+
+void Engine::keepAcrossLoads(SceneObject& object) {
+  if (object.parent_) object.setParent(nullptr);
+  object.keepAcrossLoads_ = true;
+}
+
+void Engine::tagChanged(SceneObject& o, const std::string& oldTag) {
+  for (auto& [tag, list] : tagIndex_)
+    if (tag == oldTag) std::erase(list, &o);
+  if (o.tag_.empty()) return;
+  auto it = std::find_if(tagIndex_.begin(), tagIndex_.end(),
+                         [&](const auto& e) { return e.first == o.tag_; });
+  if (it == tagIndex_.end()) {
+    tagIndex_.push_back({o.tag_, {}});
+    it = std::prev(tagIndex_.end());
+  }
+  auto& list = it->second;
+  auto pos = std::lower_bound(list.begin(), list.end(), &o, [](SceneObject* a, SceneObject* b) {
+    return a->serial() < b->serial();
+  });
+  list.insert(pos, &o);
+}
+
+Ref<SceneObject> Engine::findWithTag(std::string_view tag) const {
+  for (const auto& [t, list] : tagIndex_)
+    if (t == tag)
+      for (SceneObject* o : list)
+        if (o->activeInHierarchy_) return Ref<SceneObject>(o);
+  return {};
+}
+
+std::vector<Ref<SceneObject>> Engine::findAllWithTag(std::string_view tag) const {
+  std::vector<Ref<SceneObject>> out;
+  for (const auto& [t, list] : tagIndex_)
+    if (t == tag)
+      for (SceneObject* o : list)
+        if (o->activeInHierarchy_) out.push_back(Ref<SceneObject>(o));
+  return out;
+}
+
+Ref<SceneObject> Engine::findByPath(std::string_view path) const {
+  const auto slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (const auto& r : roots_)
+    if (r->name() == first)
+      return slash == std::string_view::npos ? Ref<SceneObject>(r.get())
+                                             : r->find(path.substr(slash + 1));
+  return {};
+}
+
+// ---------------------------------------------------------------- hooks
+
+void Engine::registerBehaviour(Behaviour& b) { behaviours_.push_back(Ref<Behaviour>(b)); }
+
+void Engine::queueStart(Behaviour& b) {
+  if (b.started_ || b.startQueued_) return;
+  b.startQueued_ = true;
+  startQueue_.push_back(Ref<Behaviour>(b));
+}
+
+void Engine::objectActivated(SceneObject& o) {
+  if (o.destroyRequested_) return;
+  // By index: a hook may add components to its own object.
+  for (std::size_t i = 0; i < o.components_.size(); ++i) {
+    auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
+    if (!b) continue;
+    if (!b->created_) {
+      b->created_ = true;
+      b->onCreate();
+    }
+    if (b->enabled() && o.activeInHierarchy_ && !b->shown_ && !o.destroyRequested_) {
+      b->shown_ = true;
+      b->onShow();
+      queueStart(*b);
+    }
+  }
+}
+
+void Engine::objectDeactivated(SceneObject& o) {
+  routines_->stopAllOn(o);
+  for (std::size_t i = 0; i < o.components_.size(); ++i) {
+    auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
+    if (b && b->shown_) {
+      b->shown_ = false;
+      b->onHide();
+    }
+  }
+}
+
+void Engine::runStartPoint() {
+  // Behaviours shown by an onStart are started in the same pass, after it.
+  while (!startQueue_.empty()) {
+    std::vector<Ref<Behaviour>> batch;
+    batch.swap(startQueue_);
+    for (auto& ref : batch) {
+      Behaviour* b = ref.get();
+      if (!b || b->started_) continue;
+      b->startQueued_ = false;
+      if (!b->isActiveAndEnabled()) continue;  // queued again when next shown
+      b->started_ = true;
+      b->onStart();
+    }
+  }
+}
+
+void Engine::forEachLiveBehaviour(const std::function<void(Behaviour&)>& fn) {
+  // Behaviours added during the pass wait for the next one (they have not started anyway).
+  const std::size_t n = behaviours_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i].get();
+    if (b && b->started_ && b->isActiveAndEnabled()) fn(*b);
+  }
+}
+
+void Engine::runPhysicsSteps(double scaledSeconds) {
+  time_.physicsDebt_ += scaledSeconds;
+  while (time_.physicsDebt_ + 1e-9 >= time_.fixedStep_) {
+    time_.physicsDebt_ -= time_.fixedStep_;
+    time_.inPhysicsStep_ = true;
+    forEachLiveBehaviour([](Behaviour& b) { b.onPhysicsStep(); });
+    if (physics_) physics_->step(time_.fixedStep_);
+    time_.inPhysicsStep_ = false;
+    runStartPoint();
+  }
+}
+
+void Engine::tick(double frameSeconds) {
+  device_.beginFrame();
+  time_.unscaledDelta_ = static_cast<float>(frameSeconds);
+  time_.delta_ = static_cast<float>(frameSeconds * time_.scale_);
+  time_.real_ += frameSeconds;
+  time_.game_ += frameSeconds * time_.scale_;
+  time_.sinceLoad_ += frameSeconds * time_.scale_;
+  ++time_.frames_;
+
+  runStartPoint();
+  runPhysicsSteps(frameSeconds * time_.scale_);
+  forEachLiveBehaviour([](Behaviour& b) { b.onFrame(); });
+  steps_->runDue(time_.game_);
+  routines_->runDue();
+  forEachLiveBehaviour([](Behaviour& b) { b.onRedraw(); });
+  endOfFrame();
+}
+
+// ---------------------------------------------------------------- destruction
+
+void Engine::forgetObject(SceneObject& o) {
+  if (!o.tag_.empty())
+    for (auto& [tag, list] : tagIndex_)
+      if (tag == o.tag_) std::erase(list, &o);
+}
+
+void Engine::destroyNow(SceneObject& root) {
+  std::vector<Ref<SceneObject>> tree;
+  forEachInTree(root, [&](SceneObject& o) { tree.push_back(Ref<SceneObject>(o)); });
+  for (auto& ref : tree)
+    if (ref && ref->activeInHierarchy_) objectDeactivated(*ref);
+  for (auto& ref : tree) {
+    if (!ref) continue;
+    for (std::size_t i = 0; i < ref->components_.size(); ++i) {
+      auto* b = dynamic_cast<Behaviour*>(ref->components_[i].get());
+      if (b && b->created_) b->onDestroy();
+    }
+  }
+  if (!tree.front()) return;
+  for (auto& ref : tree)
+    if (ref) forgetObject(*ref);
+  SceneObject& o = *tree.front();
+  if (SceneObject* p = o.parent_) {
+    std::erase_if(p->children_, [&](const auto& c) { return c.get() == &o; });
+  } else {
+    std::erase_if(roots_, [&](const auto& c) { return c.get() == &o; });
+  }
+}
+
+void Engine::destroyComponentNow(Component& c) {
+  SceneObject& o = c.object();
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (b->shown_) {
+      b->shown_ = false;
+      b->onHide();
+    }
+    if (b->created_) b->onDestroy();
+  }
+  std::erase_if(o.components_, [&](const auto& owned) { return owned.get() == &c; });
+}
+
+void Engine::endOfFrame() {
+  // Hooks that run here may ask for more destroys; keep going until none are left.
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    std::vector<Ref<Component>> components;
+    components.swap(componentDestroyQueue_);
+    for (auto& c : components)
+      if (c) destroyComponentNow(*c);
+    std::vector<Ref<SceneObject>> objects;
+    objects.swap(destroyQueue_);
+    for (auto& o : objects)
+      if (o) destroyNow(*o);
+  }
+  std::erase_if(behaviours_, [](const Ref<Behaviour>& b) { return !b; });
+  if (pendingLoad_) {
+    const int index = *pendingLoad_;
+    pendingLoad_.reset();
+    performLoad(index);
+  }
+}
+
+// ---------------------------------------------------------------- scenes
+
+bool Engine::loadScene(const std::string& name) {
+  const int index = scenes_.indexOf(name);
+  if (index < 0) {
+    log_.error(fmt::format("there is no scene named \"{}\"; the current scene keeps running",
+                           name));
+    return false;
+  }
+  pendingLoad_ = index;
+  return true;
+}
+
+bool Engine::loadScene(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= scenes_.size()) {
+    log_.error(fmt::format("there is no scene at position {} (the list has {}); the current scene "
+                           "keeps running",
+                           index, scenes_.size()));
+    return false;
+  }
+  pendingLoad_ = index;
+  return true;
+}
+
+bool Engine::start(const std::string& name) {
+  const int index = name.empty() ? 0 : scenes_.indexOf(name);
+  if (index < 0 || static_cast<std::size_t>(index) >= scenes_.size()) {
+    log_.error(fmt::format("cannot start: no scene named \"{}\"", name));
+    return false;
+  }
+  performLoad(index);
+  return sceneIndex_ == index;
+}
+
+void Engine::awakenTree(SceneObject& o) {
+  if (!o.activeInHierarchy_ || o.destroyRequested_) return;
+  objectActivated(o);
+  for (std::size_t i = 0; i < o.children_.size(); ++i) awakenTree(*o.children_[i]);
+}
+
+void Engine::performLoad(int index) {
+  SceneSource& source = scenes_.source(static_cast<std::size_t>(index));
+  std::string error;
+  if (!source.prepare(error)) {
+    log_.error(fmt::format("scene \"{}\" could not be loaded: {}; the current scene keeps running",
+                           scenes_.name(static_cast<std::size_t>(index)), error));
+    return;
+  }
+  std::vector<Ref<SceneObject>> old;
+  for (auto& r : roots_)
+    if (!r->keepAcrossLoads_) old.push_back(Ref<SceneObject>(r.get()));
+  for (auto& o : old) destroy(o);
+  endOfFrame();  // runs the destroys; no load is pending now
+
+  sceneIndex_ = index;
+  sceneName_ = scenes_.name(static_cast<std::size_t>(index));
+  time_.sinceLoad_ = 0;
+
+  std::vector<SceneObject*> survivors;
+  for (auto& r : roots_) survivors.push_back(r.get());
+  building_ = true;
+  source.build(*this);
+  building_ = false;
+  std::vector<Ref<SceneObject>> fresh;
+  for (auto& r : roots_)
+    if (std::find(survivors.begin(), survivors.end(), r.get()) == survivors.end())
+      fresh.push_back(Ref<SceneObject>(r.get()));
+  for (auto& r : fresh)
+    if (r) awakenTree(*r);
+}
+
+}  // namespace rk

@@ -1,0 +1,54 @@
+#pragma once
+// The progress store on SQLite: one table of (key, value) rows; each write is its own
+// transaction and is on disk when it returns.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/Log.h"
+#include "platform/Store.h"
+
+struct sqlite3;
+
+namespace rk {
+
+class SqliteStore final : public KeyValueStore {
+ public:
+  struct Opened {
+    std::unique_ptr<SqliteStore> store;
+    std::string error;  // set when store is null: names the file and what is wrong with it
+  };
+  // Opens the store at `path`, creating the file (and its folder) when it does not exist. A file
+  // that is not a store is reported and left exactly as it was.
+  static Opened open(const std::string& path);
+  // $XDG_DATA_HOME/rickshaw/progress.db, or ~/.local/share/rickshaw/progress.db.
+  static std::string defaultPath();
+
+  ~SqliteStore() override;
+  int getInt(std::string_view key) const override;
+  void setInt(std::string_view key, int value) override;
+  const std::string& path() const { return path_; }
+  // Where write failures are reported; stderr when unset.
+  void setLog(Log* log) { log_ = log; }
+
+ private:
+  SqliteStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+  void report(const std::string& message) const;
+  sqlite3* db_;
+  std::string path_;
+  Log* log_ = nullptr;
+};
+
+// A store that lives in memory only (tests, demos).
+class MemoryStore final : public KeyValueStore {
+ public:
+  int getInt(std::string_view key) const override;
+  void setInt(std::string_view key, int value) override { values_[std::string(key)] = value; }
+  const std::map<std::string, int>& values() const { return values_; }
+
+ private:
+  std::map<std::string, int> values_;
+};
+
+}  // namespace rk

@@ -1,0 +1,76 @@
+#include "platform/Transform.h"
+
+#include <algorithm>
+
+#include "platform/SceneObject.h"
+
+namespace rk {
+namespace {
+const Transform* parentOf(const Transform& t) {
+  auto p = t.object().parent();
+  return p ? &p->transform() : nullptr;
+}
+// Stamps from one process-wide counter: the newest stamp along the parent chain tells whether
+// anything moved since a reader last looked.
+std::uint64_t nextStamp() {
+  static std::uint64_t counter = 0;
+  return ++counter;
+}
+}  // namespace
+
+void Transform::changed() { version_ = nextStamp(); }
+
+void Transform::setLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  changed();
+}
+void Transform::setLocalRotation(Quat q) {
+  localRotation_ = glm::normalize(q);
+  changed();
+}
+void Transform::setLocalScale(Vec3 s) {
+  localScale_ = s;
+  changed();
+}
+
+Mat4 Transform::localToWorld() const {
+  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+               glm::scale(Mat4(1.0f), localScale_);
+  const Transform* p = parentOf(*this);
+  return p ? p->localToWorld() * local : local;
+}
+
+Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+
+Vec3 Transform::position() const {
+  const Transform* p = parentOf(*this);
+  return p ? Vec3(p->localToWorld() * Vec4(localPosition_, 1.0f)) : localPosition_;
+}
+
+void Transform::setPosition(Vec3 world) {
+  const Transform* p = parentOf(*this);
+  setLocalPosition(p ? Vec3(p->worldToLocal() * Vec4(world, 1.0f)) : world);
+}
+
+Quat Transform::rotation() const {
+  const Transform* p = parentOf(*this);
+  return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+}
+
+void Transform::setRotation(Quat world) {
+  const Transform* p = parentOf(*this);
+  setLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
+}
+
+void Transform::lookAt(Vec3 target, Vec3 up) { setRotation(lookRotation(target - position(), up)); }
+
+void Transform::rotateLocal(Vec3 axis, float degrees) {
+  setLocalRotation(localRotation_ * glm::angleAxis(glm::radians(degrees), glm::normalize(axis)));
+}
+
+std::uint64_t Transform::version() const {
+  const Transform* p = parentOf(*this);
+  return p ? std::max(version_, p->version()) : version_;
+}
+
+}  // namespace rk

@@ -1,0 +1,54 @@
+#pragma once
+// Animation as state: which animator state or clip plays. Poses are the renderer's business.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+
+namespace rk {
+
+// A state-machine animator: named states and integer parameters.
+class Animator final : public Component {
+  RK_COMPONENT(Animator)
+ public:
+  std::vector<std::string> states;  // the state set its asset declares; empty accepts any state
+
+  // Returns false (and keeps the current state) for a state the set does not have.
+  bool play(const std::string& state);
+  const std::string& currentState() const { return current_; }
+  int playCount() const { return plays_; }
+  void setInteger(const std::string& name, int value) { ints_[name] = value; }
+  int getInteger(const std::string& name) const;
+
+ private:
+  std::string current_;
+  int plays_ = 0;
+  std::map<std::string, int> ints_;
+};
+
+// Clip animation: named clips with a speed, a time and a length.
+class ClipAnimation final : public Component {
+  RK_COMPONENT(ClipAnimation)
+ public:
+  struct State {
+    float speed = 1;
+    float time = 0;
+    float length = 1;
+  };
+  std::map<std::string, State> clips;
+
+  void play(const std::string& clip);
+  void crossFade(const std::string& clip, float seconds);
+  // The state of a clip; created with defaults if the asset did not declare it.
+  State& state(const std::string& clip) { return clips[clip]; }
+  const std::string& current() const { return current_; }
+  float lastFade() const { return fade_; }
+
+ private:
+  std::string current_;
+  float fade_ = 0;
+};
+
+}  // namespace rk

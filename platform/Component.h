@@ -1,0 +1,105 @@
+#pragma once
+// Components are attached to scene objects. Behaviours are the components with game logic: an
+// enabled flag and the engine hooks below.
+//
+// Hook rules (a hook of a hidden object or a disabled behaviour does not run; timed steps do):
+// - onCreate: once, when the object is first shown (at scene load for objects shown then), whether
+//   or not the behaviour is enabled.
+// - onShow / onHide: each time the behaviour becomes enabled and shown in the hierarchy, and each
+//   time it stops being so. onShow follows onCreate directly.
+// - onStart: once, before the behaviour's first frame, at the next start point of the frame loop;
+//   never in the middle of the step that showed the object.
+// - onPhysicsStep: each fixed physics step of 0.02 s of game time; none while the time scale is 0.
+// - onFrame: each frame. onRedraw: at each interface redraw, once per frame, after onFrame.
+// - onTrigger* / onCollisionEnter: delivered after the physics step, to behaviours on both objects.
+// - onDestroy: when the object (or the behaviour) is destroyed, at the end of the frame; only for
+//   behaviours whose onCreate ran.
+
+#include <optional>
+#include <string_view>
+
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/TypeInfo.h"
+
+namespace rk {
+
+class Engine;
+class SceneObject;
+class Transform;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+ public:
+  ~Component() override = default;
+  virtual const TypeInfo& type() const = 0;
+
+  SceneObject& object() const { return *object_; }
+  Transform& transform() const;
+  Engine& engine() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+
+ protected:
+  Component() = default;
+  // Called when the enabled flag changes.
+  virtual void enabledChanged() {}
+
+ private:
+  friend class SceneObject;
+  SceneObject* object_ = nullptr;  // set by SceneObject::addComponent, which owns this
+  bool enabled_ = true;
+};
+
+class Behaviour : public Component {
+ public:
+  virtual void onCreate() {}
+  virtual void onShow() {}
+  virtual void onHide() {}
+  virtual void onStart() {}
+  virtual void onPhysicsStep() {}
+  virtual void onFrame() {}
+  virtual void onRedraw() {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void onCollisionEnter(const Collision&) {}
+  virtual void onDestroy() {}
+
+  // Enabled, shown in the hierarchy and not being destroyed: its hooks run.
+  bool isActiveAndEnabled() const;
+
+  // Timed steps: one of this behaviour's own steps, by the name its type declares, after a delay
+  // of game time, optionally again every `interval` seconds. They run while the object is hidden.
+  void invoke(std::string_view step, double delay);
+  void invokeRepeating(std::string_view step, double delay, double interval);
+  void cancelInvoke();
+  void cancelInvoke(std::string_view step);
+  bool isInvoking(std::string_view step) const;
+
+  // Calls a declared step now (buttons); `arg` goes to steps that take a whole number.
+  // Returns false, with a logged error, when the type has no such step.
+  bool call(std::string_view step, std::optional<int> arg = std::nullopt);
+
+  RoutineHandle startRoutine(Routine routine);
+  void stopRoutine(RoutineHandle handle);
+  void stopAllRoutines();
+
+  std::uint64_t stepEpoch() const { return stepEpoch_; }
+
+ protected:
+  void enabledChanged() override;
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  bool created_ = false;
+  bool shown_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  std::uint64_t stepEpoch_ = 0;  // bumped by cancelInvoke(): older timed steps are dropped
+};
+
+}  // namespace rk

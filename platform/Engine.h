@@ -1,0 +1,161 @@
+#pragma once
+// The engine that drives the game's behaviours: the scene tree, time, timed steps, routines,
+// scene loading and the device services.
+//
+// One frame, in this order:
+//   1. time advances by the frame time (scaled by the time scale for game time);
+//   2. start point: onStart of every behaviour shown since the last start point;
+//   3. physics steps (0.02 s of game time each, zero or more): onPhysicsStep, the physics world,
+//      then trigger and collision events; then another start point;
+//   4. onFrame; 5. timed steps that are due; 6. routines whose wait is over; 7. onRedraw;
+//   8. end of frame: requested destroys, then a requested scene load.
+// A timed step or a wait fires in the first frame whose clock has reached its due time: one due
+// exactly now fires now. A step scheduled during phase 5 fires at the earliest in the next frame.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/Device.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Render.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Settings.h"
+#include "platform/Store.h"
+#include "platform/Time.h"
+
+namespace rk {
+
+class RoutineRunner;
+class StepScheduler;
+
+// A world system stepped with the physics (bodies, triggers); provided by the physics layer.
+class PhysicsSystem {
+ public:
+  virtual ~PhysicsSystem() = default;
+  virtual void step(double seconds) = 0;
+};
+
+struct EngineConfig {
+  double fixedStep = 0.02;
+  std::uint64_t seed = 1;
+  KeyValueStore* store = nullptr;  // required
+  UrlOpener* urlOpener = nullptr;  // optional: addresses are only recorded without one
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // ---- Objects
+  // A new object at the top of the scene, or under `parent`. Shown at once unless the scene is
+  // being built (then it is shown with the rest of the scene).
+  SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+  // Destroys at the end of the frame, with its children; its timed steps and routines stop now.
+  // Destroying an absent object does nothing.
+  void destroy(Ref<SceneObject> object);
+  void destroy(Ref<Component> component);
+  // Keeps a top-level object (and its children) alive across scene loads.
+  void keepAcrossLoads(SceneObject& object);
+
+  Ref<SceneObject> findWithTag(std::string_view tag) const;  // first shown, in creation order
+  std::vector<Ref<SceneObject>> findAllWithTag(std::string_view tag) const;
+  // By path of names from the top of the scene ("Canvas/gamePlayPanel"); shown or not.
+  Ref<SceneObject> findByPath(std::string_view path) const;
+  const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+
+  // ---- Scenes
+  SceneList& scenes() { return scenes_; }
+  // Loads at the end of this frame. An unknown name or index logs an error naming it, returns
+  // false, and the current scene keeps running.
+  bool loadScene(const std::string& name);
+  bool loadScene(int index);
+  // Loads scene 0 (or `name`) now; the first frame follows.
+  bool start(const std::string& name = {});
+  const std::string& sceneName() const { return sceneName_; }
+  int sceneIndex() const { return sceneIndex_; }
+  bool isBuildingScene() const { return building_; }
+
+  // ---- Frame loop
+  void tick(double frameSeconds);
+  void setPhysics(PhysicsSystem* physics) { physics_ = physics; }
+
+  // ---- Services
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  Log& log() { return log_; }
+  Device& device() { return device_; }
+  Settings& settings() { return settings_; }
+  KeyValueStore& store() { return *store_; }
+  AudioSettings& audio() { return audio_; }
+  RenderSettings& renderSettings() { return render_; }
+
+  // Diagnostics for tests and benchmarks.
+  std::size_t pendingSteps() const;
+  std::size_t runningRoutines() const;
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  friend class Behaviour;
+
+  StepScheduler& steps() { return *steps_; }
+  RoutineRunner& routines() { return *routines_; }
+  void queueStart(Behaviour& b);
+  void registerBehaviour(Behaviour& b);
+  void objectActivated(SceneObject& o);
+  void objectDeactivated(SceneObject& o);
+  void tagChanged(SceneObject& o, const std::string& oldTag);
+  std::uint64_t nextSerial() { return ++serial_; }
+  // Moves a top-level object under the engine's ownership or takes it out of it.
+  void adoptRoot(std::unique_ptr<SceneObject> o);
+  std::unique_ptr<SceneObject> releaseRoot(SceneObject& o);
+
+  void runStartPoint();
+  void runPhysicsSteps(double scaledSeconds);
+  void forEachLiveBehaviour(const std::function<void(Behaviour&)>& fn);
+  void endOfFrame();
+  void destroyNow(SceneObject& o);
+  void destroyComponentNow(Component& c);
+  void forgetObject(SceneObject& o);
+  void performLoad(int index);
+  void awakenTree(SceneObject& o);
+
+  EngineConfig config_;
+  Time time_;
+  Random random_;
+  Log log_;
+  Device device_;
+  Settings settings_;
+  KeyValueStore* store_;
+  AudioSettings audio_;
+  RenderSettings render_;
+  SceneList scenes_;
+  PhysicsSystem* physics_ = nullptr;
+  std::unique_ptr<StepScheduler> steps_;
+  std::unique_ptr<RoutineRunner> routines_;
+
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+  std::vector<Ref<Behaviour>> behaviours_;  // in creation order; dead entries compacted per frame
+  std::vector<Ref<Behaviour>> startQueue_;
+  std::vector<Ref<SceneObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
+  std::vector<std::pair<std::string, std::vector<SceneObject*>>> tagIndex_;
+  std::optional<int> pendingLoad_;
+  std::string sceneName_;
+  int sceneIndex_ = -1;
+  bool building_ = false;
+  std::uint64_t serial_ = 0;
+};
+
+}  // namespace rk

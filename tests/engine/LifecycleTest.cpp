@@ -1,0 +1,217 @@
+// Hook order, showing and hiding, deferred destruction and handles that read absent.
+#include <gmock/gmock.h>
+
+#include "tests/engine/EngineFixture.h"
+
+namespace rktest {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class LifecycleTest : public EngineTest {
+ protected:
+  std::vector<std::string> journal;
+};
+
+TEST_F(LifecycleTest, LoadCreatesShownObjectsParentFirstAndStartsThemBeforeTheirFirstFrame) {
+  startScene([&](rk::Engine& e) {
+    auto& a = e.createObject("a");
+    addProbe(a, "a", journal);
+    addProbe(e.createObject("b", &a), "b", journal);
+    auto& hidden = e.createObject("hidden");
+    hidden.setActive(false);
+    addProbe(hidden, "hidden", journal);
+  });
+  EXPECT_THAT(journal, ElementsAre("a.create", "a.show", "b.create", "b.show"));
+  journal.clear();
+  runner.frame();
+  EXPECT_THAT(journal, ElementsAre("a.start", "b.start", "a.frame", "b.frame"));
+}
+
+TEST_F(LifecycleTest, ObjectShownDuringAFrameStartsAtTheNextStartPointNotInTheStepThatShowedIt) {
+  rk::Ref<rk::SceneObject> late;
+  startScene([&](rk::Engine& e) {
+    auto& shower = e.createObject("shower");
+    auto& lateObj = e.createObject("late");
+    lateObj.setActive(false);
+    addProbe(lateObj, "late", journal);
+    late = lateObj;
+    addProbe(shower, "shower", journal).onFrameDo = [&](Probe&) {
+      if (!late->activeSelf()) late->setActive(true);
+    };
+  });
+  runner.frame();
+  // Created and shown at once, inside the frame hook that showed it; no start or frame yet.
+  EXPECT_THAT(journal, ElementsAre("shower.create", "shower.show", "shower.start", "shower.frame",
+                                   "late.create", "late.show"));
+  journal.clear();
+  runner.frame();
+  EXPECT_THAT(journal, ElementsAre("late.start", "late.frame", "shower.frame"));
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourIsCreatedButNotShownUntilEnabled) {
+  rk::Ref<Probe> probe;
+  startScene([&](rk::Engine& e) {
+    probe = addProbe(e.createObject("o"), "p", journal);
+    probe->setEnabled(false);
+  });
+  runner.frame();
+  EXPECT_THAT(journal, ElementsAre("p.create"));
+  probe->setEnabled(true);
+  runner.frame();
+  EXPECT_THAT(journal, ElementsAre("p.create", "p.show", "p.start", "p.frame"));
+}
+
+TEST_F(LifecycleTest, HidingAParentHidesChildrenAndShowingAgainNeverRecreatesOrRestarts) {
+  rk::Ref<rk::SceneObject> parent;
+  startScene([&](rk::Engine& e) {
+    parent = e.createObject("parent");
+    addProbe(e.createObject("child", parent.get()), "child", journal);
+  });
+  runner.frame();
+  journal.clear();
+  parent->setActive(false);
+  runner.frame();
+  EXPECT_THAT(journal, ElementsAre("child.hide"));
+  EXPECT_FALSE(parent->child(0)->activeInHierarchy());
+  EXPECT_TRUE(parent->child(0)->activeSelf());
+  journal.clear();
+  parent->setActive(true);
+  runner.frame();
+  EXPECT_THAT(journal, ElementsAre("child.show", "child.frame"));
+}
+
+TEST_F(LifecycleTest, ObjectHiddenAtLoadIsCreatedWhenFirstShown) {
+  rk::Ref<rk::SceneObject> panel;
+  startScene([&](rk::Engine& e) {
+    panel = e.createObject("panel");
+    panel->setActive(false);
+    addProbe(*panel, "panel", journal);
+  });
+  runner.frames(3);
+  EXPECT_THAT(journal, IsEmpty());
+  panel->setActive(true);
+  EXPECT_THAT(journal, ElementsAre("panel.create", "panel.show"));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndTakesTheChildren) {
+  rk::Ref<rk::SceneObject> parent, child;
+  rk::Ref<Probe> childProbe;
+  bool foundDuringFrame = false;
+  startScene([&](rk::Engine& e) {
+    addProbe(e.createObject("killer"), "killer", journal).onFrameDo = [&](Probe& self) {
+      if (!parent) return;
+      self.engine().destroy(parent);
+      foundDuringFrame = bool(self.engine().findWithTag("path")) && bool(child);
+    };
+    parent = e.createObject("parent");
+    parent->setTag("path");
+    child = e.createObject("child", parent.get());
+    childProbe = addProbe(*child, "child", journal);
+  });
+  journal.clear();
+  runner.frame();
+  EXPECT_TRUE(foundDuringFrame) << "destroyed objects stay until the end of the frame";
+  EXPECT_FALSE(parent);
+  EXPECT_FALSE(child);
+  EXPECT_FALSE(childProbe);
+  EXPECT_FALSE(engine.findWithTag("path"));
+  // The child was requested destroyed before its own frame hook: it skips that frame.
+  EXPECT_THAT(journal, ElementsAre("killer.start", "child.start", "killer.frame", "child.hide",
+                                   "child.destroy"));
+  engine.destroy(parent);  // absent: nothing happens
+  runner.frame();
+}
+
+TEST_F(LifecycleTest, DestroyCancelsTimedStepsAndRoutinesOfTheWholeTree) {
+  rk::Ref<rk::SceneObject> root;
+  rk::Ref<Probe> childProbe;
+  startScene([&](rk::Engine& e) {
+    root = e.createObject("root");
+    childProbe = addProbe(e.createObject("child", root.get()), "child", journal);
+  });
+  runner.frame();
+  childProbe->invoke("ping", 0.5);
+  EXPECT_EQ(engine.pendingSteps(), 1u);
+  engine.destroy(root);
+  runner.frames(4);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "child.ping"), 0);
+}
+
+struct Controller : rk::Behaviour {
+  RK_COMPONENT(Controller)
+ public:
+  static rk::Ref<Controller> instance;
+  void onStart() override { instance = this; }
+};
+rk::Ref<Controller> Controller::instance;
+RK_DESCRIBE(Controller, t) {}
+
+TEST_F(LifecycleTest, ClassWideInstanceOfAnEarlierSceneReadsAbsent) {
+  startScene([](rk::Engine& e) { e.createObject("controller").addComponent<Controller>(); });
+  engine.scenes().add("next", [](rk::Engine& e) { e.createObject("empty"); });
+  runner.frame();
+  ASSERT_TRUE(Controller::instance);
+  engine.loadScene("next");
+  EXPECT_TRUE(Controller::instance) << "the load happens at the end of the frame";
+  runner.frame();
+  EXPECT_FALSE(Controller::instance);
+}
+
+TEST_F(LifecycleTest, HiddenObjectsSkipFrameHooksButTheirTimedStepsRun) {
+  rk::Ref<Probe> probe;
+  startScene([&](rk::Engine& e) { probe = addProbe(e.createObject("o"), "p", journal); });
+  runner.frame();
+  probe->invoke("ping", 0.25);
+  probe->object().setActive(false);
+  journal.clear();
+  runner.frames(2);
+  EXPECT_THAT(journal, ElementsAre("p.ping"));
+}
+
+TEST_F(LifecycleTest, FindingByTagIndexAndComponentWalksTheTree) {
+  rk::Ref<rk::SceneObject> first, second, hidden, leaf;
+  startScene([&](rk::Engine& e) {
+    hidden = e.createObject("hidden");
+    hidden->setTag("pickUp");
+    hidden->setActive(false);
+    first = e.createObject("first");
+    first->setTag("pickUp");
+    addProbe(*first, "p", journal);
+    second = e.createObject("second", first.get());
+    second->setTag("pickUp");
+    leaf = e.createObject("leaf", second.get());
+  });
+  EXPECT_EQ(engine.findWithTag("pickUp"), first) << "first shown object in creation order";
+  EXPECT_EQ(engine.findAllWithTag("pickUp").size(), 2u);
+  EXPECT_FALSE(engine.findWithTag("nothing"));
+  EXPECT_EQ(first->child(0), second);
+  EXPECT_FALSE(first->child(1));
+  EXPECT_EQ(engine.findByPath("first/second/leaf"), leaf);
+  EXPECT_EQ(leaf->path(), "first/second/leaf");
+  EXPECT_TRUE(leaf->getComponentInParent<Probe>());
+  EXPECT_FALSE(leaf->getComponent<Probe>());
+  EXPECT_EQ(first->getComponentInChildren<Probe>(), first->getComponent<Probe>());
+  first->setActive(false);
+  EXPECT_FALSE(engine.findWithTag("pickUp"));
+}
+
+TEST_F(LifecycleTest, MovingAnObjectUnderItsOwnDescendantIsRefused) {
+  rk::Ref<rk::SceneObject> a, b;
+  startScene([&](rk::Engine& e) {
+    a = e.createObject("a");
+    b = e.createObject("b", a.get());
+  });
+  a->setParent(b.get());
+  EXPECT_FALSE(a->parent());
+  EXPECT_TRUE(engine.log().contains("own descendant"));
+}
+
+TEST_F(LifecycleTest, AbsentRefStopsWithTheTypeNameInsteadOfTouchingFreedMemory) {
+  rk::Ref<Probe> gone;
+  EXPECT_DEATH(gone->ping(), "Probe");
+}
+
+}  // namespace
+}  // namespace rktest

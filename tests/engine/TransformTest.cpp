@@ -1,0 +1,83 @@
+// World and local poses, Euler angles and look-at.
+#include <gmock/gmock.h>
+
+#include "tests/engine/EngineFixture.h"
+
+namespace rktest {
+namespace {
+
+constexpr float kEps = 1e-4f;
+
+void expectNear(rk::Vec3 a, rk::Vec3 b) {
+  EXPECT_NEAR(a.x, b.x, kEps);
+  EXPECT_NEAR(a.y, b.y, kEps);
+  EXPECT_NEAR(a.z, b.z, kEps);
+}
+
+TEST(EulerTest, RoundTripsAndFollowsTheAxisConventions) {
+  for (rk::Vec3 e : {rk::Vec3{0, 0, 0}, rk::Vec3{0, 90, 0}, rk::Vec3{30, 45, 10},
+                     rk::Vec3{350, 200, 5}, rk::Vec3{10, 0, 270}})
+    expectNear(rk::eulerFromQuat(rk::quatFromEuler(e)), e);
+  // Positive yaw turns forward toward the right; positive pitch tips the nose down.
+  expectNear(rk::quatFromEuler({0, 90, 0}) * rk::kForward, {1, 0, 0});
+  expectNear(rk::quatFromEuler({90, 0, 0}) * rk::kForward, {0, -1, 0});
+}
+
+TEST(MathTest, MoveTowardsNeverPassesTheTarget) {
+  EXPECT_FLOAT_EQ(rk::moveTowards(0.3f, 0.0f, 0.5f), 0.0f);
+  EXPECT_FLOAT_EQ(rk::moveTowards(1.0f, 0.0f, 0.25f), 0.75f);
+  expectNear(rk::moveTowards(rk::Vec3{0, 0, 0}, rk::Vec3{3, 4, 0}, 2.5f), {1.5f, 2.0f, 0});
+  expectNear(rk::moveTowards(rk::Vec3{0, 0, 0}, rk::Vec3{3, 4, 0}, 9.0f), {3, 4, 0});
+  EXPECT_FLOAT_EQ(rk::lerp(0.0f, 10.0f, 2.0f), 10.0f);
+}
+
+class TransformTest : public EngineTest {
+ protected:
+  rk::Ref<rk::SceneObject> parent, child;
+  void SetUp() override {
+    startScene([&](rk::Engine& e) {
+      parent = e.createObject("parent");
+      child = e.createObject("child", parent.get());
+    });
+    parent->transform().setLocalPosition({10, 0, 0});
+    parent->transform().setLocalEulerAngles({0, 90, 0});
+    parent->transform().setLocalScale({2, 2, 2});
+    child->transform().setLocalPosition({0, 0, 1});
+  }
+};
+
+TEST_F(TransformTest, ChildWorldPoseComposesItsParents) {
+  expectNear(child->transform().position(), {12, 0, 0});
+  expectNear(child->transform().forward(), {1, 0, 0});
+  expectNear(child->transform().right(), {0, 0, -1});
+  child->transform().setPosition({10, 4, 0});
+  expectNear(child->transform().localPosition(), {0, 2, 0});
+  child->transform().setEulerAngles({0, 0, 0});
+  expectNear(child->transform().localEulerAngles(), {0, 270, 0});
+}
+
+TEST_F(TransformTest, ReparentingKeepsTheWorldPoseAndBumpsTheVersion) {
+  const auto before = child->transform().version();
+  child->setParent(nullptr);
+  expectNear(child->transform().position(), {12, 0, 0});
+  expectNear(child->transform().eulerAngles(), {0, 90, 0});
+  EXPECT_GT(child->transform().version(), before);
+}
+
+TEST_F(TransformTest, MovingAParentChangesTheChildsVersion) {
+  const auto before = child->transform().version();
+  parent->transform().setPosition({0, 0, 0});
+  EXPECT_GT(child->transform().version(), before);
+}
+
+TEST_F(TransformTest, LookAtPointsForwardAtTheTargetWithTheGivenUp) {
+  auto& t = parent->transform();
+  t.lookAt({10, 0, -5});
+  expectNear(t.forward(), {0, 0, -1});
+  expectNear(t.up(), {0, 1, 0});
+  t.lookAt({10, 10, 0});  // straight up: still a valid rotation
+  expectNear(t.forward(), {0, 1, 0});
+}
+
+}  // namespace
+}  // namespace rktest

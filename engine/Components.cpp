@@ -21,8 +21,11 @@ RK_DESCRIBE(LineRenderer, t) {}
 RK_DESCRIBE(Camera, t) {}
 RK_DESCRIBE(AudioSource, t) {}
 
+void registerPhysicsTypes();
+
 // The engine library is static: naming every type here keeps their registrations linked in.
 void registerEngineTypes() {
+  registerPhysicsTypes();
   for (auto get : {&Canvas::staticType, &Text::staticType, &Image::staticType,
                    &Button::staticType, &Animator::staticType, &ClipAnimation::staticType,
                    &Renderer::staticType, &Light::staticType, &LineRenderer::staticType,

@@ -1,0 +1,79 @@
+#pragma once
+// Bodies and colliders. The physics layer (Bullet, behind the engine) simulates them; behaviours
+// only set these fields and read the results.
+
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace rk {
+
+// Constraint bits of a rigid body. 10 (X | Z) keeps a parked rickshaw in place while it can still
+// settle in height; 0 removes every constraint.
+enum RigidbodyConstraints : int {
+  kFreezeNone = 0,
+  kFreezePositionX = 2,
+  kFreezePositionY = 4,
+  kFreezePositionZ = 8,
+  kFreezeRotationX = 16,
+  kFreezeRotationY = 32,
+  kFreezeRotationZ = 64,
+};
+
+class Rigidbody final : public Component {
+  RK_COMPONENT(Rigidbody)
+ public:
+  float mass = 1;           // kg
+  float drag = 0;           // linear damping per second
+  float angularDrag = 0.05f;
+  bool isKinematic = false;  // moved by its transform only
+  int constraints = kFreezeNone;
+
+  Vec3 velocity() const { return velocity_; }
+  void setVelocity(Vec3 v);
+  Vec3 angularVelocity() const { return angularVelocity_; }
+
+ private:
+  friend class PhysicsBridge;
+  Vec3 velocity_{0, 0, 0};
+  Vec3 angularVelocity_{0, 0, 0};
+  Vec3 pendingVelocity_{0, 0, 0};
+  bool velocityPending_ = false;
+};
+
+// Base of every collider. A trigger reports bodies entering, staying in and leaving it; a solid
+// collider blocks them and reports collision enter. Disabling or destroying a collider sends no
+// leave; enabling it again with a body inside sends a new enter.
+class Collider : public Component {
+ public:
+  bool isTrigger = false;
+};
+
+class BoxCollider final : public Collider {
+  RK_COMPONENT(BoxCollider)
+ public:
+  Vec3 center{0, 0, 0};
+  Vec3 size{1, 1, 1};  // metres, in the object's local axes (scaled by its transform)
+};
+
+// An infinite ground plane through the object's position, facing its up axis.
+class PlaneCollider final : public Collider {
+  RK_COMPONENT(PlaneCollider)
+};
+
+// A static triangle mesh (terrain, ramps); vertices in the object's local space.
+class MeshCollider final : public Collider {
+  RK_COMPONENT(MeshCollider)
+ public:
+  std::vector<Vec3> vertices;
+  std::vector<int> triangles;  // three indices per triangle
+};
+
+struct Collision {
+  Ref<Collider> other;
+  Vec3 point{0, 0, 0};
+  Vec3 normal{0, 0, 0};
+};
+
+}  // namespace rk

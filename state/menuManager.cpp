@@ -1,0 +1,7 @@
+#include "state/menuManager.h"
+
+namespace rickshaw {
+
+RK_DESCRIBE(menuManager, t) {}
+
+}  // namespace rickshaw

@@ -1,5 +1,7 @@
 #include "fuel/fuelFilling.h"
 
+#include "platform/SceneObject.h"
+
 namespace rickshaw {
 
 rk::Ref<fuelFilling> fuelFilling::instance;

@@ -1,5 +1,7 @@
 #include "intro/driverScript.h"
 
+#include "platform/SceneObject.h"
+
 namespace rickshaw {
 
 rk::Ref<driverScript> driverScript::instance;

@@ -1,5 +1,7 @@
 #include "rides/activePickUpPoint.h"
 
+#include "platform/SceneObject.h"
+
 namespace rickshaw {
 
 rk::Ref<activePickUpPoint> activePickUpPoint::instance;

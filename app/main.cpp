@@ -1,12 +1,11 @@
 // The game's executable. Without a display it runs headless; for now its main job is the
 // built-in demo.
 
-#include <fmt/format.h>
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
+#include <fmt/format.h>
 
 #include "app/Demo.h"
 #include "engine/HeadlessRunner.h"

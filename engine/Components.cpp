@@ -26,10 +26,10 @@ void registerPhysicsTypes();
 // The engine library is static: naming every type here keeps their registrations linked in.
 void registerEngineTypes() {
   registerPhysicsTypes();
-  for (auto get : {&Canvas::staticType, &Text::staticType, &Image::staticType, &Button::staticType,
-                   &Animator::staticType, &ClipAnimation::staticType, &Renderer::staticType,
-                   &Light::staticType, &LineRenderer::staticType, &Camera::staticType,
-                   &AudioSource::staticType})
+  for (auto get : {&Canvas::staticType, &Text::staticType, &Image::staticType,
+                   &Button::staticType, &Animator::staticType, &ClipAnimation::staticType,
+                   &Renderer::staticType, &Light::staticType, &LineRenderer::staticType,
+                   &Camera::staticType, &AudioSource::staticType})
     TypeRegistry::global().add(get());
 }
 
@@ -45,8 +45,8 @@ bool Button::press() {
 
 bool Animator::play(const std::string& state) {
   if (!states.empty() && std::find(states.begin(), states.end(), state) == states.end()) {
-    engine().log().error(
-        fmt::format("animator on '{}' has no state \"{}\"", object().path(), state));
+    engine().log().error(fmt::format("animator on '{}' has no state \"{}\"", object().path(),
+                                     state));
     return false;
   }
   current_ = state;

@@ -45,13 +45,13 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
   TypeBuilder& step(std::string name, void (T::*fn)()) {
-    info_.steps.push_back(
-        {std::move(name), false, [fn](Component& c, int) { (static_cast<T&>(c).*fn)(); }});
+    info_.steps.push_back({std::move(name), false,
+                           [fn](Component& c, int) { (static_cast<T&>(c).*fn)(); }});
     return *this;
   }
   TypeBuilder& step(std::string name, void (T::*fn)(int)) {
-    info_.steps.push_back(
-        {std::move(name), true, [fn](Component& c, int arg) { (static_cast<T&>(c).*fn)(arg); }});
+    info_.steps.push_back({std::move(name), true,
+                           [fn](Component& c, int arg) { (static_cast<T&>(c).*fn)(arg); }});
     return *this;
   }
   TypeInfo& info() { return info_; }
@@ -89,21 +89,19 @@ TypeInfo makeTypeInfo(const char* name, void (*describe)(TypeBuilder<T>&)) {
 
 }  // namespace rk
 
-#define RK_COMPONENT(Cls)                       \
- public:                                        \
-  static const ::rk::TypeInfo& staticType();    \
-  const ::rk::TypeInfo& type() const override { \
-    return Cls::staticType();                   \
-  }                                             \
-                                                \
+#define RK_COMPONENT(Cls)                                                      \
+ public:                                                                       \
+  static const ::rk::TypeInfo& staticType();                                   \
+  const ::rk::TypeInfo& type() const override { return Cls::staticType(); }  \
+                                                                               \
  private:
 
 // Defines Cls::staticType() and registers the type; the block that follows declares its steps.
-#define RK_DESCRIBE(Cls, builder)                                                        \
-  static void rkDescribe_##Cls(::rk::TypeBuilder<Cls>& builder);                         \
-  const ::rk::TypeInfo& Cls::staticType() {                                              \
+#define RK_DESCRIBE(Cls, builder)                                                      \
+  static void rkDescribe_##Cls(::rk::TypeBuilder<Cls>& builder);                      \
+  const ::rk::TypeInfo& Cls::staticType() {                                           \
     static const ::rk::TypeInfo info = ::rk::makeTypeInfo<Cls>(#Cls, &rkDescribe_##Cls); \
-    return info;                                                                         \
-  }                                                                                      \
-  static const ::rk::TypeRegistrar rkRegistrar_##Cls(&Cls::staticType);                  \
+    return info;                                                                       \
+  }                                                                                    \
+  static const ::rk::TypeRegistrar rkRegistrar_##Cls(&Cls::staticType);               \
   static void rkDescribe_##Cls([[maybe_unused]] ::rk::TypeBuilder<Cls>& builder)

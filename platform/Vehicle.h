@@ -55,7 +55,7 @@ class FollowCamera final : public Component {
  public:
   enum class Mode { ThirdPerson, WheelView };
   Mode mode = Mode::ThirdPerson;
-  float distance = 6;   // metres behind, third-person
+  float distance = 6;  // metres behind, third-person
   float height = 2.5f;  // metres above, third-person
 };
 

@@ -47,7 +47,9 @@ class Dispatcher final : public rk::Behaviour {
   }
   void onDestroy() override { say(engine(), "dispatcher destroyed with its scene"); }
 };
-RK_DESCRIBE(Dispatcher, t) { t.step("ring", &Dispatcher::ring); }
+RK_DESCRIBE(Dispatcher, t) {
+  t.step("ring", &Dispatcher::ring);
+}
 
 class Blinker final : public rk::Behaviour {
   RK_COMPONENT(Blinker)
@@ -61,7 +63,9 @@ class Blinker final : public rk::Behaviour {
  private:
   int blinks_ = 0;
 };
-RK_DESCRIBE(Blinker, t) { t.step("blink", &Blinker::blink); }
+RK_DESCRIBE(Blinker, t) {
+  t.step("blink", &Blinker::blink);
+}
 
 // Survives scene loads and notices each new scene.
 class Radio final : public rk::Behaviour {
@@ -94,7 +98,9 @@ class Arrival final : public rk::Behaviour {
     engine().device().quit();
   }
 };
-RK_DESCRIBE(Arrival, t) { t.step("finish", &Arrival::finish); }
+RK_DESCRIBE(Arrival, t) {
+  t.step("finish", &Arrival::finish);
+}
 
 }  // namespace
 
@@ -110,9 +116,8 @@ void addScenes(rk::Engine& engine) {
     light.setActive(false);
     depot.addComponent<Dispatcher>().indicator = light;
   });
-  engine.scenes().add("street", [](rk::Engine& e) {
-    e.createObject("street").addComponent<Arrival>();
-  });
+  engine.scenes().add("street",
+                      [](rk::Engine& e) { e.createObject("street").addComponent<Arrival>(); });
 }
 
 }  // namespace rickshaw::demo

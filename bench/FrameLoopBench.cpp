@@ -22,7 +22,9 @@ class Ticker final : public rk::Behaviour {
   }
   void step() { ++steps; }
 };
-RK_DESCRIBE(Ticker, t) { t.step("step", &Ticker::step); }
+RK_DESCRIBE(Ticker, t) {
+  t.step("step", &Ticker::step);
+}
 
 constexpr int kBehaviours = 10000;
 constexpr double kFrame = 1.0 / 60;
@@ -40,13 +42,17 @@ void runLoop(benchmark::State& state, double interval) {
   runner.frames(2);
   for (auto _ : state) runner.frame();
   state.SetItemsProcessed(state.iterations() * kBehaviours);
-  state.counters["ns_per_behaviour"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kBehaviours,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_behaviour"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kBehaviours,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_FrameHooks(benchmark::State& state) { runLoop(state, 0); }
-void BM_FrameHooksAndSteps(benchmark::State& state) { runLoop(state, kFrame); }
+void BM_FrameHooks(benchmark::State& state) {
+  runLoop(state, 0);
+}
+void BM_FrameHooksAndSteps(benchmark::State& state) {
+  runLoop(state, kFrame);
+}
 
 BENCHMARK(BM_FrameHooks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameHooksAndSteps)->Unit(benchmark::kMillisecond);

@@ -8,8 +8,12 @@
 
 namespace rk {
 
-Transform& Component::transform() const { return object_->transform(); }
-Engine& Component::engine() const { return object_->engine(); }
+Transform& Component::transform() const {
+  return object_->transform();
+}
+Engine& Component::engine() const {
+  return object_->engine();
+}
 
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
@@ -37,9 +41,10 @@ void Behaviour::enabledChanged() {
 static const StepInfo* lookupStep(const Behaviour& b, std::string_view step) {
   const StepInfo* info = b.type().findStep(step);
   if (!info)
-    b.engine().log().error(fmt::format("{} on '{}' has no step named \"{}\"; declare it in its "
-                                       "RK_DESCRIBE block",
-                                       b.type().name, b.object().path(), step));
+    b.engine().log().error(
+        fmt::format("{} on '{}' has no step named \"{}\"; declare it in its "
+                    "RK_DESCRIBE block",
+                    b.type().name, b.object().path(), step));
   return info;
 }
 
@@ -52,17 +57,22 @@ void Behaviour::invoke(std::string_view step, double delay) {
 void Behaviour::invokeRepeating(std::string_view step, double delay, double interval) {
   if (object().destroyRequested()) return;
   if (interval <= 0) {
-    engine().log().error(fmt::format("{} on '{}': step \"{}\" cannot repeat every {} s; the "
-                                     "interval must be above 0",
-                                     type().name, object().path(), step, interval));
+    engine().log().error(
+        fmt::format("{} on '{}': step \"{}\" cannot repeat every {} s; the "
+                    "interval must be above 0",
+                    type().name, object().path(), step, interval));
     return;
   }
   if (const StepInfo* info = lookupStep(*this, step))
     engine().steps().schedule(*this, *info, engine().time().gameTime() + delay, interval);
 }
 
-void Behaviour::cancelInvoke() { ++stepEpoch_; }
-void Behaviour::cancelInvoke(std::string_view step) { engine().steps().cancel(*this, step); }
+void Behaviour::cancelInvoke() {
+  ++stepEpoch_;
+}
+void Behaviour::cancelInvoke(std::string_view step) {
+  engine().steps().cancel(*this, step);
+}
 bool Behaviour::isInvoking(std::string_view step) const {
   return object().engine().steps().has(*this, step);
 }
@@ -86,6 +96,8 @@ RoutineHandle Behaviour::startRoutine(Routine routine) {
 void Behaviour::stopRoutine(RoutineHandle handle) {
   if (handle) engine().routines().stop(handle);
 }
-void Behaviour::stopAllRoutines() { engine().routines().stopAll(*this); }
+void Behaviour::stopAllRoutines() {
+  engine().routines().stopAll(*this);
+}
 
 }  // namespace rk

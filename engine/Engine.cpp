@@ -272,6 +272,16 @@ void Engine::destroyComponentNow(Component& c) {
 }
 
 void Engine::endOfFrame() {
+  runDestroys();
+  std::erase_if(behaviours_, [](const Ref<Behaviour>& b) { return !b; });
+  if (pendingLoad_) {
+    const int index = *pendingLoad_;
+    pendingLoad_.reset();
+    performLoad(index);
+  }
+}
+
+void Engine::runDestroys() {
   // Hooks that run here may ask for more destroys; keep going until none are left.
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
     std::vector<Ref<Component>> components;
@@ -282,12 +292,6 @@ void Engine::endOfFrame() {
     objects.swap(destroyQueue_);
     for (auto& o : objects)
       if (o) destroyNow(*o);
-  }
-  std::erase_if(behaviours_, [](const Ref<Behaviour>& b) { return !b; });
-  if (pendingLoad_) {
-    const int index = *pendingLoad_;
-    pendingLoad_.reset();
-    performLoad(index);
   }
 }
 
@@ -343,7 +347,8 @@ void Engine::performLoad(int index) {
   for (auto& r : roots_)
     if (!r->keepAcrossLoads_) old.push_back(Ref<SceneObject>(r.get()));
   for (auto& o : old) destroy(o);
-  endOfFrame();  // runs the destroys; no load is pending now
+  // A load asked for by a destroy hook of the old scene waits for the end of the next frame.
+  runDestroys();
 
   sceneIndex_ = index;
   sceneName_ = scenes_.name(static_cast<std::size_t>(index));

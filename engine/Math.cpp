@@ -64,9 +64,15 @@ Vec3 moveTowards(Vec3 current, Vec3 target, float maxStep) {
   return current + d / len * maxStep;
 }
 
-float lerp(float a, float b, float f) { return a + (b - a) * std::clamp(f, 0.0f, 1.0f); }
-Vec2 lerp(Vec2 a, Vec2 b, float f) { return a + (b - a) * std::clamp(f, 0.0f, 1.0f); }
-Vec3 lerp(Vec3 a, Vec3 b, float f) { return a + (b - a) * std::clamp(f, 0.0f, 1.0f); }
+float lerp(float a, float b, float f) {
+  return a + (b - a) * std::clamp(f, 0.0f, 1.0f);
+}
+Vec2 lerp(Vec2 a, Vec2 b, float f) {
+  return a + (b - a) * std::clamp(f, 0.0f, 1.0f);
+}
+Vec3 lerp(Vec3 a, Vec3 b, float f) {
+  return a + (b - a) * std::clamp(f, 0.0f, 1.0f);
+}
 Color lerp(Color a, Color b, float f) {
   return {lerp(a.r, b.r, f), lerp(a.g, b.g, f), lerp(a.b, b.b, f), lerp(a.a, b.a, f)};
 }

@@ -37,9 +37,15 @@ void RoutineRunner::resume(Entry& e) {
   const Wait w = e.frame.promise().wait;
   e.clock = w.clock;
   switch (w.clock) {
-    case WaitClock::Frame: e.resumeFrame = time_.frameCount() + 1; break;
-    case WaitClock::Game: e.due = time_.gameTime() + w.seconds; break;
-    case WaitClock::Real: e.due = time_.realTime() + w.seconds; break;
+    case WaitClock::Frame:
+      e.resumeFrame = time_.frameCount() + 1;
+      break;
+    case WaitClock::Game:
+      e.due = time_.gameTime() + w.seconds;
+      break;
+    case WaitClock::Real:
+      e.due = time_.realTime() + w.seconds;
+      break;
   }
 }
 
@@ -53,9 +59,12 @@ void RoutineRunner::finish(Entry& e) {
 
 bool RoutineRunner::due(const Entry& e) const {
   switch (e.clock) {
-    case WaitClock::Frame: return time_.frameCount() >= e.resumeFrame;
-    case WaitClock::Game: return time_.gameTime() + kDueSlack >= e.due;
-    case WaitClock::Real: return time_.realTime() + kDueSlack >= e.due;
+    case WaitClock::Frame:
+      return time_.frameCount() >= e.resumeFrame;
+    case WaitClock::Game:
+      return time_.gameTime() + kDueSlack >= e.due;
+    case WaitClock::Real:
+      return time_.realTime() + kDueSlack >= e.due;
   }
   return false;
 }
@@ -84,8 +93,8 @@ bool RoutineRunner::running(RoutineHandle handle) const {
 }
 
 std::size_t RoutineRunner::count() const {
-  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                                [](const auto& e) { return !e->finished; }));
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->finished; }));
 }
 
 void RoutineRunner::runDue() {

@@ -32,7 +32,7 @@ class RoutineRunner {
     Ref<Behaviour> owner;
     Routine::Handle frame;
     WaitClock clock = WaitClock::Frame;
-    double due = 0;       // for game and real waits
+    double due = 0;        // for game and real waits
     long resumeFrame = 0;  // for frame waits
     bool resuming = false;
     bool finished = false;

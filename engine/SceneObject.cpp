@@ -21,8 +21,7 @@ void SceneObject::setTag(std::string tag) {
   engine_.tagChanged(*this, old);
 }
 
-void SceneObject::refreshActiveInHierarchy(bool parentActive,
-                                           std::vector<SceneObject*>& changed) {
+void SceneObject::refreshActiveInHierarchy(bool parentActive, std::vector<SceneObject*>& changed) {
   const bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
@@ -44,8 +43,10 @@ void SceneObject::notifyActivation(const std::vector<SceneObject*>& changed, boo
   // back is respected because each object is tested again as its turn comes.
   for (SceneObject* o : changed) {
     if (o->activeInHierarchy_ != active) continue;
-    if (active) engine_.objectActivated(*o);
-    else engine_.objectDeactivated(*o);
+    if (active)
+      engine_.objectActivated(*o);
+    else
+      engine_.objectDeactivated(*o);
   }
 }
 
@@ -85,8 +86,8 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
   if (parent == parent_) return;
   for (const SceneObject* p = parent; p; p = p->parent_) {
     if (p == this) {
-      engine_.log().error(fmt::format("'{}' cannot be moved under its own descendant '{}'",
-                                      path(), parent->path()));
+      engine_.log().error(fmt::format("'{}' cannot be moved under its own descendant '{}'", path(),
+                                      parent->path()));
       return;
     }
   }
@@ -106,8 +107,10 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     self = engine_.releaseRoot(*this);
   }
   parent_ = parent;
-  if (parent) parent->children_.push_back(std::move(self));
-  else engine_.adoptRoot(std::move(self));
+  if (parent)
+    parent->children_.push_back(std::move(self));
+  else
+    engine_.adoptRoot(std::move(self));
 
   if (keepWorldPose) {
     transform_.setPosition(worldPos);

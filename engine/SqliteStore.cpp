@@ -1,11 +1,11 @@
 #include "engine/SqliteStore.h"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fmt/format.h>
 #include <system_error>
 
 namespace rk {
@@ -44,10 +44,12 @@ bool hasExpectedSchema(sqlite3* db, std::string& problem) {
 
 std::string SqliteStore::defaultPath() {
   std::filesystem::path base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) base = xdg;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    base = xdg;
   else if (const char* home = std::getenv("HOME"); home && *home)
     base = std::filesystem::path(home) / ".local" / "share";
-  else base = ".";
+  else
+    base = ".";
   return (base / "rickshaw" / "progress.db").string();
 }
 
@@ -60,8 +62,8 @@ SqliteStore::Opened SqliteStore::open(const std::string& path) {
   if (file.has_parent_path() && !fs::exists(file.parent_path(), ec)) {
     fs::create_directories(file.parent_path(), ec);
     if (ec)
-      return {nullptr, fmt::format("progress store {}: cannot create its folder: {}", path,
-                                   ec.message())};
+      return {nullptr,
+              fmt::format("progress store {}: cannot create its folder: {}", path, ec.message())};
   }
 
   sqlite3* db = nullptr;
@@ -81,10 +83,10 @@ SqliteStore::Opened SqliteStore::open(const std::string& path) {
                                  path, problem)};
   }
   char* err = nullptr;
-  const std::string create =
-      fmt::format("CREATE TABLE IF NOT EXISTS {} (key TEXT PRIMARY KEY NOT NULL, value INTEGER "
-                  "NOT NULL) WITHOUT ROWID",
-                  kTable);
+  const std::string create = fmt::format(
+      "CREATE TABLE IF NOT EXISTS {} (key TEXT PRIMARY KEY NOT NULL, value INTEGER "
+      "NOT NULL) WITHOUT ROWID",
+      kTable);
   rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, &err);
   if (rc != SQLITE_OK) {
     std::string msg = err ? err : sqlite3_errmsg(db);
@@ -95,18 +97,23 @@ SqliteStore::Opened SqliteStore::open(const std::string& path) {
   return {std::unique_ptr<SqliteStore>(new SqliteStore(db, path)), {}};
 }
 
-SqliteStore::~SqliteStore() { sqlite3_close(db_); }
+SqliteStore::~SqliteStore() {
+  sqlite3_close(db_);
+}
 
 void SqliteStore::report(const std::string& message) const {
-  if (log_) log_->error(message);
-  else std::fprintf(stderr, "error: %s\n", message.c_str());
+  if (log_)
+    log_->error(message);
+  else
+    std::fprintf(stderr, "error: %s\n", message.c_str());
 }
 
 int SqliteStore::getInt(std::string_view key) const {
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db_, "SELECT value FROM progress WHERE key = ?1", -1, &stmt, nullptr) !=
       SQLITE_OK) {
-    report(fmt::format("progress store {}: cannot read \"{}\": {}", path_, key, sqlite3_errmsg(db_)));
+    report(
+        fmt::format("progress store {}: cannot read \"{}\": {}", path_, key, sqlite3_errmsg(db_)));
     return 0;
   }
   sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -117,7 +124,8 @@ int SqliteStore::getInt(std::string_view key) const {
     // A hand-edited value outside the 32-bit range reads as the nearest one we can hold.
     value = v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int>(v);
   } else if (rc != SQLITE_DONE) {
-    report(fmt::format("progress store {}: cannot read \"{}\": {}", path_, key, sqlite3_errmsg(db_)));
+    report(
+        fmt::format("progress store {}: cannot read \"{}\": {}", path_, key, sqlite3_errmsg(db_)));
   }
   sqlite3_finalize(stmt);
   return value;
@@ -129,8 +137,8 @@ void SqliteStore::setInt(std::string_view key, int value) {
       "INSERT INTO progress(key, value) VALUES(?1, ?2) "
       "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
   if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-    report(fmt::format("progress store {}: cannot write \"{}\": {}", path_, key,
-                       sqlite3_errmsg(db_)));
+    report(
+        fmt::format("progress store {}: cannot write \"{}\": {}", path_, key, sqlite3_errmsg(db_)));
     return;
   }
   sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);

@@ -17,8 +17,7 @@ void StepScheduler::push(Entry e) {
   std::push_heap(heap_.begin(), heap_.end(), later);
 }
 
-void StepScheduler::schedule(Behaviour& target, const StepInfo& step, double due,
-                             double interval) {
+void StepScheduler::schedule(Behaviour& target, const StepInfo& step, double due, double interval) {
   push({due, seq_++, Ref<Behaviour>(target), &step, interval, target.stepEpoch()});
 }
 
@@ -28,9 +27,8 @@ bool StepScheduler::live(const Entry& e) const {
 }
 
 void StepScheduler::cancel(const Behaviour& target, std::string_view step) {
-  std::erase_if(heap_, [&](const Entry& e) {
-    return e.target.id() == target.id() && e.step->name == step;
-  });
+  std::erase_if(
+      heap_, [&](const Entry& e) { return e.target.id() == target.id() && e.step->name == step; });
   std::make_heap(heap_.begin(), heap_.end(), later);
   if (running_ && running_->target.id() == target.id() && running_->step->name == step)
     runningCancelled_ = true;

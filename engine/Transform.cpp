@@ -18,7 +18,9 @@ std::uint64_t nextStamp() {
 }
 }  // namespace
 
-void Transform::changed() { version_ = nextStamp(); }
+void Transform::changed() {
+  version_ = nextStamp();
+}
 
 void Transform::setLocalPosition(Vec3 p) {
   localPosition_ = p;
@@ -40,7 +42,9 @@ Mat4 Transform::localToWorld() const {
   return p ? p->localToWorld() * local : local;
 }
 
-Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 Transform::worldToLocal() const {
+  return glm::inverse(localToWorld());
+}
 
 Vec3 Transform::position() const {
   const Transform* p = parentOf(*this);
@@ -62,7 +66,9 @@ void Transform::setRotation(Quat world) {
   setLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
 }
 
-void Transform::lookAt(Vec3 target, Vec3 up) { setRotation(lookRotation(target - position(), up)); }
+void Transform::lookAt(Vec3 target, Vec3 up) {
+  setRotation(lookRotation(target - position(), up));
+}
 
 void Transform::rotateLocal(Vec3 axis, float degrees) {
   setLocalRotation(localRotation_ * glm::angleAxis(glm::radians(degrees), glm::normalize(axis)));

@@ -20,8 +20,7 @@ void TypeRegistry::add(const TypeInfo& info) {
   for (const TypeInfo* t : types_) {
     if (t == &info) return;
     if (t->name == info.name) {
-      std::fprintf(stderr, "fatal: two component types are both named \"%s\"\n",
-                   info.name.c_str());
+      std::fprintf(stderr, "fatal: two component types are both named \"%s\"\n", info.name.c_str());
       std::abort();
     }
   }

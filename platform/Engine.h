@@ -125,6 +125,7 @@ class Engine {
   void runPhysicsSteps(double scaledSeconds);
   void forEachLiveBehaviour(const std::function<void(Behaviour&)>& fn);
   void endOfFrame();
+  void runDestroys();
   void destroyNow(SceneObject& o);
   void destroyComponentNow(Component& c);
   void forgetObject(SceneObject& o);

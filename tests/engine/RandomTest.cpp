@@ -9,6 +9,9 @@ namespace {
 
 struct RangeCase {
   int lo, hi;
+  friend void PrintTo(const RangeCase& c, std::ostream* os) {
+    *os << "[" << c.lo << ", " << c.hi << ")";
+  }
 };
 class RandomRangeTest : public ::testing::TestWithParam<RangeCase> {};
 

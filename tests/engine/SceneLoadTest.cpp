@@ -21,9 +21,8 @@ class SceneLoadTest : public EngineTest {
       e.keepAcrossLoads(keep);
       addProbe(e.createObject("level"), "level1", journal);
     });
-    engine.scenes().add("second", [&](rk::Engine& e) {
-      addProbe(e.createObject("level"), "level2", journal);
-    });
+    engine.scenes().add(
+        "second", [&](rk::Engine& e) { addProbe(e.createObject("level"), "level2", journal); });
     ASSERT_TRUE(engine.start());
     runner.frame();
     journal.clear();

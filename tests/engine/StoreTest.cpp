@@ -60,6 +60,7 @@ struct BadFile {
   const char* name;
   std::string content;
   const char* expected;  // fragment of the error
+  friend void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 };
 class BadStoreFileTest : public StoreTest, public ::testing::WithParamInterface<BadFile> {};
 
@@ -86,11 +87,11 @@ std::string headerThenGarbage() {
   return s;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, BadStoreFileTest,
-    ::testing::Values(BadFile{"text", "cash=1000\n", "not a valid store"},
-                      BadFile{"truncated_header", headerThenGarbage(), "not a valid store"}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, BadStoreFileTest,
+                         ::testing::Values(BadFile{"text", "cash=1000\n", "not a valid store"},
+                                           BadFile{"truncated_header", headerThenGarbage(),
+                                                   "not a valid store"}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(StoreTest, AnotherProgramsDatabaseIsNotTakenOver) {
   const std::string path = file("other.db");
@@ -125,8 +126,10 @@ TEST_F(StoreTest, DefaultLocationFollowsTheUserDataFolder) {
   const std::string saved = old ? old : "";
   ::setenv("XDG_DATA_HOME", "/tmp/xdg-test", 1);
   EXPECT_EQ(rk::SqliteStore::defaultPath(), "/tmp/xdg-test/rickshaw/progress.db");
-  if (old) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
-  else ::unsetenv("XDG_DATA_HOME");
+  if (old)
+    ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  else
+    ::unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

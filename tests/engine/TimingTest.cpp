@@ -64,6 +64,9 @@ class TimingTest : public EngineTest {
 struct DueCase {
   double delay;
   int framesBefore;  // frames that must pass without it (frames are 0.25 s)
+  friend void PrintTo(const DueCase& c, std::ostream* os) {
+    *os << "delay " << c.delay << " s, fires in frame " << c.framesBefore + 1;
+  }
 };
 class TimedStepDueTest : public TimingTest, public ::testing::WithParamInterface<DueCase> {};
 
@@ -123,7 +126,8 @@ TEST_F(TimingTest, AtTimeScaleZeroGameTimeStepsAndWaitsStandStillWhileRealTimeWa
   EXPECT_EQ(clock->physicsSteps, 0);
   engine.time().setTimeScale(1);
   runner.frames(2);
-  EXPECT_THAT(clock->events, ElementsAre("real-wait-done@0.00", "once@0.50", "game-wait-done@0.50"));
+  EXPECT_THAT(clock->events,
+              ElementsAre("real-wait-done@0.00", "once@0.50", "game-wait-done@0.50"));
 }
 
 TEST_F(TimingTest, RoutineResumesAfterEachWaitAndEndsWhenItsObjectIsHidden) {
@@ -160,6 +164,9 @@ TEST_F(TimingTest, StartingARoutineOnAHiddenObjectRunsNothing) {
 struct PhysicsCase {
   float scale;
   int steps;  // in one real second at 60 frames per second
+  friend void PrintTo(const PhysicsCase& c, std::ostream* os) {
+    *os << "scale " << c.scale << ": " << c.steps << " steps";
+  }
 };
 class PhysicsStepTest : public EngineTest, public ::testing::WithParamInterface<PhysicsCase> {};
 

@@ -1,0 +1,20 @@
+#include "level/levels_Things.h"
+
+#include "platform/SceneObject.h"
+
+namespace rickshaw {
+
+RK_DESCRIBE(levels_Things, t) {}
+
+void levels_Things::onCreate() {
+  if (startObj) startObj->setActive(true);
+}
+
+void levels_Things::onStart() {
+  for (auto& o : activate)
+    if (o) o->setActive(true);
+  for (auto& o : de_activate)
+    if (o) o->setActive(false);
+}
+
+}  // namespace rickshaw

@@ -146,7 +146,8 @@ Target FieldBinder::resolve(int from, const std::string& text, const FieldInfo* 
   for (std::size_t i = 0; i < comps.size(); ++i) {
     if (comps[i].type->name != type || seen++ != index) continue;
     if (!fits(*field, *comps[i].type)) {
-      problem = fmt::format("{} is a {}; this field takes a {}", quoted(text), type, shortTypeName(*field->refType));
+      problem = fmt::format("{} is a {}; this field needs a component of type {}", quoted(text), type,
+                              shortTypeName(*field->refType));
       return {};
     }
     return {target, static_cast<int>(i)};
@@ -177,8 +178,7 @@ void FieldBinder::bindComponent(int n, PlanComponent& c) {
     const FieldInfo* f = c.type->findField(raw.name);
     const std::string label = fieldLabel(*c.type, raw.name);
     if (!f) {
-      diag_.error(raw.place, n, c.type->name,
-                  fmt::format("{} has no field {}{}", c.type->name, quoted(raw.name), didYouMean(raw.name, known)));
+      diag_.error(raw.place, n, label, "no such field" + didYouMean(raw.name, known));
       continue;
     }
     BoundField bound;
@@ -315,6 +315,9 @@ void FieldBinder::checkButton(int n, const PlanComponent& c) {
       if (r.name == name) return r.place;
     return c.place;
   };
+  // A target that failed to resolve is already reported.
+  for (const auto& r : c.raw)
+    if (r.name == "target" && !target) return;
   const std::string stepName = step ? std::get<std::string>(step->values.front()) : std::string{};
   const bool hasTarget = target && !target->targets.empty() && target->targets.front().node >= 0;
   if (!hasTarget) {

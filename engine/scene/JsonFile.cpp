@@ -46,12 +46,15 @@ std::optional<std::size_t> tooDeep(const std::string& text) {
   return std::nullopt;
 }
 
-// nlohmann's message without its numeric prefix and position, which we give ourselves.
+// nlohmann's message without its exception name and position, which we give ourselves.
 std::string parseMessage(const std::string& what) {
-  const auto at = what.find(": ");
-  const std::string tail = at == std::string::npos ? what : what.substr(at + 2);
-  const auto dash = tail.find(" - ");
-  return dash == std::string::npos ? tail : tail.substr(dash + 3);
+  std::string message = what;
+  if (const auto bracket = message.find("] "); !message.empty() && message[0] == '[' && bracket != std::string::npos)
+    message = message.substr(bracket + 2);
+  if (const auto colon = message.find(": "); message.rfind("parse error", 0) == 0 && colon != std::string::npos)
+    message = message.substr(colon + 2);
+  const auto dash = message.find(" - ");
+  return dash == std::string::npos ? message : message.substr(dash + 3);
 }
 
 }  // namespace
@@ -81,6 +84,15 @@ JsonFile parseJson(const std::string& file, const std::string& text) {
     const TextPlace p = placeOf(text, e.byte == 0 ? 0 : e.byte - 1);
     out.error = SceneError{file, fmt::format("{}:{}", p.line, p.column), "", "",
                            "malformed JSON: " + parseMessage(e.what())};
+  } catch (const Json::exception& e) {
+    // A number too large for a double: find the literal for its line and column.
+    const std::string message = parseMessage(e.what());
+    const auto open = message.find('\''), close = message.rfind('\'');
+    const std::string token = open < close ? message.substr(open + 1, close - open - 1) : "";
+    const auto offset = token.empty() ? std::string::npos : text.find(token);
+    const TextPlace p = placeOf(text, offset == std::string::npos ? 0 : offset);
+    out.error = SceneError{file, fmt::format("{}:{}", p.line, p.column), "", "",
+                           "malformed JSON: " + message};
   }
   return out;
 }

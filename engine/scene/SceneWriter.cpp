@@ -9,28 +9,39 @@
 namespace rk::scene {
 namespace {
 
-Json colorJson(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+// The shortest decimal that reads back as the same float ("0.1", not "0.10000000149011612"),
+// and no negative zero.
+OrderedJson number(float f) {
+  if (f == 0) return 0.0;
+  return std::stod(fmt::format("{}", f));
+}
+OrderedJson numbers(std::initializer_list<float> fs) {
+  OrderedJson out = OrderedJson::array();
+  for (float f : fs) out.push_back(number(f));
+  return out;
+}
+OrderedJson colorJson(const Color& c) { return numbers({c.r, c.g, c.b, c.a}); }
 
 class Writer {
  public:
   Writer(const std::vector<const SceneObject*>& roots) : roots_(roots) {}
 
-  Json run(const RenderSettings* render, const WriteOptions& options) {
+  OrderedJson run(const RenderSettings* render, const WriteOptions& options) {
     for (const SceneObject* r : roots_) collect(*r);
-    Json out = Json::object();
+    OrderedJson out = OrderedJson::object();
     if (!options.sceneName.empty()) out["scene"] = options.sceneName;
     if (!options.catalog.empty()) out["catalog"] = options.catalog;
-    Json objects = Json::array();
+    OrderedJson objects = OrderedJson::array();
     for (const SceneObject* r : roots_) objects.push_back(object(*r));
     if (render) {
-      Json settings = Json::object();
+      OrderedJson settings = OrderedJson::object();
       const RenderSettings defaults;
       if (!(render->fogColor == defaults.fogColor)) settings["fogColor"] = colorJson(render->fogColor);
       if (!(render->ambientLight == defaults.ambientLight)) settings["ambientLight"] = colorJson(render->ambientLight);
       if (render->skybox) settings["skybox"] = materialName(render->skybox);
       if (!settings.empty()) out["render"] = settings;
     }
-    if (!materials_.empty()) out["assets"]["materials"] = materialsJson();
+    if (!materials_.empty()) out["assets"]["materials"] = materialsOrderedJson();
     out["objects"] = std::move(objects);
     return out;
   }
@@ -57,36 +68,36 @@ class Writer {
     for (const auto& c : o.children()) markAmbiguous(*c);
   }
 
-  Json object(const SceneObject& o) {
-    Json j = Json::object();
+  OrderedJson object(const SceneObject& o) {
+    OrderedJson j = OrderedJson::object();
     j["name"] = o.name();
     if (ambiguous_.count(&o)) j["id"] = idOf(o);
     if (!o.tag().empty()) j["tag"] = o.tag();
     if (o.layer() != "Default") j["layer"] = o.layer();
     if (!o.activeSelf()) j["active"] = false;
-    const Json t = transform(o.transform());
+    const OrderedJson t = transform(o.transform());
     if (!t.empty()) j["transform"] = t;
-    Json components = Json::array();
+    OrderedJson components = OrderedJson::array();
     for (const auto& c : o.components()) components.push_back(component(*c));
     if (!components.empty()) j["components"] = std::move(components);
-    Json children = Json::array();
+    OrderedJson children = OrderedJson::array();
     for (const auto& c : o.children()) children.push_back(object(*c));
     if (!children.empty()) j["children"] = std::move(children);
     return j;
   }
 
-  static Json transform(const Transform& t) {
-    Json j = Json::object();
-    auto vec = [](Vec3 v) { return Json::array({v.x, v.y, v.z}); };
+  static OrderedJson transform(const Transform& t) {
+    OrderedJson j = OrderedJson::object();
+    auto vec = [](Vec3 v) { return numbers({v.x, v.y, v.z}); };
     if (t.localPosition() != Vec3(0)) j["position"] = vec(t.localPosition());
     if (t.localRotation() != Quat(1, 0, 0, 0)) j["rotation"] = vec(t.localEulerAngles());
     if (t.localScale() != Vec3(1)) j["scale"] = vec(t.localScale());
     return j;
   }
 
-  Json component(const Component& c) {
+  OrderedJson component(const Component& c) {
     const TypeInfo& type = c.type();
-    Json j = Json::object();
+    OrderedJson j = OrderedJson::object();
     j["type"] = type.name;
     if (!c.enabled()) j["enabled"] = false;
     const Component& defaults = prototype(type);
@@ -98,49 +109,49 @@ class Writer {
     return j;
   }
 
-  Json field(const FieldInfo& f, const FieldValues& v) {
+  OrderedJson field(const FieldInfo& f, const FieldValues& v) {
     if (f.array) {
-      Json list = Json::array();
+      OrderedJson list = OrderedJson::array();
       for (const auto& s : v) list.push_back(scalar(f, s));
       return list;
     }
-    return v.empty() ? Json() : scalar(f, v.front());
+    return v.empty() ? OrderedJson() : scalar(f, v.front());
   }
 
-  Json scalar(const FieldInfo& f, const FieldScalar& s) {
+  OrderedJson scalar(const FieldInfo& f, const FieldScalar& s) {
     switch (f.kind) {
       case FieldKind::Bool: return std::get<bool>(s);
       case FieldKind::Int: return std::get<std::int64_t>(s);
-      case FieldKind::Float: return std::get<double>(s);
+      case FieldKind::Float: return number(static_cast<float>(std::get<double>(s)));
       case FieldKind::String: return std::get<std::string>(s);
       case FieldKind::Vector2: {
         const Vec2 v = std::get<Vec2>(s);
-        return Json::array({v.x, v.y});
+        return numbers({v.x, v.y});
       }
       case FieldKind::Vector3: {
         const Vec3 v = std::get<Vec3>(s);
-        return Json::array({v.x, v.y, v.z});
+        return numbers({v.x, v.y, v.z});
       }
       case FieldKind::Rgba: return colorJson(std::get<Color>(s));
       case FieldKind::Enum: {
         const auto i = static_cast<std::size_t>(std::get<std::int64_t>(s));
-        return i < f.enumNames.size() ? Json(f.enumNames[i]) : Json();
+        return i < f.enumNames.size() ? OrderedJson(f.enumNames[i]) : OrderedJson();
       }
       case FieldKind::ObjectRef:
       case FieldKind::ComponentRef: return reference(std::get<ObjectId>(s));
       case FieldKind::MaterialRef: {
         const auto& m = std::get<std::shared_ptr<Material>>(s);
-        return m ? Json(materialName(m)) : Json();
+        return m ? OrderedJson(materialName(m)) : OrderedJson();
       }
     }
-    return Json();
+    return OrderedJson();
   }
 
-  Json reference(ObjectId id) {
+  OrderedJson reference(ObjectId id) {
     Object* target = Object::resolve(id);
-    if (auto* o = dynamic_cast<SceneObject*>(target)) return written_.count(o) ? Json(objectRef(*o)) : Json();
+    if (auto* o = dynamic_cast<SceneObject*>(target)) return written_.count(o) ? OrderedJson(objectRef(*o)) : OrderedJson();
     auto* c = dynamic_cast<Component*>(target);
-    if (!c || !written_.count(&c->object())) return Json();
+    if (!c || !written_.count(&c->object())) return OrderedJson();
     int index = 0;
     for (const auto& other : c->object().components()) {
       if (other.get() == c) break;
@@ -167,14 +178,14 @@ class Writer {
     return name;
   }
 
-  Json materialsJson() const {
-    Json out = Json::object();
+  OrderedJson materialsOrderedJson() const {
+    OrderedJson out = OrderedJson::object();
     for (const auto& [name, m] : materials_) {
-      Json j = Json::object();
+      OrderedJson j = OrderedJson::object();
       if (!m->mainTexture.empty()) j["mainTexture"] = m->mainTexture;
-      if (m->mainTextureOffset != Vec2(0)) j["mainTextureOffset"] = Json::array({m->mainTextureOffset.x, m->mainTextureOffset.y});
+      if (m->mainTextureOffset != Vec2(0)) j["mainTextureOffset"] = numbers({m->mainTextureOffset.x, m->mainTextureOffset.y});
       for (const auto& [k, c] : m->colors) j["colors"][k] = colorJson(c);
-      for (const auto& [k, f] : m->floats) j["floats"][k] = f;
+      for (const auto& [k, f] : m->floats) j["floats"][k] = number(f);
       out[name] = std::move(j);
     }
     return out;
@@ -195,18 +206,18 @@ class Writer {
 
 }  // namespace
 
-Json writeScene(const std::vector<const SceneObject*>& roots, const RenderSettings* render,
+OrderedJson writeScene(const std::vector<const SceneObject*>& roots, const RenderSettings* render,
                 const WriteOptions& options) {
   if (roots.empty()) {
-    Json out = Json::object();
+    OrderedJson out = OrderedJson::object();
     if (!options.sceneName.empty()) out["scene"] = options.sceneName;
-    out["objects"] = Json::array();
+    out["objects"] = OrderedJson::array();
     return out;
   }
   return Writer(roots).run(render, options);
 }
 
-Json writeScene(const Engine& engine, const WriteOptions& options) {
+OrderedJson writeScene(const Engine& engine, const WriteOptions& options) {
   std::vector<const SceneObject*> roots;
   for (const auto& r : engine.roots()) roots.push_back(r.get());
   return writeScene(roots, &const_cast<Engine&>(engine).renderSettings(), options);

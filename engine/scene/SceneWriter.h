@@ -11,14 +11,17 @@
 
 namespace rk::scene {
 
+// Keys in the order written (name first, type first), for files that read well.
+using OrderedJson = nlohmann::ordered_json;
+
 struct WriteOptions {
   std::string sceneName;
   std::string catalog;  // written as the file's "catalog" when set
 };
 
-Json writeScene(const std::vector<const SceneObject*>& roots, const RenderSettings* render,
+OrderedJson writeScene(const std::vector<const SceneObject*>& roots, const RenderSettings* render,
                 const WriteOptions& options);
 // Every object of the engine's scene, and its render settings.
-Json writeScene(const Engine& engine, const WriteOptions& options);
+OrderedJson writeScene(const Engine& engine, const WriteOptions& options);
 
 }  // namespace rk::scene

@@ -163,7 +163,7 @@ class Writer {
   }
 
   std::string objectRef(const SceneObject& o) {
-    return ambiguous_.count(&o) ? "@" + idOf(o) : o.path();
+    return ambiguous_.count(&o) ? fmt::format("@{}", idOf(o)) : o.path();
   }
 
   std::string idOf(const SceneObject& o) { return fmt::format("object{}", o.serial()); }

@@ -19,7 +19,7 @@ struct PrefabDef {
 using PrefabLibrary = std::map<std::string, PrefabDef>;
 
 inline constexpr int kMaxObjectDepth = 64;
-inline constexpr std::size_t kMaxObjects = 1'000'000;
+inline constexpr std::size_t kMaxObjects = 200'000;
 
 class ObjectExpander {
  public:

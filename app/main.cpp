@@ -10,6 +10,7 @@
 #include "app/Demo.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/SqliteStore.h"
+#include "engine/scene/SceneLoader.h"
 #include "platform/Engine.h"
 
 namespace {
@@ -56,6 +57,24 @@ int runDemo(const Options& o) {
   return rc;
 }
 
+// Checks scene files against the component registry and the scene contracts; every error of
+// every file is printed, one per line.
+int runCheck(const std::vector<std::string>& files) {
+  // The engine registers its own component types when it starts.
+  rk::MemoryStore store;
+  rk::Engine engine({.store = &store});
+  const rk::scene::SceneLoader loader;
+  std::size_t errors = 0;
+  for (const auto& file : files) {
+    const auto result = loader.load(file);
+    for (const auto& e : result.errors) std::printf("%s\n", e.toString().c_str());
+    errors += result.errors.size();
+  }
+  std::printf("%zu scene file%s checked, %zu error%s\n", files.size(), files.size() == 1 ? "" : "s",
+              errors, errors == 1 ? "" : "s");
+  return errors == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,6 +88,10 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   auto* demo = app.add_subcommand("demo", "Run the built-in headless demo (the default)");
   (void)demo;
+  std::vector<std::string> sceneFiles;
+  auto* check = app.add_subcommand("check", "Check scene files and report every error");
+  check->add_option("files", sceneFiles, "Scene files")->required();
   CLI11_PARSE(app, argc, argv);
+  if (*check) return runCheck(sceneFiles);
   return runDemo(o);
 }

@@ -9,6 +9,7 @@
 
 #include "app/Demo.h"
 #include "engine/HeadlessRunner.h"
+#include "engine/Simulation.h"
 #include "engine/SqliteStore.h"
 #include "engine/scene/SceneLoader.h"
 #include "platform/Engine.h"
@@ -44,6 +45,7 @@ int runDemo(const Options& o) {
   {
     rk::Engine engine({.seed = o.seed, .store = opened.store.get()});
     opened.store->setLog(&engine.log());
+    rk::Simulation simulation(engine);  // bodies, triggers, vehicles, walkers and movers
     rickshaw::demo::addScenes(engine);
     if (!engine.start()) return 1;
     rk::HeadlessRunner runner(engine);

@@ -62,7 +62,8 @@ void NavAgent::setDestination(Vec3 destination) {
 void registerPhysicsTypes() {
   for (auto get : {&Rigidbody::staticType, &BoxCollider::staticType, &PlaneCollider::staticType,
                    &MeshCollider::staticType, &VehicleController::staticType,
-                   &FollowCamera::staticType, &NavAgent::staticType, &PathMover::staticType})
+                   &FollowCamera::staticType, &NavAgent::staticType, &PathMover::staticType,
+                   &ComputerDriver::staticType})
     TypeRegistry::global().add(get());
 }
 

@@ -8,9 +8,11 @@
 #include <fmt/format.h>
 
 #include "app/Demo.h"
+#include "app/Events.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/SqliteStore.h"
 #include "platform/Engine.h"
+#include "services/analyticsService.h"
 
 namespace {
 
@@ -69,6 +71,10 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   auto* demo = app.add_subcommand("demo", "Run the built-in headless demo (the default)");
   (void)demo;
+  auto* events = app.add_subcommand("events", "List the recorded analytics events");
+  std::string eventsFile = rickshaw::analyticsService::defaultPath();
+  events->add_option("--file", eventsFile, "Event journal to read")->capture_default_str();
   CLI11_PARSE(app, argc, argv);
+  if (events->parsed()) return rickshaw::app::listEvents(eventsFile);
   return runDemo(o);
 }

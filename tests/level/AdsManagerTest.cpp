@@ -139,16 +139,17 @@ TEST_P(LoadDelayTest, ARequestLoadsAfterTheSetDelay) {
   rk::HeadlessRunner runner{engine, 0.25};
   engine.settings().set("ads.loadSeconds", c.seconds);
   // Nothing is reported here; the journal is kept out of the user's folder all the same.
-  engine.settings().set("analytics.file",
-                        (std::filesystem::temp_directory_path() / "rickshaw-unused.jsonl").string());
+  engine.settings().set(
+      "analytics.file",
+      (std::filesystem::temp_directory_path() / "rickshaw-unused.jsonl").string());
   engine.scenes().add("boot", [](rk::Engine& e) {
     e.createObject("AdsManager").addComponent<rickshaw::AdsManager>();
   });
   ASSERT_TRUE(engine.start("boot"));
   runner.frame();  // asks for the rewarded video
   const double asked = engine.time().realTime();
-  ASSERT_TRUE(runner.runUntil([] { return rickshaw::AdsManager::Instance->isRewardedVideoAdLoaded; },
-                              5));
+  ASSERT_TRUE(
+      runner.runUntil([] { return rickshaw::AdsManager::Instance->isRewardedVideoAdLoaded; }, 5));
   EXPECT_DOUBLE_EQ(engine.time().realTime() - asked, c.loadedAfter);
 }
 

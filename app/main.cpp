@@ -8,11 +8,13 @@
 #include <fmt/format.h>
 
 #include "app/Demo.h"
+#include "app/Events.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Simulation.h"
 #include "engine/SqliteStore.h"
 #include "engine/scene/SceneLoader.h"
 #include "platform/Engine.h"
+#include "services/analyticsService.h"
 
 namespace {
 
@@ -93,7 +95,11 @@ int main(int argc, char** argv) {
   std::vector<std::string> sceneFiles;
   auto* check = app.add_subcommand("check", "Check scene files and report every error");
   check->add_option("files", sceneFiles, "Scene files")->required();
+  auto* events = app.add_subcommand("events", "List the recorded analytics events");
+  std::string eventsFile = rickshaw::analyticsService::defaultPath();
+  events->add_option("--file", eventsFile, "Event journal to read")->capture_default_str();
   CLI11_PARSE(app, argc, argv);
   if (*check) return runCheck(sceneFiles);
+  if (events->parsed()) return rickshaw::app::listEvents(eventsFile);
   return runDemo(o);
 }

@@ -1,0 +1,14 @@
+#include "level/continueRing.h"
+
+#include "platform/Engine.h"
+
+namespace rickshaw {
+
+RK_DESCRIBE(continueRing, t) {}
+
+void continueRing::onFrame() {
+  const float step = engine().time().unscaledDeltaTime() / seconds;
+  ring->fillAmount = rk::moveTowards(ring->fillAmount, 0.0f, step);
+}
+
+}  // namespace rickshaw

@@ -1,0 +1,336 @@
+#include "level/gameplay.h"
+
+#include "fuel/fuelFilling.h"
+#include "intro/driverScript.h"
+#include "level/levelRules.h"
+#include "platform/Engine.h"
+#include "rides/activePickUpPoint.h"
+#include "services/AdsManager.h"
+#include "state/menuManager.h"
+#include "state/progress.h"
+#include "state/sceneNames.h"
+#include "state/storedKeys.h"
+
+namespace rickshaw {
+
+rk::Ref<gameplay> gameplay::instace;
+
+RK_DESCRIBE(gameplay, t) {
+  t.step("activeSkipBtn", &gameplay::activeSkipBtn)
+      .step("onComplete", &gameplay::onComplete)
+      .step("hidePanels", &gameplay::hidePanels)
+      .step("fadeOut", &gameplay::fadeOut)
+      .step("engineOff", &gameplay::engineOff)
+      .step("hideSkip", &gameplay::hideSkip)
+      .step("answerCall", &gameplay::answerCall)
+      .step("skip", &gameplay::skip)
+      .step("startFuelFilling", &gameplay::startFuelFilling)
+      .step("noFuelBtnClick", &gameplay::noFuelBtnClick)
+      .step("showVictory", &gameplay::showVictory)
+      .step("failed", &gameplay::failed)
+      .step("onNext", &gameplay::onNext)
+      .step("onMenu", &gameplay::onMenu)
+      .step("restart", &gameplay::restart)
+      .step("onWatchVideo", &gameplay::onWatchVideo);
+}
+
+// ---------------------------------------------------------------- set-up
+
+void gameplay::onCreate() {
+  instace = this;
+  activePickUpPoint::activePickPoint = false;
+
+  const int c = engine().store().getInt(key::currentPlayer);
+  rk::SceneObject& rickshaw = *players.at(static_cast<std::size_t>(c));
+  rickshaw.setActive(true);
+  myPlayer = rickshaw.getComponent<rk::VehicleController>();
+  // The intro shows the rickshaw once the driver has sat down.
+  if (engine().sceneName() != scene::multiPlayer) rickshaw.setActive(false);
+  musicSrc->clip = musicClips.at(static_cast<std::size_t>(c));
+
+  engine().device().setSleepTimeout(-1);
+  miniMapCanvas->setEnabled(false);
+  myCanvas->mode = rk::Canvas::Mode::ScreenOverlay;
+  engine().time().setTimeScale(1);
+  if (!isRestart && engine().sceneName() != scene::multiPlayer) invoke("activeSkipBtn", 3);
+
+  setUpLevel();
+  if (soundOn(engine().store())) engine().audio().globalVolume = 1;
+  AdsManager::Instance->HideRectBannerAd();
+}
+
+void gameplay::setUpLevel() {
+  const std::string& name = engine().sceneName();
+  const int c = engine().store().getInt(key::currentPlayer);
+  if (isFreeMode(name)) {
+    directionArrow.at(static_cast<std::size_t>(c))->setActive(true);
+    freeModeLevel->setActive(true);
+    fillTank();
+  } else {
+    const int n = levelIndexOf(name).value_or(menuManager::offroadLevelNum);
+    // Later levels keep the tank the scene set up, so they begin with a trip to the pump.
+    showCareerLevel(n, name != scene::multiPlayer && n <= 1);
+  }
+  if (auto event = setUpEvent(name)) AdsManager::Instance->LogEvent(*event);
+}
+
+void gameplay::showCareerLevel(int levelIndex, bool fullTank) {
+  levels.at(static_cast<std::size_t>(levelIndex))->setActive(true);
+  if (fullTank) fillTank();
+}
+
+void gameplay::onStart() {
+  engine().device().releaseUnusedResources();
+  fadeOut();
+  AdsManager::Instance->RequestInterstitialMediation();
+}
+
+// ---------------------------------------------------------------- each frame
+
+void gameplay::onFrame() {
+  checkBackKey();
+  movePhoneCam();
+  checkContinueRing();
+  showFuelWarning();
+  burnFuel();
+  refill();
+  checkEmptyTank();
+}
+
+void gameplay::checkBackKey() {
+  if (engine().device().backKeyDown() &&
+      (noCashPanel->activeInHierarchy() || continuePanel->activeInHierarchy()))
+    failed();
+}
+
+void gameplay::movePhoneCam() {
+  const std::string& name = engine().sceneName();
+  if (name != scene::city && name != scene::highway) return;
+  if (!phoneCam || !phoneCam->activeInHierarchy()) return;
+  rk::Transform& cam = phoneCam->transform();
+  const rk::Vec3 target = engine().findWithTag("camPos")->transform().position();
+  cam.setPosition(rk::moveTowards(cam.position(), target, 2 * engine().time().deltaTime()));
+}
+
+void gameplay::checkContinueRing() {
+  if (continueImg->fillAmount <= 0.0003f && !failedBool) {
+    failed();
+    failedBool = true;
+  }
+}
+
+void gameplay::showFuelWarning() {
+  fuelWarning->setActive(fuelImg->fillAmount <= 0.25f && showWarning);
+}
+
+void gameplay::burnFuel() {
+  const std::string& name = engine().sceneName();
+  if (name == scene::multiPlayer || !myPlayer->engineRunning || !driverScript::start) return;
+  const float seconds = tankSeconds(name, myPlayer->controls.throttle);
+  fuelImg->fillAmount =
+      rk::moveTowards(fuelImg->fillAmount, 0.0f, engine().time().deltaTime() / seconds);
+}
+
+void gameplay::refill() {
+  if (!fuelFilling::startFilling) return;
+  fuelImg->fillAmount = rk::moveTowards(fuelImg->fillAmount, 1.0f, engine().time().deltaTime() / 5);
+}
+
+void gameplay::checkEmptyTank() {
+  if (fuelImg->fillAmount > 0) return;
+  myPlayer->engineRunning = false;
+  myPlayer->controls.handbrake = 1;
+  if (reachedAtPump) {
+    // Empty at a pump: the refill is on offer, so no continue panel.
+    stopRoutine(co);
+    isOnce = false;
+  } else if (!isOnce) {
+    isOnce = true;
+    co = startRoutine(onFail());
+  }
+}
+
+// ---------------------------------------------------------------- operations
+
+void gameplay::hidePanels() {
+  for (auto* panel : {&gamePlayPanel, &pausePanel, &failPanel, &completePanel, &freeModeFailPanel,
+                      &continuePanel, &noCashPanel, &victory, &failEffect, &loadingPanel})
+    (*panel)->setActive(false);
+}
+
+void gameplay::fadeOut() {
+  // Showing the image again restarts its fade.
+  fadeOutImg->setActive(false);
+  fadeOutImg->setActive(true);
+}
+
+void gameplay::engineOff() {
+  myPlayer->engineRunning = false;
+}
+
+void gameplay::hideSkip() {
+  skipBtn->setActive(false);
+  const bool on = soundOn(engine().store());
+  musicObj->setActive(on);
+  engine().audio().globalVolume = on ? 1.0f : 0.0f;
+}
+
+void gameplay::activeSkipBtn() {
+  skipBtn->setActive(true);
+}
+
+// An intro or pump whose object is gone takes no more button presses.
+void gameplay::answerCall() {
+  if (driverScript* intro = driverScript::instance.get()) intro->answerCall();
+}
+
+void gameplay::skip() {
+  if (driverScript* intro = driverScript::instance.get()) intro->skip();
+}
+
+void gameplay::startFuelFilling() {
+  if (fuelFilling* pump = fuelFilling::instance.get()) pump->startFillingFuel();
+}
+
+void gameplay::noFuelBtnClick() {
+  if (fuelFilling* pump = fuelFilling::instance.get()) pump->hideCollider();
+}
+
+// ---------------------------------------------------------------- outcome
+
+void gameplay::showVictory() {
+  miniMapCanvas->setEnabled(false);
+  const int n = levelIndexOf(engine().sceneName()).value_or(menuManager::offroadLevelNum);
+  victoryLevelTxt->text = std::to_string(n + 1);
+  generateText();
+  fadeOut();
+  hidePanels();
+  victory->setActive(true);
+  invoke("onComplete", 4.5);
+  AdsManager::Instance->HideBannerAd();
+}
+
+void gameplay::generateText() {
+  victoryJobTxt->text = praiseText(engine().random().range(0, 5));
+}
+
+void gameplay::onComplete() {
+  fadeOut();
+  cancelInvoke();
+  stopAllRoutines();
+  hidePanels();
+  miniMapCanvas->setEnabled(false);
+  myCanvas->mode = rk::Canvas::Mode::Camera;
+  musicObj->setActive(false);
+  // The trip slip on the panel starts itself when shown and pays the fare.
+  completePanel->setActive(true);
+  completeCam->setActive(true);
+  unlockLevel();
+  completeEvents();
+  showAds();
+  AdsManager::Instance->ShowBannerAd();
+}
+
+void gameplay::unlockLevel() {
+  const std::string& name = engine().sceneName();
+  // Free mode plays outside the career: no level is chosen, so none is unlocked.
+  if (isFreeMode(name)) return;
+  const auto rule = unlockRuleOf(name);
+  const auto n = levelIndexOf(name);
+  if (rule && n) unlockNextLevel(engine().store(), rule->key, rule->cap, *n);
+}
+
+void gameplay::completeEvents() {
+  const std::string& name = engine().sceneName();
+  if (auto event = completionEvent(name, levelIndexOf(name).value_or(0)))
+    AdsManager::Instance->LogEvent(*event);
+}
+
+void gameplay::failEvents() {
+  const std::string& name = engine().sceneName();
+  if (auto event = failureEvent(name, levelIndexOf(name).value_or(0)))
+    AdsManager::Instance->LogEvent(*event);
+}
+
+void gameplay::failed() {
+  if (auto n = levelIndexOf(engine().sceneName())) failLevelTxt->text = std::to_string(*n + 1);
+  hidePanels();
+  if (menuManager::freeMode) {
+    freeModeFailPanel->setActive(true);
+  } else {
+    failEffect->setActive(true);
+    startRoutine(showFailedPanel());
+    AdsManager::Instance->HideBannerAd();
+  }
+  engine().audio().globalVolume = 0;
+  failEvents();
+}
+
+// Real time: the failure may come while the game is paused on the continue panel.
+rk::Routine gameplay::showFailedPanel() {
+  co_await rk::waitRealSeconds(4.5);
+  hidePanels();
+  failPanel->setActive(true);
+  showAds();
+  AdsManager::Instance->ShowBannerAd();
+}
+
+rk::Routine gameplay::onFail() {
+  co_await rk::waitSeconds(3);
+  hidePanels();
+  engine().time().setTimeScale(0);
+  engine().audio().globalVolume = 0;
+  // The ring on the panel runs down in real time; a rewarded video revives the level first.
+  continuePanel->setActive(true);
+}
+
+void gameplay::onWatchVideo() {
+  AdsManager::Instance->ShowRewardedVideoAd();
+}
+
+void gameplay::showAds() {
+  AdsManager::Instance->ShowRectBannerAd();
+  AdsManager::Instance->ShowInterstitialMediation();
+}
+
+void gameplay::onNext() {
+  hidePanels();
+  loadingPanel->setActive(true);
+  // Only the first levels lead straight on; the others go back to the level list.
+  const std::string name = engine().sceneName();
+  auto straightOn = [&](int& levelIndex, int lastStraight) {
+    if (levelIndex > lastStraight) return false;
+    ++levelIndex;
+    engine().loadScene(name);
+    return true;
+  };
+  bool loaded = false;
+  if (name == scene::city)
+    loaded = straightOn(menuManager::levelNum, 1);
+  else if (name == scene::highway)
+    loaded = straightOn(menuManager::highwayLevelNum, 1);
+  else if (name == scene::offroad)
+    loaded = straightOn(menuManager::offroadLevelNum, 0);
+  else if (name == scene::multiPlayer)
+    loaded = straightOn(menuManager::multiPlayerLevelNum, 0);
+  if (loaded) return;
+  menuManager::isNext = true;
+  engine().loadScene(scene::mainmenu);
+}
+
+void gameplay::onMenu() {
+  menuManager::isNext = true;
+  hidePanels();
+  loadingPanel->setActive(true);
+  engine().loadScene(scene::mainmenu);
+}
+
+void gameplay::restart() {
+  hidePanels();
+  loadingPanel->setActive(true);
+  // Set with the load request, before the reloaded scene's behaviours are created.
+  engine().loadScene(engine().sceneIndex());
+  isRestart = true;
+}
+
+}  // namespace rickshaw

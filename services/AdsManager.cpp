@@ -1,0 +1,212 @@
+#include "services/AdsManager.h"
+
+#include "platform/Engine.h"
+#include "platform/Ui.h"
+#include "services/rewardedVideoPayout.h"
+
+namespace rickshaw {
+
+rk::Ref<AdsManager> AdsManager::Instance;
+
+RK_DESCRIBE(AdsManager, t) {
+  // The developer test screen's buttons call these directly.
+  t.step("ShowBannerAd", &AdsManager::ShowBannerAd)
+      .step("HideBannerAd", &AdsManager::HideBannerAd)
+      .step("ShowRectBannerAd", &AdsManager::ShowRectBannerAd)
+      .step("HideRectBannerAd", &AdsManager::HideRectBannerAd)
+      .step("RequestInterstitialMediation", &AdsManager::RequestInterstitialMediation)
+      .step("ShowInterstitialMediation", &AdsManager::ShowInterstitialMediation)
+      .step("ShowInterstitialLoading", &AdsManager::ShowInterstitialLoading)
+      .step("ShowRewardedVideoAd", &AdsManager::ShowRewardedVideoAd)
+      .step("RequestBanner", &AdsManager::RequestBanner)
+      .step("RequestInterstitialLoading", &AdsManager::RequestInterstitialLoading)
+      .step("RequestRewardedVideo", &AdsManager::RequestRewardedVideo)
+      .step("RequestRectBanner", &AdsManager::RequestRectBanner);
+}
+
+namespace {
+
+const char* formatName(adFormat f) {
+  switch (f) {
+    case adFormat::banner:
+      return "banner";
+    case adFormat::rectBanner:
+      return "rectangle banner";
+    case adFormat::interstitialMediation:
+      return "mediated interstitial";
+    case adFormat::interstitialLoading:
+      return "loading interstitial";
+    case adFormat::rewardedVideo:
+      return "rewarded video";
+  }
+  return "advert";
+}
+
+}  // namespace
+
+void AdsManager::onCreate() {
+  // One bridge per process: a scene that brings its own copy loses it at once.
+  if (Instance && Instance.get() != this) {
+    engine().destroy(rk::Ref<rk::SceneObject>(object()));
+    return;
+  }
+  Instance = this;
+  engine().keepAcrossLoads(object());
+  rk::Settings& settings = engine().settings();
+  adNetworkTiming timing;
+  timing.loadSeconds = settings.getNumber("ads.loadSeconds", timing.loadSeconds);
+  timing.videoSeconds = settings.getNumber("ads.videoSeconds", timing.videoSeconds);
+  timing.interstitialSeconds =
+      settings.getNumber("ads.interstitialSeconds", timing.interstitialSeconds);
+  network_ = std::make_unique<adNetwork>([this] { return engine().time().realTime(); }, timing);
+  network_->initialise(appId);
+  // Ready from creation, so that no event reported before the first frame is lost.
+  analytics_ = std::make_unique<analyticsService>(
+      settings.get("analytics.file", analyticsService::defaultPath()), engine().log());
+  buildSkippedMessage();
+}
+
+void AdsManager::onStart() {
+  hookCallbacks();
+  RequestBanner();
+  RequestInterstitialLoading();
+  RequestRewardedVideo();
+  RequestRectBanner();
+}
+
+void AdsManager::onFrame() {
+  if (network_) network_->update();
+}
+
+void AdsManager::buildSkippedMessage() {
+  rk::SceneObject& o = engine().createObject("rewardedVideoSkippedMessage", &object());
+  o.addComponent<rk::Canvas>();
+  auto& label = o.addComponent<rk::Text>();
+  auto& toast = o.addComponent<toastMessage>();
+  toast.label = label;
+  o.setActive(false);
+  skippedMessage_ = toast;
+}
+
+void AdsManager::hookCallbacks() {
+  adNetwork::Listener l;
+  l.loaded = [this](adFormat f) { onAdLoaded(f); };
+  l.failedToLoad = [this](adFormat f) { onAdFailedToLoad(f); };
+  l.closed = [this](adFormat f) { onAdClosed(f); };
+  l.rewarded = [this] { onVideoRewarded(); };
+  network_->setListener(std::move(l));
+}
+
+void AdsManager::debugLog(const std::string& line) {
+  if (ShowDebugLogs) engine().log().debug(line);
+}
+
+// ---- operations
+
+void AdsManager::LogEvent(const std::string& name) {
+  debugLog("Logging an Event: " + name);
+  if (analytics_) analytics_->logEvent(name);
+}
+
+void AdsManager::ShowBannerAd() {
+  if (network_->exists(adFormat::banner))
+    network_->show(adFormat::banner);
+  else
+    RequestBanner();
+}
+
+void AdsManager::HideBannerAd() {
+  if (network_->exists(adFormat::banner)) network_->hide(adFormat::banner);
+}
+
+void AdsManager::ShowRectBannerAd() {
+  if (isRectBannerAdLoaded) network_->show(adFormat::rectBanner);
+}
+
+void AdsManager::HideRectBannerAd() {
+  if (network_->exists(adFormat::rectBanner)) network_->hide(adFormat::rectBanner);
+}
+
+void AdsManager::RequestInterstitialMediation() {
+  network_->request(adFormat::interstitialMediation);
+}
+
+void AdsManager::ShowInterstitialMediation() {
+  if (network_->show(adFormat::interstitialMediation))
+    LogEvent("interstitial_showed");
+  else
+    RequestInterstitialMediation();
+}
+
+void AdsManager::ShowInterstitialLoading() {
+  if (network_->show(adFormat::interstitialLoading))
+    LogEvent("interstitial_showed");
+  else
+    RequestInterstitialLoading();
+}
+
+void AdsManager::ShowRewardedVideoAd() {
+  isVideoCompleted = false;
+  if (isRewardedVideoAdLoaded && network_->show(adFormat::rewardedVideo))
+    LogEvent("rewarded_showed");
+  else
+    RequestRewardedVideo();
+}
+
+void AdsManager::RequestBanner() {
+  network_->request(adFormat::banner);
+}
+void AdsManager::RequestInterstitialLoading() {
+  network_->request(adFormat::interstitialLoading);
+}
+void AdsManager::RequestRewardedVideo() {
+  network_->request(adFormat::rewardedVideo);
+}
+void AdsManager::RequestRectBanner() {
+  network_->request(adFormat::rectBanner);
+}
+
+// ---- network callbacks
+
+void AdsManager::onAdLoaded(adFormat f) {
+  debugLog(std::string(formatName(f)) + " loaded");
+  if (f == adFormat::rewardedVideo) isRewardedVideoAdLoaded = true;
+  if (f == adFormat::rectBanner) isRectBannerAdLoaded = true;
+}
+
+void AdsManager::onAdFailedToLoad(adFormat f) {
+  debugLog(std::string(formatName(f)) + " failed to load");
+}
+
+void AdsManager::onVideoRewarded() {
+  debugLog("rewarded video earned its reward");
+  isVideoCompleted = true;
+  OnRewardedVideoComplete();
+}
+
+void AdsManager::onAdClosed(adFormat f) {
+  debugLog(std::string(formatName(f)) + " closed");
+  switch (f) {
+    case adFormat::rewardedVideo:
+      isRewardedVideoAdLoaded = false;
+      RequestRewardedVideo();
+      if (!isVideoCompleted) skippedMessage_->show(kSkippedMessage);
+      break;
+    case adFormat::interstitialMediation:
+      RequestInterstitialMediation();
+      break;
+    case adFormat::interstitialLoading:
+      RequestInterstitialLoading();
+      break;
+    default:
+      break;
+  }
+}
+
+// The hook of a watched video: what it pays depends on what is on screen (cash, a revive or a
+// refill). The rewarded callback above is its only caller.
+void AdsManager::OnRewardedVideoComplete() {
+  payRewardedVideo(engine());
+}
+
+}  // namespace rickshaw

@@ -1,0 +1,91 @@
+#include "services/adNetwork.h"
+
+#include <algorithm>
+
+namespace rickshaw {
+
+adNetwork::adNetwork(std::function<double()> realClock, adNetworkTiming timing)
+    : clock_(std::move(realClock)), timing_(timing) {
+  timing_.loadSeconds = std::max(0.0, timing_.loadSeconds);
+  timing_.videoSeconds = std::max(0.0, timing_.videoSeconds);
+  timing_.interstitialSeconds = std::max(0.0, timing_.interstitialSeconds);
+}
+
+void adNetwork::request(adFormat format) {
+  Slot& s = slot(format);
+  s.exists = true;
+  if (s.loading || s.loaded) return;
+  if (!isBanner(format) && s.shown) return;  // the next one is asked for when this one closes
+  s.loading = true;
+  s.due = clock_() + timing_.loadSeconds;
+}
+
+bool adNetwork::isShown(adFormat format) const {
+  const Slot& s = slot(format);
+  return isBanner(format) ? s.shown && s.loaded : s.shown;
+}
+
+bool adNetwork::show(adFormat format) {
+  Slot& s = slot(format);
+  if (isBanner(format)) {
+    if (!s.exists) return false;
+    s.shown = true;
+    return true;
+  }
+  if (!s.loaded || s.shown) return false;
+  s.loaded = false;
+  s.exists = false;
+  s.shown = true;
+  s.due = clock_() +
+          (format == adFormat::rewardedVideo ? timing_.videoSeconds : timing_.interstitialSeconds);
+  return true;
+}
+
+void adNetwork::hide(adFormat format) {
+  if (isBanner(format)) slot(format).shown = false;
+}
+
+void adNetwork::update() {
+  const double now = clock_();
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    const auto f = static_cast<adFormat>(i);
+    Slot& s = slots_[i];
+    if (s.loading && now >= s.due)
+      finishLoad(f);
+    else if (s.shown && !isBanner(f) && now >= s.due)
+      close(f, f == adFormat::rewardedVideo);
+  }
+}
+
+void adNetwork::finishLoad(adFormat f) {
+  Slot& s = slot(f);
+  s.loading = false;
+  if (s.failing) {
+    s.exists = false;
+    if (listener_.failedToLoad) listener_.failedToLoad(f);
+    return;
+  }
+  s.loaded = true;
+  if (listener_.loaded) listener_.loaded(f);
+}
+
+void adNetwork::close(adFormat f, bool rewarded) {
+  slot(f).shown = false;
+  if (rewarded && listener_.rewarded) listener_.rewarded();
+  if (listener_.closed) listener_.closed(f);
+}
+
+void adNetwork::finishVideo() {
+  if (slot(adFormat::rewardedVideo).shown) close(adFormat::rewardedVideo, true);
+}
+
+void adNetwork::skipVideo() {
+  if (slot(adFormat::rewardedVideo).shown) close(adFormat::rewardedVideo, false);
+}
+
+void adNetwork::closeInterstitial(adFormat format) {
+  if (!isBanner(format) && format != adFormat::rewardedVideo && slot(format).shown)
+    close(format, false);
+}
+
+}  // namespace rickshaw

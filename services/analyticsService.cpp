@@ -1,0 +1,88 @@
+#include "services/analyticsService.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+namespace rickshaw {
+namespace {
+
+std::string utcNow() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const std::time_t seconds = system_clock::to_time_t(now);
+  const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm utc{};
+  if (const std::tm* t = std::gmtime(&seconds)) utc = *t;
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                static_cast<int>(millis));
+  return text;
+}
+
+}  // namespace
+
+std::string analyticsService::defaultPath() {
+  namespace fs = std::filesystem;
+  fs::path folder;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    folder = xdg;
+  else if (const char* home = std::getenv("HOME"); home && *home)
+    folder = fs::path(home) / ".local" / "share";
+  else
+    folder = fs::temp_directory_path();
+  return (folder / "rickshaw" / "events.jsonl").string();
+}
+
+void analyticsService::logEvent(std::string_view name) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path file(path_);
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  std::ofstream out(file, std::ios::app);
+  out << "{\"time\":" << jsonString(utcNow()) << ",\"event\":" << jsonString(name) << "}\n";
+  out.flush();
+  if (!out && !warned_) {
+    warned_ = true;
+    log_.warning("analytics: cannot write the event journal \"" + path_ +
+                 "\"; events are not recorded");
+  }
+}
+
+std::string jsonString(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+          out += escaped;
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace rickshaw

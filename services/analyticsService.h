@@ -1,0 +1,33 @@
+#pragma once
+// The analytics service behind the bridge's LogEvent: a local journal. Each event is appended to
+// a JSON Lines file as {"time":"<UTC, ISO 8601>","event":"<name>"}, one event a line.
+
+#include <string>
+#include <string_view>
+
+#include "platform/Log.h"
+
+namespace rickshaw {
+
+class analyticsService {
+ public:
+  // `log` receives a warning when the journal cannot be written (once, not per event).
+  analyticsService(std::string path, rk::Log& log) : path_(std::move(path)), log_(log) {}
+
+  // events.jsonl in the user's data folder ($XDG_DATA_HOME/rickshaw, else
+  // ~/.local/share/rickshaw), beside the progress store.
+  static std::string defaultPath();
+
+  void logEvent(std::string_view name);
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  rk::Log& log_;
+  bool warned_ = false;
+};
+
+// The JSON form of a text, quotes included.
+std::string jsonString(std::string_view text);
+
+}  // namespace rickshaw

@@ -1,0 +1,16 @@
+#include "state/progress.h"
+
+#include "state/storedKeys.h"
+
+namespace rickshaw {
+
+void unlockNextLevel(rk::KeyValueStore& store, const char* key, int cap, int levelIndex) {
+  const int unlocked = store.getInt(key);
+  if (unlocked <= cap && unlocked == levelIndex) store.setInt(key, unlocked + 1);
+}
+
+bool soundOn(const rk::KeyValueStore& store) {
+  return store.getInt(key::sound) == 0;
+}
+
+}  // namespace rickshaw

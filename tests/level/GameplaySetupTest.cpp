@@ -1,0 +1,124 @@
+// The gameplay controller's set-up: the gauge, the shown level, the set-up event, the rickshaw
+// and the skip button.
+#include "intro/driverScript.h"
+#include "state/menuManager.h"
+#include "state/sceneNames.h"
+#include "state/storedKeys.h"
+#include "tests/level/LevelFixture.h"
+
+namespace rktest {
+namespace {
+
+using rickshaw::menuManager;
+namespace scene = rickshaw::scene;
+
+struct SetUpCase {
+  const char* scene;
+  int levelIndex;
+  bool freeMode;      // the free-mode flag of that scene
+  float fill;         // the gauge after set-up; the scene sets it up at 0.4
+  const char* event;  // the set-up event; nullptr for none
+};
+
+void choose(const SetUpCase& c) {
+  const std::string s = c.scene;
+  if (s == scene::city) menuManager::levelNum = c.levelIndex, menuManager::freeMode = c.freeMode;
+  if (s == scene::highway)
+    menuManager::highwayLevelNum = c.levelIndex, menuManager::highwayFreeMode = c.freeMode;
+  if (s == scene::offroad) menuManager::offroadLevelNum = c.levelIndex;
+  if (s == scene::multiPlayer) menuManager::multiPlayerLevelNum = c.levelIndex;
+}
+
+class GaugeAtSetUpTest : public LevelTest, public ::testing::WithParamInterface<SetUpCase> {};
+
+TEST_P(GaugeAtSetUpTest, FillsTheFirstLevelsShowsTheLevelAndReportsIt) {
+  const SetUpCase c = GetParam();
+  choose(c);
+  play(c.scene);
+  EXPECT_FLOAT_EQ(fill(), c.fill);
+  if (c.freeMode) {
+    EXPECT_TRUE(shown(level().freeModeLevel));
+    EXPECT_TRUE(shown(level().directionArrow[0]));
+    EXPECT_FALSE(shown(level().levels[static_cast<std::size_t>(c.levelIndex)]));
+  } else {
+    EXPECT_TRUE(shown(level().levels[static_cast<std::size_t>(c.levelIndex)]));
+    EXPECT_FALSE(shown(level().freeModeLevel));
+  }
+  const auto expected = c.event ? std::vector<std::string>{c.event} : std::vector<std::string>{};
+  EXPECT_EQ(events(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PerSceneAndLevel, GaugeAtSetUpTest,
+    ::testing::Values(SetUpCase{scene::city, 0, false, 1, "gameplay_city_level0"},
+                      SetUpCase{scene::city, 1, false, 1, "gameplay_city_level1"},
+                      SetUpCase{scene::city, 2, false, 0.4f, "gameplay_city_level2"},
+                      SetUpCase{scene::city, 4, false, 0.4f, "gameplay_city_level4"},
+                      SetUpCase{scene::city, 3, true, 1, "gameplay_city_freemode"},
+                      SetUpCase{scene::highway, 1, false, 1, "gameplay_highway_level1"},
+                      SetUpCase{scene::highway, 2, false, 0.4f, "gameplay_highway_level2"},
+                      SetUpCase{scene::highway, 5, true, 1, "gameplay_highway_freemode"},
+                      SetUpCase{scene::offroad, 1, false, 1, "gameplay_offroad"},
+                      SetUpCase{scene::offroad, 2, false, 0.4f, "gameplay_offroad"},
+                      SetUpCase{scene::multiPlayer, 0, false, 0.4f, nullptr}));
+
+// The selected rickshaw drives; outside a race the intro shows it once the driver sits down.
+TEST_F(LevelTest, PreparesTheSelectedRickshawAndItsMusic) {
+  store.setInt(rickshaw::key::currentPlayer, 3);
+  for (const char* s : {scene::city, scene::multiPlayer}) {
+    play(s);
+    const bool race = std::string(s) == scene::multiPlayer;
+    EXPECT_EQ(shown(level().players[3]), race) << s;
+    EXPECT_EQ(level().myPlayer.get(),
+              level().players[3]->getComponent<rk::VehicleController>().get());
+    EXPECT_EQ(level().musicSrc->clip, "music3");
+    EXPECT_EQ(engine.device().sleepTimeout(), -1);
+  }
+}
+
+struct SkipCase {
+  const char* scene;
+  bool restarted;  // reached through the restart command
+  bool shownAt3s;
+};
+
+class SkipButtonTest : public LevelTest, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(SkipButtonTest, ShowsThreeSecondsInUnlessRestartedOrARace) {
+  const SkipCase c = GetParam();
+  play(c.scene);
+  if (c.restarted) {
+    level().restart();
+    runner.frame();
+    ASSERT_TRUE(rickshaw::gameplay::isRestart);
+  }
+  runner.runFor(2.75);
+  EXPECT_FALSE(shown(level().skipBtn));
+  runner.runFor(0.25);
+  EXPECT_EQ(shown(level().skipBtn), c.shownAt3s);
+  runner.runFor(5);
+  EXPECT_EQ(shown(level().skipBtn), c.shownAt3s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SkipButtonTest,
+                         ::testing::Values(SkipCase{scene::city, false, true},
+                                           SkipCase{scene::offroad, false, true},
+                                           SkipCase{scene::city, true, false},
+                                           SkipCase{scene::highway, true, false},
+                                           SkipCase{scene::multiPlayer, false, false}));
+
+// A restart reloads the scene by its place in the list and shows the loading screen first.
+TEST_F(LevelTest, RestartReloadsTheSameScene) {
+  menuManager::levelNum = 4;
+  play(scene::highway);
+  const rk::Ref<rickshaw::gameplay> before = rickshaw::gameplay::instace;
+  level().restart();
+  EXPECT_TRUE(shown(level().loadingPanel));
+  runner.frame();
+  EXPECT_EQ(engine.sceneName(), scene::highway);
+  EXPECT_FALSE(before);
+  EXPECT_TRUE(rickshaw::gameplay::instace);
+}
+
+}  // namespace
+}  // namespace rktest

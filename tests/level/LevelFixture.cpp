@@ -1,0 +1,137 @@
+#include "tests/level/LevelFixture.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "fuel/fuelFilling.h"
+#include "intro/driverScript.h"
+#include "level/continueRing.h"
+#include "rides/activePickUpPoint.h"
+#include "state/menuManager.h"
+#include "state/sceneNames.h"
+
+namespace rktest {
+namespace {
+
+using rickshaw::menuManager;
+
+void resetClassWideState() {
+  menuManager::levelNum = menuManager::highwayLevelNum = menuManager::offroadLevelNum =
+      menuManager::multiPlayerLevelNum = 0;
+  menuManager::isNext = menuManager::freeMode = menuManager::highwayFreeMode = false;
+  menuManager::offroadMode = menuManager::highwayMode = menuManager::multiPlayerMode = false;
+  rickshaw::gameplay::isRestart = false;
+  rickshaw::driverScript::start = false;
+  rickshaw::fuelFilling::startFilling = false;
+  rickshaw::activePickUpPoint::activePickPoint = false;
+}
+
+rk::Ref<rk::SceneObject> child(rk::Engine& e, rk::SceneObject& parent, const char* name,
+                               bool active = false) {
+  rk::SceneObject& o = e.createObject(name, &parent);
+  o.setActive(active);
+  return o;
+}
+
+template <class T>
+rk::Ref<T> childWith(rk::Engine& e, rk::SceneObject& parent, const char* name, bool active) {
+  return child(e, parent, name, active)->addComponent<T>();
+}
+
+}  // namespace
+
+void buildDrivingScene(rk::Engine& e, float fill) {
+  auto& g = e.createObject("gameplay").addComponent<rickshaw::gameplay>();
+  if (e.sceneName() != rickshaw::scene::multiPlayer)
+    e.createObject("driver").addComponent<rickshaw::driverScript>();
+
+  rk::SceneObject& canvas = e.createObject("Canvas");
+  g.myCanvas = canvas.addComponent<rk::Canvas>();
+  g.miniMapCanvas = e.createObject("MiniMapCanvas").addComponent<rk::Canvas>();
+  g.completePanel = child(e, canvas, "completePanel");
+  g.failPanel = child(e, canvas, "failPanel");
+  g.failLevelTxt = g.failPanel->addComponent<rk::Text>();
+  g.pausePanel = child(e, canvas, "pausePanel");
+  g.gamePlayPanel = child(e, canvas, "gamePlayPanel", true);
+  g.gamePlayAnimator = g.gamePlayPanel->addComponent<rk::Animator>();
+  g.fuelImg = childWith<rk::Image>(e, *g.gamePlayPanel, "fuel", true);
+  g.fuelImg->fillAmount = fill;
+  g.fuelWarning = child(e, *g.gamePlayPanel, "fuelWarning");
+  g.skipBtn = child(e, canvas, "skipBtn");
+  g.freeModeFailPanel = child(e, canvas, "freeModeFailPanel");
+  g.continuePanel = child(e, canvas, "continuePanel");
+  g.continueImg = childWith<rk::Image>(e, *g.continuePanel, "ring", true);
+  g.continuePanel->addComponent<rickshaw::continueRing>().ring = g.continueImg;
+  g.noCashPanel = child(e, canvas, "noCashPanel");
+  g.loadingPanel = child(e, canvas, "loadingPanel");
+  g.fadeOutImg = child(e, canvas, "fadeOut", true);
+  g.victory = child(e, canvas, "victory");
+  g.victoryLevelTxt = childWith<rk::Text>(e, *g.victory, "level", true);
+  g.victoryJobTxt = childWith<rk::Text>(e, *g.victory, "praise", true);
+  g.failEffect = child(e, canvas, "failEffect");
+
+  rk::SceneObject& world = e.createObject("world");
+  for (int i = 0; i < 6; ++i) {
+    auto rickshaw = child(e, world, ("rickshaw" + std::to_string(i)).c_str());
+    rickshaw->addComponent<rk::VehicleController>();
+    g.players.push_back(rickshaw);
+    g.directionArrow.push_back(child(e, world, ("arrow" + std::to_string(i)).c_str()));
+    g.musicClips.push_back("music" + std::to_string(i));
+  }
+  for (int i = 0; i < 10; ++i)
+    g.levels.push_back(child(e, world, ("level" + std::to_string(i)).c_str()));
+  g.freeModeLevel = child(e, world, "freeModeLevel");
+  g.completeCam = child(e, world, "completeCam");
+  g.musicObj = child(e, world, "music", true);
+  g.musicSrc = g.musicObj->addComponent<rk::AudioSource>();
+}
+
+void LevelTest::SetUp() {
+  resetClassWideState();
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+  for (char& c : name)
+    if (c == '/') c = '_';
+  folder = std::filesystem::temp_directory_path() /
+           ("rickshaw-level-" + std::to_string(::getpid()) + "-" + name);
+  std::filesystem::remove_all(folder);
+  engine.settings().set("analytics.file", eventsFile().string());
+
+  engine.scenes().add("boot", [](rk::Engine& e) {
+    e.createObject("AdsManager").addComponent<rickshaw::AdsManager>();
+  });
+  for (const char* scene : {rickshaw::scene::city, rickshaw::scene::highway,
+                            rickshaw::scene::offroad, rickshaw::scene::multiPlayer})
+    engine.scenes().add(scene, [this](rk::Engine& e) { buildDrivingScene(e, sceneFill); });
+  engine.scenes().add(rickshaw::scene::mainmenu, [](rk::Engine&) {});
+  ASSERT_TRUE(engine.start("boot"));
+  runner.frame();  // the bridge's first frame: it asks for its adverts
+}
+
+void LevelTest::TearDown() {
+  std::filesystem::remove_all(folder);
+}
+
+void LevelTest::play(const std::string& scene) {
+  ASSERT_TRUE(engine.loadScene(scene));
+  runner.frame();
+  ASSERT_EQ(engine.sceneName(), scene);
+}
+
+std::vector<std::string> LevelTest::events() const {
+  std::vector<std::string> names;
+  std::ifstream in(eventsFile());
+  for (std::string line; std::getline(in, line);)
+    names.push_back(nlohmann::json::parse(line).at("event").get<std::string>());
+  return names;
+}
+
+void LevelTest::runUntil(const std::function<bool()>& done, double maxRealSeconds,
+                         const char* what) {
+  if (!runner.runUntil(done, maxRealSeconds))
+    ADD_FAILURE() << "not reached within " << maxRealSeconds << " s: " << what;
+}
+
+}  // namespace rktest

@@ -8,9 +8,13 @@
 #include <fmt/format.h>
 
 #include "app/Demo.h"
+#include "app/Events.h"
 #include "engine/HeadlessRunner.h"
+#include "engine/Simulation.h"
 #include "engine/SqliteStore.h"
+#include "engine/scene/SceneLoader.h"
 #include "platform/Engine.h"
+#include "services/analyticsService.h"
 
 namespace {
 
@@ -43,6 +47,7 @@ int runDemo(const Options& o) {
   {
     rk::Engine engine({.seed = o.seed, .store = opened.store.get()});
     opened.store->setLog(&engine.log());
+    rk::Simulation simulation(engine);  // bodies, triggers, vehicles, walkers and movers
     rickshaw::demo::addScenes(engine);
     if (!engine.start()) return 1;
     rk::HeadlessRunner runner(engine);
@@ -54,6 +59,24 @@ int runDemo(const Options& o) {
   opened.store.reset();
   if (!scratch.empty()) std::filesystem::remove_all(scratch);
   return rc;
+}
+
+// Checks scene files against the component registry and the scene contracts; every error of
+// every file is printed, one per line.
+int runCheck(const std::vector<std::string>& files) {
+  // The engine registers its own component types when it starts.
+  rk::MemoryStore store;
+  rk::Engine engine({.store = &store});
+  const rk::scene::SceneLoader loader;
+  std::size_t errors = 0;
+  for (const auto& file : files) {
+    const auto result = loader.load(file);
+    for (const auto& e : result.errors) std::printf("%s\n", e.toString().c_str());
+    errors += result.errors.size();
+  }
+  std::printf("%zu scene file%s checked, %zu error%s\n", files.size(), files.size() == 1 ? "" : "s",
+              errors, errors == 1 ? "" : "s");
+  return errors == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -69,6 +92,14 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   auto* demo = app.add_subcommand("demo", "Run the built-in headless demo (the default)");
   (void)demo;
+  std::vector<std::string> sceneFiles;
+  auto* check = app.add_subcommand("check", "Check scene files and report every error");
+  check->add_option("files", sceneFiles, "Scene files")->required();
+  auto* events = app.add_subcommand("events", "List the recorded analytics events");
+  std::string eventsFile = rickshaw::analyticsService::defaultPath();
+  events->add_option("--file", eventsFile, "Event journal to read")->capture_default_str();
   CLI11_PARSE(app, argc, argv);
+  if (*check) return runCheck(sceneFiles);
+  if (events->parsed()) return rickshaw::app::listEvents(eventsFile);
   return runDemo(o);
 }

@@ -9,17 +9,48 @@
 
 namespace rk {
 
-RK_DESCRIBE(Canvas, t) {}
-RK_DESCRIBE(Text, t) {}
-RK_DESCRIBE(Image, t) {}
-RK_DESCRIBE(Button, t) {}
-RK_DESCRIBE(Animator, t) {}
+RK_DESCRIBE(Canvas, t) { t.field("mode", &Canvas::mode, {"ScreenOverlay", "Camera"}); }
+RK_DESCRIBE(Text, t) {
+  t.field("text", &Text::text);
+  t.field("color", &Text::color);
+  t.field("font", &Text::font, AssetKind::Fonts);
+}
+RK_DESCRIBE(Image, t) {
+  t.field("sprite", &Image::sprite, AssetKind::Sprites);
+  t.field("color", &Image::color);
+  t.field("fillAmount", &Image::fillAmount);
+}
+RK_DESCRIBE(Button, t) {
+  t.field("interactable", &Button::interactable);
+  t.field("target", &Button::target);
+  t.field("step", &Button::step);
+  t.field("argument", &Button::argument);
+}
+RK_DESCRIBE(Animator, t) { t.field("states", &Animator::states, AssetKind::AnimatorStates); }
 RK_DESCRIBE(ClipAnimation, t) {}
-RK_DESCRIBE(Renderer, t) {}
-RK_DESCRIBE(Light, t) {}
-RK_DESCRIBE(LineRenderer, t) {}
-RK_DESCRIBE(Camera, t) {}
-RK_DESCRIBE(AudioSource, t) {}
+RK_DESCRIBE(Renderer, t) {
+  t.field("kind", &Renderer::kind, {"Mesh", "SkinnedMesh"});
+  t.field("mesh", &Renderer::mesh, AssetKind::Meshes);
+  t.field("material", &Renderer::material);
+}
+RK_DESCRIBE(Light, t) {
+  t.field("intensity", &Light::intensity);
+  t.field("color", &Light::color);
+}
+RK_DESCRIBE(LineRenderer, t) {
+  t.field("startWidth", &LineRenderer::startWidth);
+  t.field("endWidth", &LineRenderer::endWidth);
+  t.field("material", &LineRenderer::material);
+  t.field("positions", &LineRenderer::positions);
+}
+RK_DESCRIBE(Camera, t) {
+  t.field("fieldOfView", &Camera::fieldOfView);
+  t.field("lensFlareLayer", &Camera::lensFlareLayer);
+}
+RK_DESCRIBE(AudioSource, t) {
+  t.field("clip", &AudioSource::clip, AssetKind::AudioClips);
+  t.field("volume", &AudioSource::volume);
+}
 
 void registerPhysicsTypes();
 

@@ -138,6 +138,16 @@ Ref<SceneObject> Engine::findByPath(std::string_view path) const {
 
 void Engine::registerBehaviour(Behaviour& b) { behaviours_.push_back(Ref<Behaviour>(b)); }
 
+void Engine::addComponentListener(ComponentListener* listener) {
+  componentListeners_.push_back(listener);
+}
+void Engine::removeComponentListener(ComponentListener* listener) {
+  std::erase(componentListeners_, listener);
+}
+void Engine::componentAttached(Component& c) {
+  for (ComponentListener* l : componentListeners_) l->componentAdded(c);
+}
+
 void Engine::queueStart(Behaviour& b) {
   if (b.started_ || b.startQueued_) return;
   b.startQueued_ = true;

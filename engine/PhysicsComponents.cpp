@@ -7,14 +7,43 @@
 
 namespace rk {
 
-RK_DESCRIBE(Rigidbody, t) {}
-RK_DESCRIBE(BoxCollider, t) {}
-RK_DESCRIBE(PlaneCollider, t) {}
-RK_DESCRIBE(MeshCollider, t) {}
-RK_DESCRIBE(VehicleController, t) {}
-RK_DESCRIBE(FollowCamera, t) {}
-RK_DESCRIBE(NavAgent, t) {}
-RK_DESCRIBE(PathMover, t) {}
+RK_DESCRIBE(Rigidbody, t) {
+  t.field("mass", &Rigidbody::mass);
+  t.field("drag", &Rigidbody::drag);
+  t.field("angularDrag", &Rigidbody::angularDrag);
+  t.field("isKinematic", &Rigidbody::isKinematic);
+  t.field("constraints", &Rigidbody::constraints);
+}
+RK_DESCRIBE(BoxCollider, t) {
+  t.field("isTrigger", &BoxCollider::isTrigger);
+  t.field("center", &BoxCollider::center);
+  t.field("size", &BoxCollider::size);
+}
+RK_DESCRIBE(PlaneCollider, t) { t.field("isTrigger", &PlaneCollider::isTrigger); }
+RK_DESCRIBE(MeshCollider, t) {
+  t.field("isTrigger", &MeshCollider::isTrigger);
+  t.field("vertices", &MeshCollider::vertices);
+  t.field("triangles", &MeshCollider::triangles);
+}
+RK_DESCRIBE(VehicleController, t) {
+  t.field("engineRunning", &VehicleController::engineRunning);
+  t.field("engineSound", &VehicleController::engineSound);
+  t.field("maxSpeed", &VehicleController::maxSpeed);
+}
+RK_DESCRIBE(FollowCamera, t) {
+  t.field("mode", &FollowCamera::mode, {"ThirdPerson", "WheelView"});
+  t.field("distance", &FollowCamera::distance);
+  t.field("height", &FollowCamera::height);
+}
+RK_DESCRIBE(NavAgent, t) {
+  t.field("speed", &NavAgent::speed);
+  t.field("isStopped", &NavAgent::isStopped);
+}
+RK_DESCRIBE(PathMover, t) {
+  t.field("waypoints", &PathMover::waypoints);
+  t.field("speed", &PathMover::speed);
+  t.field("paused", &PathMover::paused);
+}
 
 Ref<VehicleController> VehicleController::current;
 SteeringStyle VehicleController::steeringStyle = SteeringStyle::TouchScreen;
@@ -33,7 +62,8 @@ void NavAgent::setDestination(Vec3 destination) {
 void registerPhysicsTypes() {
   for (auto get : {&Rigidbody::staticType, &BoxCollider::staticType, &PlaneCollider::staticType,
                    &MeshCollider::staticType, &VehicleController::staticType,
-                   &FollowCamera::staticType, &NavAgent::staticType, &PathMover::staticType})
+                   &FollowCamera::staticType, &NavAgent::staticType, &PathMover::staticType,
+                   &ComputerDriver::staticType})
     TypeRegistry::global().add(get());
 }
 

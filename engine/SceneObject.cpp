@@ -128,6 +128,7 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
   components_.push_back(std::move(component));
+  engine_.componentAttached(c);
   if (auto* b = dynamic_cast<Behaviour*>(&c)) {
     engine_.registerBehaviour(*b);
     if (activeInHierarchy_ && !engine_.isBuildingScene()) engine_.objectActivated(*this);

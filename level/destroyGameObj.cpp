@@ -4,8 +4,12 @@
 
 namespace rickshaw {
 
-RK_DESCRIBE(destroyGameObj, t) { t.step("destroyThis", &destroyGameObj::destroyThis); }
+RK_DESCRIBE(destroyGameObj, t) {
+  t.step("destroyThis", &destroyGameObj::destroyThis);
+}
 
-void destroyGameObj::destroyThis() { engine().destroy(rk::Ref<rk::SceneObject>(object())); }
+void destroyGameObj::destroyThis() {
+  engine().destroy(rk::Ref<rk::SceneObject>(object()));
+}
 
 }  // namespace rickshaw

@@ -133,8 +133,7 @@ void gameplay::burnFuel() {
 
 void gameplay::refill() {
   if (!fuelFilling::startFilling) return;
-  fuelImg->fillAmount =
-      rk::moveTowards(fuelImg->fillAmount, 1.0f, engine().time().deltaTime() / 5);
+  fuelImg->fillAmount = rk::moveTowards(fuelImg->fillAmount, 1.0f, engine().time().deltaTime() / 5);
 }
 
 void gameplay::checkEmptyTank() {
@@ -165,7 +164,9 @@ void gameplay::fadeOut() {
   fadeOutImg->setActive(true);
 }
 
-void gameplay::engineOff() { myPlayer->engineRunning = false; }
+void gameplay::engineOff() {
+  myPlayer->engineRunning = false;
+}
 
 void gameplay::hideSkip() {
   skipBtn->setActive(false);
@@ -174,7 +175,9 @@ void gameplay::hideSkip() {
   engine().audio().globalVolume = on ? 1.0f : 0.0f;
 }
 
-void gameplay::activeSkipBtn() { skipBtn->setActive(true); }
+void gameplay::activeSkipBtn() {
+  skipBtn->setActive(true);
+}
 
 // An intro or pump whose object is gone takes no more button presses.
 void gameplay::answerCall() {
@@ -281,7 +284,9 @@ rk::Routine gameplay::onFail() {
   continuePanel->setActive(true);
 }
 
-void gameplay::onWatchVideo() { AdsManager::Instance->ShowRewardedVideoAd(); }
+void gameplay::onWatchVideo() {
+  AdsManager::Instance->ShowRewardedVideoAd();
+}
 
 void gameplay::showAds() {
   AdsManager::Instance->ShowRectBannerAd();
@@ -300,10 +305,14 @@ void gameplay::onNext() {
     return true;
   };
   bool loaded = false;
-  if (name == scene::city) loaded = straightOn(menuManager::levelNum, 1);
-  else if (name == scene::highway) loaded = straightOn(menuManager::highwayLevelNum, 1);
-  else if (name == scene::offroad) loaded = straightOn(menuManager::offroadLevelNum, 0);
-  else if (name == scene::multiPlayer) loaded = straightOn(menuManager::multiPlayerLevelNum, 0);
+  if (name == scene::city)
+    loaded = straightOn(menuManager::levelNum, 1);
+  else if (name == scene::highway)
+    loaded = straightOn(menuManager::highwayLevelNum, 1);
+  else if (name == scene::offroad)
+    loaded = straightOn(menuManager::offroadLevelNum, 0);
+  else if (name == scene::multiPlayer)
+    loaded = straightOn(menuManager::multiPlayerLevelNum, 0);
   if (loaded) return;
   menuManager::isNext = true;
   engine().loadScene(scene::mainmenu);

@@ -73,10 +73,14 @@ std::optional<std::string> setUpEvent(std::string_view scene) {
 
 const char* praiseText(int draw) {
   switch (draw) {
-    case 0: return "GOOD JOB";
-    case 1: return "FINE JOB";
-    case 2: return "WELL DONE";
-    default: return "WELL PLAYED";
+    case 0:
+      return "GOOD JOB";
+    case 1:
+      return "FINE JOB";
+    case 2:
+      return "WELL DONE";
+    default:
+      return "WELL PLAYED";
   }
 }
 

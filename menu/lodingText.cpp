@@ -6,7 +6,9 @@
 
 namespace rickshaw {
 
-RK_DESCRIBE(lodingText, t) { t.step("loading", &lodingText::loading); }
+RK_DESCRIBE(lodingText, t) {
+  t.step("loading", &lodingText::loading);
+}
 
 void lodingText::loading() {
   if (t <= 97) t += engine().random().range(1, 4);

@@ -2,6 +2,8 @@
 
 namespace rickshaw {
 
-RK_DESCRIBE(showAfterTime, t) { t.step("show", &showAfterTime::show); }
+RK_DESCRIBE(showAfterTime, t) {
+  t.step("show", &showAfterTime::show);
+}
 
 }  // namespace rickshaw

@@ -8,10 +8,14 @@ RK_DESCRIBE(textAnim, t) {}
 
 void textAnim::onFrame() {
   std::string& text = txt->text;
-  if (text == "Passengers are waiting") text = "Passengers are waiting.";
-  else if (text == "Passengers are waiting.") text = "Passengers are waiting..";
-  else if (text == "Passengers are waiting..") text = "Passengers are waiting...";
-  else text = "Passengers are waiting";
+  if (text == "Passengers are waiting")
+    text = "Passengers are waiting.";
+  else if (text == "Passengers are waiting.")
+    text = "Passengers are waiting..";
+  else if (text == "Passengers are waiting..")
+    text = "Passengers are waiting...";
+  else
+    text = "Passengers are waiting";
 }
 
 }  // namespace rickshaw

@@ -6,7 +6,9 @@ namespace rickshaw {
 
 RK_DESCRIBE(typeWriter, t) {}
 
-void typeWriter::onStart() { startRoutine(AnimateText(str)); }
+void typeWriter::onStart() {
+  startRoutine(AnimateText(str));
+}
 
 void typeWriter::onFrame() {
   if (myText->text.empty()) startRoutine(AnimateText(str));

@@ -42,6 +42,14 @@ class PhysicsSystem {
   virtual void step(double seconds) = 0;
 };
 
+// Told of each component as it is attached to an object, so that a world system can keep its own
+// list; a destroyed component shows up as its Ref reading absent.
+class ComponentListener {
+ public:
+  virtual ~ComponentListener() = default;
+  virtual void componentAdded(Component& component) = 0;
+};
+
 struct EngineConfig {
   double fixedStep = 0.02;
   std::uint64_t seed = 1;
@@ -88,6 +96,9 @@ class Engine {
   // ---- Frame loop
   void tick(double frameSeconds);
   void setPhysics(PhysicsSystem* physics) { physics_ = physics; }
+  // A listener must be removed before it is destroyed.
+  void addComponentListener(ComponentListener* listener);
+  void removeComponentListener(ComponentListener* listener);
 
   // ---- Services
   Time& time() { return time_; }
@@ -112,6 +123,7 @@ class Engine {
   StepScheduler& steps() { return *steps_; }
   RoutineRunner& routines() { return *routines_; }
   void queueStart(Behaviour& b);
+  void componentAttached(Component& c);
   void registerBehaviour(Behaviour& b);
   void objectActivated(SceneObject& o);
   void objectDeactivated(SceneObject& o);
@@ -143,6 +155,7 @@ class Engine {
   RenderSettings render_;
   SceneList scenes_;
   PhysicsSystem* physics_ = nullptr;
+  std::vector<ComponentListener*> componentListeners_;
   std::unique_ptr<StepScheduler> steps_;
   std::unique_ptr<RoutineRunner> routines_;
 

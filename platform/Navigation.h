@@ -18,8 +18,9 @@ class NavAgent final : public Component {
   void setDestination(Vec3 destination);
   Vec3 destination() const { return destination_; }
   PathStatus pathStatus() const { return status_; }
-  // Metres left along the path; 0 with no path.
-  float remainingDistance() const { return remaining_; }
+  // Metres left along the path; 0 with no path. Between setDestination and the next navigation
+  // step, when the path is planned, the straight-line distance to the destination.
+  float remainingDistance() const;
 
  private:
   friend class NavigationBridge;
@@ -36,6 +37,7 @@ class PathMover final : public Component {
   std::vector<Vec3> waypoints;
   float speed = 5;  // metres per second
   bool paused = false;
+  bool faceTravel = true;  // turns the object toward the waypoint it heads for
   void pause() { paused = true; }
   void resume() { paused = false; }
   void switchOff() { setEnabled(false); }
@@ -43,6 +45,7 @@ class PathMover final : public Component {
  private:
   friend class NavigationBridge;
   std::size_t next_ = 0;
+  bool warned_ = false;
 };
 
 }  // namespace rk

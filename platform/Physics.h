@@ -2,6 +2,7 @@
 // Bodies and colliders. The physics layer (Bullet, behind the engine) simulates them; behaviours
 // only set these fields and read the results.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/Component.h"
@@ -48,6 +49,16 @@ class Rigidbody final : public Component {
 class Collider : public Component {
  public:
   bool isTrigger = false;
+
+  // Grows at every change of the enabled flag, so that switching a collider off and on again
+  // between two physics steps still counts as a fresh enable.
+  std::uint32_t enableChanges() const { return enableChanges_; }
+
+ protected:
+  void enabledChanged() override { ++enableChanges_; }
+
+ private:
+  std::uint32_t enableChanges_ = 0;
 };
 
 class BoxCollider final : public Collider {

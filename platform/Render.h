@@ -26,6 +26,7 @@ class Renderer final : public Component {
  public:
   enum class Kind { Mesh, SkinnedMesh };
   Kind kind = Kind::Mesh;
+  std::string mesh;  // a mesh of the asset catalog: a primitive shape or a generated mesh
   std::shared_ptr<Material> material;
 };
 

@@ -1,21 +1,37 @@
 #pragma once
 // What the engine knows about each component type: its name, how to add one to an object, and the
 // named steps that timed calls and buttons reach ("showUI", "selectLevel" with a level index).
-// Each type declares this once, next to the class:
+// Each type declares this once, next to the class, with one line per step and per field that a
+// scene file may set:
 //
 //   class notificationView : public rk::Behaviour {
 //     RK_COMPONENT(notificationView)
 //    public:
+//     float speed = 2;
+//     rk::Ref<rk::Text> label;
+//     std::vector<std::string> clips;
 //     void showUI();
 //   };
 //
-//   RK_DESCRIBE(notificationView, t) { t.step("showUI", &notificationView::showUI); }
+//   RK_DESCRIBE(notificationView, t) {
+//     t.step("showUI", &notificationView::showUI);
+//     t.field("speed", &notificationView::speed);
+//     t.field("label", &notificationView::label);
+//     t.field("clips", &notificationView::clips, rk::AssetKind::AudioClips);
+//   }
+//
+// A field's default is the member's own initial value. The scene loader binds fields from these
+// declarations and the validator checks scene files against them; see platform/FieldInfo.h.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
+
+#include "platform/FieldInfo.h"
 
 namespace rk {
 
@@ -34,10 +50,12 @@ class TypeInfo {
   std::function<Component&(SceneObject&)> addTo;
   std::vector<StepInfo> steps;
 
-  const StepInfo* findStep(std::string_view stepName) const;
+  std::vector<FieldInfo> fields;
+  // A fresh, unattached instance: the source of every field's default value.
+  std::function<std::unique_ptr<Component>()> makeDefault;
 
-  // Extension point for the scene-file layer: field declarations live beside the steps.
-  std::vector<std::function<void()>> extensions;
+  const StepInfo* findStep(std::string_view stepName) const;
+  const FieldInfo* findField(std::string_view fieldName) const;
 };
 
 template <class T>
@@ -54,9 +72,40 @@ class TypeBuilder {
                            [fn](Component& c, int arg) { (static_cast<T&>(c).*fn)(arg); }});
     return *this;
   }
+  // A member that scene files set. `asset` says which catalog entry a name (or a list of names)
+  // refers to; enums need the names of their values, lowest value first.
+  template <class C, class M>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& field(std::string name, M C::*member, AssetKind asset = AssetKind::None) {
+    static_assert(!std::is_enum_v<M>, "give an enum field the names of its values");
+    addField<C, M>(std::move(name), member, asset, {});
+    return *this;
+  }
+  template <class C, class E>
+    requires std::is_base_of_v<C, T> && std::is_enum_v<E>
+  TypeBuilder& field(std::string name, E C::*member, std::vector<std::string> valueNames) {
+    addField<C, E>(std::move(name), member, AssetKind::None, std::move(valueNames));
+    return *this;
+  }
   TypeInfo& info() { return info_; }
 
  private:
+  template <class C, class M>
+  void addField(std::string name, M C::*member, AssetKind asset, std::vector<std::string> names) {
+    using Traits = FieldTraits<M>;
+    FieldInfo f = Traits::describe();
+    f.name = std::move(name);
+    if (asset != AssetKind::None) f.asset = asset;
+    if (!names.empty()) f.enumNames = std::move(names);
+    f.get = [member](const Component& c) {
+      return Traits::read(static_cast<const T&>(c).*member);
+    };
+    f.set = [member](Component& c, const FieldValues& v) {
+      Traits::write(static_cast<T&>(c).*member, v);
+    };
+    info_.fields.push_back(std::move(f));
+  }
+
   TypeInfo& info_;
 };
 
@@ -82,6 +131,7 @@ TypeInfo makeTypeInfo(const char* name, void (*describe)(TypeBuilder<T>&)) {
   info.name = name;
   // Generic so that SceneObject need only be complete where the type is described.
   info.addTo = [](auto& o) -> Component& { return o.template addComponent<T>(); };
+  info.makeDefault = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
   TypeBuilder<T> builder(info);
   describe(builder);
   return info;

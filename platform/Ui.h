@@ -22,6 +22,7 @@ class Text final : public Component {
  public:
   std::string text;
   Color color;
+  std::string font;  // a font of the asset catalog; empty: the default font
 };
 
 // An image; its fill amount (0 to 1) draws gauges and rings.

@@ -28,11 +28,16 @@ namespace {
 
 const char* formatName(adFormat f) {
   switch (f) {
-    case adFormat::banner: return "banner";
-    case adFormat::rectBanner: return "rectangle banner";
-    case adFormat::interstitialMediation: return "mediated interstitial";
-    case adFormat::interstitialLoading: return "loading interstitial";
-    case adFormat::rewardedVideo: return "rewarded video";
+    case adFormat::banner:
+      return "banner";
+    case adFormat::rectBanner:
+      return "rectangle banner";
+    case adFormat::interstitialMediation:
+      return "mediated interstitial";
+    case adFormat::interstitialLoading:
+      return "loading interstitial";
+    case adFormat::rewardedVideo:
+      return "rewarded video";
   }
   return "advert";
 }
@@ -104,8 +109,10 @@ void AdsManager::LogEvent(const std::string& name) {
 }
 
 void AdsManager::ShowBannerAd() {
-  if (network_->exists(adFormat::banner)) network_->show(adFormat::banner);
-  else RequestBanner();
+  if (network_->exists(adFormat::banner))
+    network_->show(adFormat::banner);
+  else
+    RequestBanner();
 }
 
 void AdsManager::HideBannerAd() {
@@ -125,26 +132,39 @@ void AdsManager::RequestInterstitialMediation() {
 }
 
 void AdsManager::ShowInterstitialMediation() {
-  if (network_->show(adFormat::interstitialMediation)) LogEvent("interstitial_showed");
-  else RequestInterstitialMediation();
+  if (network_->show(adFormat::interstitialMediation))
+    LogEvent("interstitial_showed");
+  else
+    RequestInterstitialMediation();
 }
 
 void AdsManager::ShowInterstitialLoading() {
-  if (network_->show(adFormat::interstitialLoading)) LogEvent("interstitial_showed");
-  else RequestInterstitialLoading();
+  if (network_->show(adFormat::interstitialLoading))
+    LogEvent("interstitial_showed");
+  else
+    RequestInterstitialLoading();
 }
 
 void AdsManager::ShowRewardedVideoAd() {
   isVideoCompleted = false;
   if (isRewardedVideoAdLoaded && network_->show(adFormat::rewardedVideo))
     LogEvent("rewarded_showed");
-  else RequestRewardedVideo();
+  else
+    RequestRewardedVideo();
 }
 
-void AdsManager::RequestBanner() { network_->request(adFormat::banner); }
-void AdsManager::RequestInterstitialLoading() { network_->request(adFormat::interstitialLoading); }
-void AdsManager::RequestRewardedVideo() { network_->request(adFormat::rewardedVideo); }
-void AdsManager::RequestRectBanner() { network_->request(adFormat::rectBanner); }
+void AdsManager::RequestBanner() {
+  network_->request(adFormat::banner);
+}
+void AdsManager::RequestInterstitialLoading() {
+  network_->request(adFormat::interstitialLoading);
+}
+void AdsManager::RequestRewardedVideo() {
+  network_->request(adFormat::rewardedVideo);
+}
+void AdsManager::RequestRectBanner() {
+  network_->request(adFormat::rectBanner);
+}
 
 // ---- network callbacks
 
@@ -172,12 +192,21 @@ void AdsManager::onAdClosed(adFormat f) {
       RequestRewardedVideo();
       if (!isVideoCompleted) skippedMessage_->show(kSkippedMessage);
       break;
-    case adFormat::interstitialMediation: RequestInterstitialMediation(); break;
-    case adFormat::interstitialLoading: RequestInterstitialLoading(); break;
-    default: break;
+    case adFormat::interstitialMediation:
+      RequestInterstitialMediation();
+      break;
+    case adFormat::interstitialLoading:
+      RequestInterstitialLoading();
+      break;
+    default:
+      break;
   }
 }
 
-void AdsManager::OnRewardedVideoComplete() { payRewardedVideo(engine()); }
+// The hook of a watched video: what it pays depends on what is on screen (cash, a revive or a
+// refill). The rewarded callback above is its only caller.
+void AdsManager::OnRewardedVideoComplete() {
+  payRewardedVideo(engine());
+}
 
 }  // namespace rickshaw

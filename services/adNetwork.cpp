@@ -36,8 +36,8 @@ bool adNetwork::show(adFormat format) {
   s.loaded = false;
   s.exists = false;
   s.shown = true;
-  s.due = clock_() + (format == adFormat::rewardedVideo ? timing_.videoSeconds
-                                                         : timing_.interstitialSeconds);
+  s.due = clock_() +
+          (format == adFormat::rewardedVideo ? timing_.videoSeconds : timing_.interstitialSeconds);
   return true;
 }
 
@@ -50,8 +50,10 @@ void adNetwork::update() {
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     const auto f = static_cast<adFormat>(i);
     Slot& s = slots_[i];
-    if (s.loading && now >= s.due) finishLoad(f);
-    else if (s.shown && !isBanner(f) && now >= s.due) close(f, f == adFormat::rewardedVideo);
+    if (s.loading && now >= s.due)
+      finishLoad(f);
+    else if (s.shown && !isBanner(f) && now >= s.due)
+      close(f, f == adFormat::rewardedVideo);
   }
 }
 

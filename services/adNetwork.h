@@ -10,7 +10,13 @@
 
 namespace rickshaw {
 
-enum class adFormat { banner, rectBanner, interstitialMediation, interstitialLoading, rewardedVideo };
+enum class adFormat {
+  banner,
+  rectBanner,
+  interstitialMediation,
+  interstitialLoading,
+  rewardedVideo
+};
 
 struct adNetworkTiming {
   double loadSeconds = 1;          // from a request to its load; 0 loads at the next update

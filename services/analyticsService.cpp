@@ -29,10 +29,12 @@ std::string utcNow() {
 std::string analyticsService::defaultPath() {
   namespace fs = std::filesystem;
   fs::path folder;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) folder = xdg;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    folder = xdg;
   else if (const char* home = std::getenv("HOME"); home && *home)
     folder = fs::path(home) / ".local" / "share";
-  else folder = fs::temp_directory_path();
+  else
+    folder = fs::temp_directory_path();
   return (folder / "rickshaw" / "events.jsonl").string();
 }
 
@@ -55,11 +57,21 @@ std::string jsonString(std::string_view text) {
   std::string out = "\"";
   for (const char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           char escaped[8];

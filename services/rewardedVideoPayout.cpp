@@ -9,7 +9,9 @@
 namespace rickshaw {
 namespace {
 
-bool shown(const rk::Ref<rk::SceneObject>& o) { return o && o->activeInHierarchy(); }
+bool shown(const rk::Ref<rk::SceneObject>& o) {
+  return o && o->activeInHierarchy();
+}
 
 void revive(rk::Engine& engine, gameplay& level) {
   level.hidePanels();

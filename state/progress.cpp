@@ -9,6 +9,8 @@ void unlockNextLevel(rk::KeyValueStore& store, const char* key, int cap, int lev
   if (unlocked <= cap && unlocked == levelIndex) store.setInt(key, unlocked + 1);
 }
 
-bool soundOn(const rk::KeyValueStore& store) { return store.getInt(key::sound) == 0; }
+bool soundOn(const rk::KeyValueStore& store) {
+  return store.getInt(key::sound) == 0;
+}
 
 }  // namespace rickshaw

@@ -32,18 +32,17 @@ TEST_P(BurnTest, BurnsAtTheSceneRateOnceTheIntroHasEnded) {
   EXPECT_NEAR(fill(), expected, 1e-5) << c.scene << " at throttle " << c.throttle;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rates, BurnTest,
-    ::testing::Values(BurnCase{scene::city, 1, true, true, 200},
-                      BurnCase{scene::city, 0.1f, true, true, 200},
-                      BurnCase{scene::city, 0.0999f, true, true, 500},
-                      BurnCase{scene::city, 0, true, true, 500},
-                      BurnCase{scene::highway, 0.1f, true, true, 300},
-                      BurnCase{scene::highway, 0.05f, true, true, 500},
-                      BurnCase{scene::offroad, 0.6f, true, true, 250},
-                      BurnCase{scene::city, 1, false, true, 0},
-                      BurnCase{scene::city, 1, true, false, 0},
-                      BurnCase{scene::multiPlayer, 1, true, true, 0}));
+INSTANTIATE_TEST_SUITE_P(Rates, BurnTest,
+                         ::testing::Values(BurnCase{scene::city, 1, true, true, 200},
+                                           BurnCase{scene::city, 0.1f, true, true, 200},
+                                           BurnCase{scene::city, 0.0999f, true, true, 500},
+                                           BurnCase{scene::city, 0, true, true, 500},
+                                           BurnCase{scene::highway, 0.1f, true, true, 300},
+                                           BurnCase{scene::highway, 0.05f, true, true, 500},
+                                           BurnCase{scene::offroad, 0.6f, true, true, 250},
+                                           BurnCase{scene::city, 1, false, true, 0},
+                                           BurnCase{scene::city, 1, true, false, 0},
+                                           BurnCase{scene::multiPlayer, 1, true, true, 0}));
 
 // The intro's end carries over no scene: a new scene's intro starts with fuel not burning.
 TEST_F(LevelTest, AnEndedIntroOfAnEarlierSceneLetsNoFuelBurn) {

@@ -15,8 +15,8 @@ namespace scene = rickshaw::scene;
 struct SetUpCase {
   const char* scene;
   int levelIndex;
-  bool freeMode;    // the free-mode flag of that scene
-  float fill;       // the gauge after set-up; the scene sets it up at 0.4
+  bool freeMode;      // the free-mode flag of that scene
+  float fill;         // the gauge after set-up; the scene sets it up at 0.4
   const char* event;  // the set-up event; nullptr for none
 };
 
@@ -69,7 +69,8 @@ TEST_F(LevelTest, PreparesTheSelectedRickshawAndItsMusic) {
     play(s);
     const bool race = std::string(s) == scene::multiPlayer;
     EXPECT_EQ(shown(level().players[3]), race) << s;
-    EXPECT_EQ(level().myPlayer.get(), level().players[3]->getComponent<rk::VehicleController>().get());
+    EXPECT_EQ(level().myPlayer.get(),
+              level().players[3]->getComponent<rk::VehicleController>().get());
     EXPECT_EQ(level().musicSrc->clip, "music3");
     EXPECT_EQ(engine.device().sleepTimeout(), -1);
   }

@@ -110,7 +110,9 @@ void LevelTest::SetUp() {
   runner.frame();  // the bridge's first frame: it asks for its adverts
 }
 
-void LevelTest::TearDown() { std::filesystem::remove_all(folder); }
+void LevelTest::TearDown() {
+  std::filesystem::remove_all(folder);
+}
 
 void LevelTest::play(const std::string& scene) {
   ASSERT_TRUE(engine.loadScene(scene));

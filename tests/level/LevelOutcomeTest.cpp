@@ -168,16 +168,15 @@ TEST_P(NextTest, GoesStraightOnFromTheFirstLevelsOnly) {
   EXPECT_EQ(menuManager::isNext, std::string(c.loads) == scene::mainmenu);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PerSceneAndIndex, NextTest,
-    ::testing::Values(NextCase{scene::city, 1, scene::city, 2},
-                      NextCase{scene::city, 2, scene::mainmenu, 2},
-                      NextCase{scene::highway, 0, scene::highway, 1},
-                      NextCase{scene::highway, 2, scene::mainmenu, 2},
-                      NextCase{scene::offroad, 0, scene::offroad, 1},
-                      NextCase{scene::offroad, 1, scene::mainmenu, 1},
-                      NextCase{scene::multiPlayer, 0, scene::multiPlayer, 1},
-                      NextCase{scene::multiPlayer, 1, scene::mainmenu, 1}));
+INSTANTIATE_TEST_SUITE_P(PerSceneAndIndex, NextTest,
+                         ::testing::Values(NextCase{scene::city, 1, scene::city, 2},
+                                           NextCase{scene::city, 2, scene::mainmenu, 2},
+                                           NextCase{scene::highway, 0, scene::highway, 1},
+                                           NextCase{scene::highway, 2, scene::mainmenu, 2},
+                                           NextCase{scene::offroad, 0, scene::offroad, 1},
+                                           NextCase{scene::offroad, 1, scene::mainmenu, 1},
+                                           NextCase{scene::multiPlayer, 0, scene::multiPlayer, 1},
+                                           NextCase{scene::multiPlayer, 1, scene::mainmenu, 1}));
 
 TEST_F(LevelTest, MenuReturnsToTheLevelList) {
   play(scene::offroad);

@@ -1,0 +1,221 @@
+#include "engine/nav/NavigationWorld.h"
+
+#include <DetourNavMesh.h>
+
+#include <fmt/format.h>
+
+#include "engine/nav/NavigationBridge.h"
+#include "platform/SceneObject.h"
+
+namespace rk {
+namespace {
+
+constexpr int kMaxPathPolys = 512;
+constexpr int kMaxQueryNodes = 4096;
+const float kNearExtents[3] = {2, 4, 2};   // metres searched around a point for the mesh
+const float kFarExtents[3] = {20, 50, 20};  // for a destination well off the mesh
+constexpr float kOnMesh = 1;  // metres: a destination farther than this from the mesh is not reached
+
+bool inScene(const Component& c) {
+  return c.enabled() && c.object().activeInHierarchy() && !c.object().destroyRequested();
+}
+
+bool walkable(const Collider& c) {
+  return !c.isTrigger && c.enabled() && c.object().activeInHierarchy() &&
+         !c.object().destroyRequested() && !c.object().getComponentInParent<Rigidbody>();
+}
+
+float pathLength(Vec3 from, const std::vector<Vec3>& corners) {
+  float total = 0;
+  for (Vec3 c : corners) {
+    total += distance(from, c);
+    from = c;
+  }
+  return total;
+}
+
+void face(Transform& t, Vec3 direction) {
+  direction.y = 0;
+  if (glm::length(direction) > 1e-4f) t.setRotation(lookRotation(direction));
+}
+
+float horizontalDistance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+
+}  // namespace
+
+NavigationWorld::NavigationWorld(Engine& engine, NavMeshSettings settings)
+    : engine_(engine), settings_(settings), query_(nullptr, &dtFreeNavMeshQuery) {
+  engine_.addComponentListener(this);
+  std::vector<SceneObject*> stack;
+  for (const auto& root : engine_.roots()) stack.push_back(root.get());
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    for (const auto& c : o->components()) componentAdded(*c);
+    for (const auto& child : o->children()) stack.push_back(child.get());
+  }
+  meshWanted_ = !surfaces_.empty();
+}
+
+NavigationWorld::~NavigationWorld() { engine_.removeComponentListener(this); }
+
+void NavigationWorld::componentAdded(Component& component) {
+  if (auto* c = dynamic_cast<Collider*>(&component)) {
+    surfaces_.push_back(Ref<Collider>(c));
+    // The mesh is the scene's: colliders that appear later in play do not rebuild it.
+    if (engine_.isBuildingScene()) meshWanted_ = true;
+  } else if (auto* a = dynamic_cast<NavAgent*>(&component)) {
+    Walker w;
+    w.agent = Ref<NavAgent>(a);
+    walkers_.push_back(std::move(w));
+  } else if (auto* m = dynamic_cast<PathMover*>(&component)) {
+    movers_.push_back(Ref<PathMover>(m));
+  }
+}
+
+void NavigationWorld::rebuildMesh() {
+  std::erase_if(surfaces_, [](const Ref<Collider>& c) { return !c; });
+  NavMeshBuilder builder;
+  for (auto& ref : surfaces_)
+    if (walkable(*ref)) builder.add(*ref, settings_);
+  query_.reset();
+  mesh_.reset();
+  if (!builder.empty()) {
+    std::string error;
+    mesh_ = builder.build(settings_, error);
+    if (!mesh_ && !walkers_.empty())  // scenes without walkers may well have nothing to walk on
+      engine_.log().error(fmt::format("scene \"{}\": no navigation mesh, so walkers stay put: {}",
+                                      engine_.sceneName(), error));
+  }
+  if (mesh_) {
+    query_.reset(dtAllocNavMeshQuery());
+    query_->init(mesh_.get(), kMaxQueryNodes);
+  }
+  for (auto& w : walkers_) w.planned = false;
+}
+
+void NavigationWorld::step(float seconds) {
+  if (meshWanted_) {
+    meshWanted_ = false;
+    rebuildMesh();
+  }
+  std::erase_if(walkers_, [](const Walker& w) { return !w.agent; });
+  for (auto& w : walkers_) {
+    NavAgent& agent = *w.agent;
+    if (!inScene(agent)) continue;
+    const bool fresh = NavigationBridge::takeNewDestination(agent);
+    // A new destination, a new mesh or a behaviour moving the walker: plan again from here.
+    if (fresh || (w.planned && agent.transform().version() != w.version) ||
+        (!w.planned && w.version != ~std::uint64_t{0}))
+      plan(w, agent);
+    if (!agent.isStopped && w.planned) walk(w, agent, seconds);
+  }
+  std::erase_if(movers_, [](const Ref<PathMover>& m) { return !m; });
+  for (auto& ref : movers_)
+    if (PathMover* m = ref.get(); m && inScene(*m)) moveAlong(*m, seconds);
+}
+
+void NavigationWorld::plan(Walker& w, NavAgent& agent) {
+  Transform& t = agent.transform();
+  w.corners.clear();
+  w.planned = true;
+  const auto invalid = [&] {
+    NavigationBridge::setPath(agent, NavAgent::PathStatus::Invalid, 0);
+    w.version = t.version();
+  };
+  if (!query_) return invalid();
+  const dtQueryFilter filter;
+  const Vec3 start = t.position(), goal = agent.destination();
+  dtPolyRef startRef = 0, goalRef = 0;
+  Vec3 from, to;
+  query_->findNearestPoly(&start.x, kNearExtents, &filter, &startRef, &from.x);
+  if (!startRef) return invalid();  // the walker is off the mesh
+  query_->findNearestPoly(&goal.x, kNearExtents, &filter, &goalRef, &to.x);
+  if (!goalRef) query_->findNearestPoly(&goal.x, kFarExtents, &filter, &goalRef, &to.x);
+  if (!goalRef) return invalid();
+
+  dtPolyRef polys[kMaxPathPolys];
+  int count = 0;
+  const dtStatus found =
+      query_->findPath(startRef, goalRef, &from.x, &to.x, &filter, polys, &count, kMaxPathPolys);
+  if (dtStatusFailed(found) || count == 0) return invalid();
+  bool partial = dtStatusDetail(found, DT_PARTIAL_RESULT) || polys[count - 1] != goalRef;
+  if (partial) query_->closestPointOnPoly(polys[count - 1], &to.x, &to.x, nullptr);
+  partial = partial || horizontalDistance(goal, to) > kOnMesh;
+
+  float straight[kMaxPathPolys * 3];
+  int corners = 0;
+  query_->findStraightPath(&from.x, &to.x, polys, count, straight, nullptr, nullptr, &corners,
+                           kMaxPathPolys);
+  for (int i = 1; i < corners; ++i)
+    w.corners.emplace_back(straight[3 * i], straight[3 * i + 1], straight[3 * i + 2]);
+  t.setPosition(from);  // stand on the mesh
+  w.version = t.version();
+  NavigationBridge::setPath(agent,
+                            partial ? NavAgent::PathStatus::Partial : NavAgent::PathStatus::Complete,
+                            pathLength(from, w.corners));
+}
+
+void NavigationWorld::walk(Walker& w, NavAgent& agent, float seconds) {
+  Transform& t = agent.transform();
+  Vec3 at = t.position();
+  float left = std::max(agent.speed, 0.0f) * seconds;
+  Vec3 heading{0, 0, 0};
+  std::size_t reached = 0;
+  while (left > 0 && reached < w.corners.size()) {
+    const Vec3 corner = w.corners[reached];
+    const float d = distance(at, corner);
+    if (d > 0) heading = corner - at;
+    if (d <= left) {
+      at = corner;
+      left -= d;
+      ++reached;
+    } else {
+      at += (corner - at) * (left / d);
+      left = 0;
+    }
+  }
+  w.corners.erase(w.corners.begin(), w.corners.begin() + static_cast<std::ptrdiff_t>(reached));
+  if (heading != Vec3(0, 0, 0)) {
+    t.setPosition(at);
+    face(t, heading);
+  }
+  w.version = t.version();
+  NavigationBridge::setPath(agent, agent.pathStatus(), pathLength(at, w.corners));
+}
+
+void NavigationWorld::moveAlong(PathMover& mover, float seconds) {
+  if (mover.paused || mover.waypoints.empty()) return;
+  if (!(mover.speed >= 0)) {
+    if (!NavigationBridge::warned(mover))
+      engine_.log().error(fmt::format("the PathMover on '{}' has speed {} m/s; it must be 0 or "
+                                      "more, so it stays put",
+                                      mover.object().path(), mover.speed));
+    NavigationBridge::warned(mover) = true;
+    return;
+  }
+  std::size_t& next = NavigationBridge::nextWaypoint(mover);
+  const std::size_t n = mover.waypoints.size();
+  if (next >= n) next = 0;
+  Transform& t = mover.transform();
+  Vec3 at = t.position();
+  float left = mover.speed * seconds;
+  // At most one lap per step, so waypoints that all coincide cannot hold it here forever.
+  for (std::size_t guard = 0; guard <= n && left > 0; ++guard) {
+    const Vec3 target = mover.waypoints[next];
+    const float d = distance(at, target);
+    if (d <= left) {
+      at = target;
+      left -= d;
+      if (n > 1) next = (next + 1) % n;
+      else break;
+    } else {
+      at += (target - at) * (left / d);
+      left = 0;
+    }
+  }
+  t.setPosition(at);
+  if (mover.faceTravel) face(t, mover.waypoints[next] - at);
+}
+
+}  // namespace rk

@@ -1,0 +1,55 @@
+#pragma once
+// Walking figures and waypoint movers. The navigation mesh is built from the scene's static
+// colliders at the first step after a scene was built; agents plan their path over it when given
+// a destination (or when a behaviour moves them) and walk it at their speed. Path movers glide
+// along their looped waypoints. Both move their objects like kinematic bodies, once per physics
+// step.
+
+#include <DetourNavMeshQuery.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/nav/NavMeshBuilder.h"
+#include "platform/Engine.h"
+#include "platform/Navigation.h"
+
+namespace rk {
+
+class NavigationWorld final : public ComponentListener {
+ public:
+  explicit NavigationWorld(Engine& engine, NavMeshSettings settings = {});
+  ~NavigationWorld() override;
+  NavigationWorld(const NavigationWorld&) = delete;
+  NavigationWorld& operator=(const NavigationWorld&) = delete;
+
+  void step(float seconds);
+  void componentAdded(Component& component) override;
+
+  bool hasMesh() const { return mesh_ != nullptr; }
+  // Builds the mesh now from the static colliders shown at this moment.
+  void rebuildMesh();
+
+ private:
+  struct Walker {
+    Ref<NavAgent> agent;
+    std::vector<Vec3> corners;  // the path still ahead, ending at its last point
+    std::uint64_t version = ~std::uint64_t{0};  // transform version after our last move
+    bool planned = false;
+  };
+
+  void plan(Walker& w, NavAgent& agent);
+  void walk(Walker& w, NavAgent& agent, float seconds);
+  void moveAlong(PathMover& mover, float seconds);
+
+  Engine& engine_;
+  NavMeshSettings settings_;
+  NavMeshPtr mesh_;
+  std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query_;
+  bool meshWanted_ = false;
+  std::vector<Ref<Collider>> surfaces_;
+  std::vector<Walker> walkers_;
+  std::vector<Ref<PathMover>> movers_;
+};
+
+}  // namespace rk

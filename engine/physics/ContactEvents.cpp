@@ -1,0 +1,75 @@
+#include "engine/physics/ContactEvents.h"
+
+#include <algorithm>
+
+#include "platform/SceneObject.h"
+
+namespace rk {
+namespace {
+
+bool before(const ContactPair& x, const ContactPair& y) {
+  return x.a != y.a ? x.a < y.a : x.b < y.b;
+}
+bool same(const ContactPair& x, const ContactPair& y) { return x.a == y.a && x.b == y.b; }
+
+bool inWorld(const Collider* c) {
+  return c && c->enabled() && c->object().activeInHierarchy() && !c->object().destroyRequested();
+}
+
+void notify(ContactEvents::Kind kind, Collider& self, Collider& other, const ContactPair& pair,
+            bool selfIsA) {
+  std::vector<Ref<Behaviour>> behaviours = self.object().getComponents<Behaviour>();
+  Collision collision{Ref<Collider>(other), pair.point, selfIsA ? pair.normalOnB : -pair.normalOnB};
+  for (auto& ref : behaviours) {
+    Behaviour* b = ref.get();
+    if (!b || !b->isActiveAndEnabled()) continue;
+    switch (kind) {
+      case ContactEvents::Kind::TriggerEnter: b->onTriggerEnter(other); break;
+      case ContactEvents::Kind::TriggerStay: b->onTriggerStay(other); break;
+      case ContactEvents::Kind::TriggerExit: b->onTriggerExit(other); break;
+      case ContactEvents::Kind::CollisionEnter: b->onCollisionEnter(collision); break;
+    }
+  }
+}
+
+}  // namespace
+
+const std::vector<ContactEvents::Event>& ContactEvents::update(std::vector<ContactPair> touching) {
+  std::sort(touching.begin(), touching.end(), before);
+  touching.erase(std::unique(touching.begin(), touching.end(), same), touching.end());
+  events_.clear();
+  auto was = last_.begin();
+  for (const ContactPair& now : touching) {
+    while (was != last_.end() && before(*was, now)) {
+      if (was->trigger) events_.push_back({Kind::TriggerExit, *was});
+      ++was;
+    }
+    const bool continuing = was != last_.end() && same(*was, now);
+    if (continuing) ++was;
+    if (now.trigger) events_.push_back({continuing ? Kind::TriggerStay : Kind::TriggerEnter, now});
+    else if (!continuing) events_.push_back({Kind::CollisionEnter, now});
+  }
+  for (; was != last_.end(); ++was)
+    if (was->trigger) events_.push_back({Kind::TriggerExit, *was});
+  last_ = std::move(touching);
+  return events_;
+}
+
+void ContactEvents::forget(std::uint64_t collider) {
+  std::erase_if(last_, [&](const ContactPair& p) { return p.a == collider || p.b == collider; });
+}
+
+void ContactEvents::deliver(const std::vector<Event>& events) {
+  for (const Event& e : events) {
+    Collider* a = e.pair.colliderA.get();
+    Collider* b = e.pair.colliderB.get();
+    if (!inWorld(a) || !inWorld(b)) continue;
+    // Both sides hear of the event even when the first side's hook switches its collider off.
+    Ref<Collider> keepB(b);
+    notify(e.kind, *a, *b, e.pair, true);
+    if (Collider* stillB = keepB.get(); stillB && e.pair.colliderA)
+      notify(e.kind, *stillB, *e.pair.colliderA, e.pair, false);
+  }
+}
+
+}  // namespace rk

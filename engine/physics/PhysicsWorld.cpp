@@ -1,0 +1,540 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/ColliderShape.h"
+#include "engine/physics/PhysicsBridge.h"
+#include "engine/physics/RaycastVehicle.h"
+#include "platform/SceneObject.h"
+
+namespace rk {
+namespace {
+
+constexpr float kGravity = 9.81f;  // m/s²
+constexpr int kColliderTag = 1;    // user index of a separate collider's Bullet object
+constexpr int kBodyTag = 2;        // user index of a body's Bullet object
+
+std::uint64_t key(ObjectId id) { return (std::uint64_t{id.index} << 32) | id.generation; }
+
+bool inScene(const Component& c) {
+  return c.enabled() && c.object().activeInHierarchy() && !c.object().destroyRequested();
+}
+bool objectInScene(const Component& c) {
+  return c.object().activeInHierarchy() && !c.object().destroyRequested();
+}
+
+// Our drag is "velocity lost per second" over 0.02 s steps (drag × 0.02 of it each step); Bullet
+// damps by (1 - d) per second.
+btScalar bulletDamping(float drag, float seconds) {
+  const float kept = std::max(0.0f, 1 - std::max(drag, 0.0f) * seconds);
+  return static_cast<btScalar>(1 - std::pow(kept, 1 / seconds));
+}
+
+btVector3 freeAxes(int constraints, int x, int y, int z) {
+  return {constraints & x ? 0.0f : 1.0f, constraints & y ? 0.0f : 1.0f, constraints & z ? 0.0f : 1.0f};
+}
+
+// Scale read back from a rotated matrix wobbles in the last bits; only a real change counts.
+bool rescaled(Vec3 now, Vec3 built) { return glm::length(now - built) > 1e-4f * glm::length(built); }
+
+// Pose of `object` in the frame of its ancestor `root` (identity when they are the same).
+btTransform poseUnder(const SceneObject& object, const SceneObject& root) {
+  btTransform t = btTransform::getIdentity();
+  for (const SceneObject* o = &object; o && o != &root; o = o->parent().get())
+    t = toBt(o->transform().localPosition(), o->transform().localRotation()) * t;
+  return t;
+}
+
+}  // namespace
+
+enum class Role { Static, Trigger, Part };
+
+struct PhysicsWorld::ColliderEntry {
+  Ref<Collider> ref;
+  std::uint64_t number = 0;
+  bool built = false;
+  Role role = Role::Static;
+  BodyEntry* body = nullptr;  // the body it is part of, or (a trigger) rides on
+  std::uint32_t enableChanges = 0;
+  std::uint64_t version = ~std::uint64_t{0};
+  Vec3 scale{1, 1, 1}, center{0, 0, 0}, size{1, 1, 1};
+  bool isTrigger = false;
+  bool failed = false;  // its data is unusable; tried again once something changes
+  btTransform partPose = btTransform::getIdentity();
+  std::unique_ptr<ColliderShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // static and trigger colliders
+  std::string lastError;
+};
+
+struct PhysicsWorld::BodyEntry {
+  Ref<Rigidbody> ref;
+  std::uint64_t number = 0;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<ColliderEntry*> parts;
+  bool rebuild = true;
+  bool inWorld = false;
+  bool kinematic = false;
+  float mass = 0;
+  int constraints = 0;
+  btVector3 pin{0, 0, 0};  // position kept on the frozen axes
+  std::uint64_t version = ~std::uint64_t{0};  // transform version after our last write
+  std::string lastError;
+};
+
+struct PhysicsWorld::VehicleEntry {
+  Ref<VehicleController> ref;
+  std::unique_ptr<RaycastVehicle> vehicle;
+  bool wasActive = false;
+  std::string lastError;
+};
+
+// Which broadphase pairs go on to the narrow phase: at least one side must move (a dynamic or
+// kinematic body, or a trigger riding on one), and a trigger never meets its own body.
+class PhysicsWorld::PairFilter : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    const Side a = side(p0), b = side(p1);
+    if (a.body && a.body == b.body) return false;
+    if (a.dynamic || b.dynamic) return true;
+    if (a.trigger && b.trigger) return a.body || b.body;
+    if (a.kinematic) return b.kinematic || b.trigger;
+    if (b.kinematic) return a.trigger;
+    return false;
+  }
+
+ private:
+  struct Side {
+    const BodyEntry* body = nullptr;
+    bool dynamic = false, kinematic = false, trigger = false;
+  };
+  static Side side(btBroadphaseProxy* proxy) {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    Side s;
+    if (o->getUserIndex() == kBodyTag) {
+      s.body = static_cast<const BodyEntry*>(o->getUserPointer());
+      s.kinematic = s.body->kinematic;
+      s.dynamic = !s.kinematic;
+    } else if (o->getUserIndex() == kColliderTag) {
+      const auto* c = static_cast<const ColliderEntry*>(o->getUserPointer());
+      s.trigger = c->role == Role::Trigger;
+      s.body = c->body;
+      s.kinematic = s.trigger && c->body;  // a trigger on a body moves with it
+    }
+    return s;
+  }
+};
+
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(engine),
+      config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      filter_(std::make_unique<PairFilter>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), config_.get())) {
+  world_->setGravity(btVector3(0, -kGravity, 0));
+  // Static colliders are moved (and their bounds refreshed) by hand, only when they move.
+  world_->setForceUpdateAllAabbs(false);
+  broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+  engine_.addComponentListener(this);
+  std::vector<SceneObject*> stack;
+  for (const auto& root : engine_.roots()) stack.push_back(root.get());
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    for (const auto& c : o->components()) componentAdded(*c);
+    for (const auto& child : o->children()) stack.push_back(child.get());
+  }
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  engine_.removeComponentListener(this);
+  vehicles_.clear();
+  for (auto& c : colliders_) teardownCollider(*c);
+  for (auto& b : bodies_) removeBody(*b);
+}
+
+void PhysicsWorld::componentAdded(Component& component) {
+  if (auto* c = dynamic_cast<Collider*>(&component)) {
+    auto e = std::make_unique<ColliderEntry>();
+    e->ref = Ref<Collider>(c);
+    e->number = ++nextNumber_;
+    colliders_.push_back(std::move(e));
+  } else if (auto* rb = dynamic_cast<Rigidbody*>(&component)) {
+    auto b = std::make_unique<BodyEntry>();
+    b->ref = Ref<Rigidbody>(rb);
+    b->number = ++nextNumber_;
+    bodyByComponent_[key(rb->id())] = b.get();
+    bodies_.push_back(std::move(b));
+    // Colliders already on the object or below it now belong to this body.
+    for (auto& e : colliders_) e->version = ~std::uint64_t{0};
+  } else if (auto* v = dynamic_cast<VehicleController*>(&component)) {
+    auto e = std::make_unique<VehicleEntry>();
+    e->ref = Ref<VehicleController>(v);
+    vehicles_.push_back(std::move(e));
+  } else if (auto* cam = dynamic_cast<FollowCamera*>(&component)) {
+    cameras_.push_back(Ref<FollowCamera>(cam));
+  }
+}
+
+int PhysicsWorld::objectsInWorld() const { return world_->getNumCollisionObjects(); }
+
+void PhysicsWorld::report(std::string& last, const std::string& error) {
+  if (error == last) return;  // once per problem, not once per step
+  last = error;
+  engine_.log().error(error);
+}
+
+PhysicsWorld::BodyEntry* PhysicsWorld::ownerOf(const Collider& c) const {
+  Ref<Rigidbody> rb = c.object().getComponentInParent<Rigidbody>();
+  if (!rb) return nullptr;
+  auto it = bodyByComponent_.find(key(rb->id()));
+  return it == bodyByComponent_.end() ? nullptr : it->second;
+}
+
+// ---------------------------------------------------------------- step
+
+void PhysicsWorld::step(float seconds) {
+  syncBodies();
+  syncColliders();
+  for (auto& b : bodies_)
+    if (Rigidbody* rb = b->ref.get(); rb && b->rebuild) rebuildBody(*b, *rb);
+  for (auto& b : bodies_)
+    if (Rigidbody* rb = b->ref.get(); rb && b->inWorld) prepareBody(*b, *rb);
+  syncVehicles(seconds);
+
+  world_->stepSimulation(seconds, 0);
+
+  writeBack();
+  ContactEvents::deliver(contacts_.update(touchingPairs()));
+  chaseCameras(seconds);
+}
+
+// ---------------------------------------------------------------- bodies
+
+void PhysicsWorld::syncBodies() {
+  for (auto& b : bodies_) {
+    Rigidbody* rb = b->ref.get();
+    const bool want = rb && objectInScene(*rb);
+    if (want != b->inWorld || (rb && rb->isKinematic != b->kinematic)) b->rebuild = true;
+  }
+}
+
+void PhysicsWorld::removeBody(BodyEntry& b) {
+  if (b.inWorld) world_->removeRigidBody(b.body.get());
+  b.inWorld = false;
+}
+
+void PhysicsWorld::rebuildBody(BodyEntry& b, Rigidbody& rb) {
+  b.rebuild = false;
+  for (auto& v : vehicles_)
+    if (v->vehicle && &v->vehicle->chassis() == b.body.get()) v->vehicle.reset();
+  removeBody(b);
+  if (!objectInScene(rb)) return;
+
+  std::sort(b.parts.begin(), b.parts.end(),
+            [](const ColliderEntry* x, const ColliderEntry* y) { return x->number < y->number; });
+  auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.parts.size()));
+  for (ColliderEntry* part : b.parts)
+    compound->addChildShape(part->partPose * part->shape->offset(), &part->shape->shape());
+
+  b.kinematic = rb.isKinematic;
+  b.mass = rb.mass;
+  if (!b.kinematic && !(rb.mass > 0)) {
+    report(b.lastError, fmt::format("the Rigidbody on '{}' has mass {} kg; a moving body needs "
+                                    "more than 0, so it moves as 1 kg",
+                                    rb.object().path(), rb.mass));
+    b.mass = 1;
+  }
+  const btScalar mass = b.kinematic ? 0 : b.mass;
+  btVector3 inertia(mass, mass, mass);  // a body without colliders spins like a 1 m ball
+  if (!b.parts.empty() && mass > 0) compound->calculateLocalInertia(mass, inertia);
+
+  const btTransform pose = toBt(rb.transform().position(), rb.transform().rotation());
+  if (!b.body) {
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
+    info.m_startWorldTransform = pose;
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserIndex(kBodyTag);
+    b.body->setUserPointer(&b);
+  } else {
+    b.body->setCollisionShape(compound.get());
+    b.body->setMassProps(mass, inertia);
+    b.body->setCenterOfMassTransform(pose);
+  }
+  b.compound = std::move(compound);  // the old shape goes only once the body has let go of it
+  int flags = b.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+  if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  b.body->setCollisionFlags(flags);
+  // Bodies never sleep: a sleeping body would miss a trigger switched on around it.
+  b.body->forceActivationState(DISABLE_DEACTIVATION);
+  b.body->updateInertiaTensor();
+  world_->addRigidBody(b.body.get());
+  b.inWorld = true;
+  b.version = ~std::uint64_t{0};
+  b.constraints = -1;
+}
+
+void PhysicsWorld::prepareBody(BodyEntry& b, Rigidbody& rb) {
+  btRigidBody& body = *b.body;
+  const Transform& t = rb.transform();
+  if (t.version() != b.version) {  // moved by a behaviour (or kinematic): go there
+    const btTransform pose = toBt(t.position(), t.rotation());
+    if (b.kinematic) body.setWorldTransform(pose);
+    else body.setCenterOfMassTransform(pose);
+    b.pin = pose.getOrigin();
+    b.version = t.version();
+  }
+  if (b.kinematic) return;
+  if (rb.mass != b.mass && rb.mass > 0) {
+    b.mass = rb.mass;
+    btVector3 inertia(b.mass, b.mass, b.mass);
+    if (!b.parts.empty()) b.compound->calculateLocalInertia(b.mass, inertia);
+    body.setMassProps(b.mass, inertia);
+    body.updateInertiaTensor();
+  }
+  body.setDamping(bulletDamping(rb.drag, engine_.time().fixedDeltaTime()),
+                  bulletDamping(rb.angularDrag, engine_.time().fixedDeltaTime()));
+  if (auto v = PhysicsBridge::takePendingVelocity(rb)) body.setLinearVelocity(toBt(*v));
+  if (rb.constraints != b.constraints) {
+    b.constraints = rb.constraints;
+    body.setLinearFactor(
+        freeAxes(rb.constraints, kFreezePositionX, kFreezePositionY, kFreezePositionZ));
+    body.setAngularFactor(
+        freeAxes(rb.constraints, kFreezeRotationX, kFreezeRotationY, kFreezeRotationZ));
+    b.pin = body.getWorldTransform().getOrigin();
+  }
+  // A frozen axis also keeps no speed along it (Bullet would still integrate an old velocity).
+  body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
+  body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
+}
+
+void PhysicsWorld::writeBack() {
+  for (auto& b : bodies_) {
+    Rigidbody* rb = b->ref.get();
+    if (!rb || !b->inWorld) continue;
+    btRigidBody& body = *b->body;
+    PhysicsBridge::setMeasured(*rb, fromBt(body.getLinearVelocity()),
+                               fromBt(body.getAngularVelocity()));
+    if (b->kinematic) continue;
+    btTransform pose = body.getWorldTransform();
+    if (b->constraints > 0) {  // hold the frozen coordinates exactly
+      btVector3 p = pose.getOrigin();
+      const btVector3 free = body.getLinearFactor();
+      for (int axis = 0; axis < 3; ++axis)
+        if (free[axis] == 0) p[axis] = b->pin[axis];
+      pose.setOrigin(p);
+      body.setWorldTransform(pose);
+    }
+    Transform& t = rb->transform();
+    t.setPosition(fromBt(pose.getOrigin()));
+    t.setRotation(fromBt(pose.getRotation()));
+    b->version = t.version();
+  }
+  for (auto& v : vehicles_)
+    if (v->vehicle)
+      if (VehicleController* vc = v->ref.get()) v->vehicle->readBack(*vc);
+}
+
+// ---------------------------------------------------------------- colliders
+
+void PhysicsWorld::syncColliders() {
+  std::erase_if(colliders_, [&](std::unique_ptr<ColliderEntry>& e) {
+    if (e->ref) return false;
+    teardownCollider(*e);
+    return true;
+  });
+  for (auto& e : colliders_) syncCollider(*e);
+  std::erase_if(bodies_, [&](std::unique_ptr<BodyEntry>& b) {
+    if (b->ref) return false;
+    for (auto& e : colliders_)  // they move on to another body, or become static
+      if (e->body == b.get()) {
+        teardownCollider(*e);
+        e->body = nullptr;
+        e->version = ~std::uint64_t{0};
+      }
+    for (auto& v : vehicles_)
+      if (v->vehicle && &v->vehicle->chassis() == b->body.get()) v->vehicle.reset();
+    removeBody(*b);
+    std::erase_if(bodyByComponent_, [&](const auto& kv) { return kv.second == b.get(); });
+    return true;
+  });
+}
+
+void PhysicsWorld::syncCollider(ColliderEntry& e) {
+  Collider& c = *e.ref;
+  if (!inScene(c)) {
+    teardownCollider(e);
+    e.enableChanges = c.enableChanges();
+    return;
+  }
+  const bool moved = c.transform().version() != e.version;
+  const auto* box = dynamic_cast<const BoxCollider*>(&c);
+  const bool boxChanged = box && (box->center != e.center || box->size != e.size);
+  const bool toggled = c.enableChanges() != e.enableChanges;
+  if (e.failed && !moved && !toggled && !boxChanged) return;  // unusable until it changes
+  BodyEntry* owner = moved || !e.built ? ownerOf(c) : e.body;
+  if (e.built && (toggled || boxChanged || c.isTrigger != e.isTrigger || owner != e.body ||
+                  (moved && rescaled(worldScale(c), e.scale))))
+    teardownCollider(e);
+  e.enableChanges = c.enableChanges();
+  if (!e.built) buildCollider(e, c, owner);
+  else if (moved) placeCollider(e, c);
+}
+
+bool PhysicsWorld::buildCollider(ColliderEntry& e, Collider& c, BodyEntry* owner) {
+  e.isTrigger = c.isTrigger;
+  e.scale = worldScale(c);
+  if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+    e.center = box->center;
+    e.size = box->size;
+  }
+  e.version = c.transform().version();
+  e.body = owner;
+  std::string error;
+  e.shape = ColliderShape::build(c, e.scale, error);
+  if (e.shape && owner && e.shape->isConcave()) {
+    error = fmt::format("the {} on '{}' cannot move with the Rigidbody of '{}'; a body takes "
+                        "boxes only",
+                        c.type().name, c.object().path(), owner->ref->object().path());
+    e.shape.reset();
+  }
+  e.failed = !e.shape;
+  if (e.failed) {
+    report(e.lastError, error);
+    return false;
+  }
+  e.built = true;
+  e.role = c.isTrigger ? Role::Trigger : owner ? Role::Part : Role::Static;
+  if (e.role == Role::Part) {
+    e.partPose = poseUnder(c.object(), owner->ref->object());
+    owner->parts.push_back(&e);
+    owner->rebuild = true;
+    return true;
+  }
+  e.object = std::make_unique<btCollisionObject>();
+  e.object->setCollisionShape(&e.shape->shape());
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
+  if (e.role == Role::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  e.object->setCollisionFlags(flags);
+  e.object->setUserIndex(kColliderTag);
+  e.object->setUserPointer(&e);
+  e.object->setWorldTransform(toBt(c.transform().position(), c.transform().rotation()) *
+                              e.shape->offset());
+  world_->addCollisionObject(e.object.get());
+  // Like every static object it sleeps: only moving bodies test against it.
+  e.object->forceActivationState(ISLAND_SLEEPING);
+  return true;
+}
+
+void PhysicsWorld::teardownCollider(ColliderEntry& e) {
+  if (!e.built) return;
+  e.built = false;
+  contacts_.forget(e.number);
+  if (e.object) {
+    world_->removeCollisionObject(e.object.get());
+    e.object.reset();
+  }
+  if (e.role == Role::Part && e.body) {
+    std::erase(e.body->parts, &e);
+    e.body->rebuild = true;
+  }
+  e.shape.reset();
+}
+
+void PhysicsWorld::placeCollider(ColliderEntry& e, Collider& c) {
+  const Transform& t = c.transform();
+  e.version = t.version();
+  if (e.role == Role::Part) {
+    if (&c.object() == &e.body->ref->object()) return;
+    const btTransform pose = poseUnder(c.object(), e.body->ref->object());
+    if (pose == e.partPose) return;
+    e.partPose = pose;
+    e.body->rebuild = true;  // a collider moved within its body
+    return;
+  }
+  e.object->setWorldTransform(toBt(t.position(), t.rotation()) * e.shape->offset());
+  world_->updateSingleAabb(e.object.get());
+}
+
+// ---------------------------------------------------------------- vehicles
+
+void PhysicsWorld::syncVehicles(float seconds) {
+  std::erase_if(vehicles_, [](const std::unique_ptr<VehicleEntry>& v) { return !v->ref; });
+  for (auto& entry : vehicles_) {
+    VehicleController& v = *entry->ref;
+    const bool active = inScene(v);
+    Ref<Rigidbody> rb = v.body();
+    auto found = rb ? bodyByComponent_.find(key(rb->id())) : bodyByComponent_.end();
+    BodyEntry* b = found == bodyByComponent_.end() ? nullptr : found->second;
+    if (active && !b)
+      report(entry->lastError, fmt::format("the VehicleController on '{}' needs a Rigidbody on "
+                                           "the same object",
+                                           v.object().path()));
+    const bool drivable = active && b && b->inWorld && !b->kinematic;
+    if (entry->vehicle && (!drivable || &entry->vehicle->chassis() != b->body.get() ||
+                           !entry->vehicle->sameLayout(v)))
+      entry->vehicle.reset();
+    if (drivable && !entry->vehicle)
+      entry->vehicle = std::make_unique<RaycastVehicle>(*world_, *b->body, v);
+
+    Ref<ComputerDriver> driver = v.object().getComponent<ComputerDriver>();
+    const bool computerDriven = driver && driver->enabled();
+    // The newest vehicle to appear that a person drives is the one the player drives.
+    if (active && !entry->wasActive && !computerDriven) VehicleController::current = Ref(v);
+    entry->wasActive = active;
+    if (!entry->vehicle) continue;
+    if (computerDriven) driver->drive(v);
+    entry->vehicle->applyControls(v, b->mass, seconds);
+  }
+}
+
+// ---------------------------------------------------------------- contacts
+
+std::vector<ContactPair> PhysicsWorld::touchingPairs() const {
+  std::vector<ContactPair> out;
+  const auto colliderOf = [](const btCollisionObject* o, int child) -> const ColliderEntry* {
+    if (o->getUserIndex() == kColliderTag) return static_cast<const ColliderEntry*>(o->getUserPointer());
+    const auto* b = static_cast<const BodyEntry*>(o->getUserPointer());
+    if (child < 0 || static_cast<std::size_t>(child) >= b->parts.size()) return nullptr;
+    return b->parts[static_cast<std::size_t>(child)];
+  };
+  const int n = dispatcher_->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const bool trigger = !m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse();
+    for (int k = 0; k < m->getNumContacts(); ++k) {
+      const btManifoldPoint& p = m->getContactPoint(k);
+      if (trigger && p.getDistance() > 0) continue;  // a trigger counts overlap, not nearness
+      const ColliderEntry* a = colliderOf(m->getBody0(), p.m_index0);
+      const ColliderEntry* b = colliderOf(m->getBody1(), p.m_index1);
+      if (!a || !b || a == b) continue;
+      ContactPair pair;
+      const bool swap = b->number < a->number;
+      pair.a = swap ? b->number : a->number;
+      pair.b = swap ? a->number : b->number;
+      pair.colliderA = swap ? b->ref : a->ref;
+      pair.colliderB = swap ? a->ref : b->ref;
+      pair.trigger = trigger;
+      pair.point = fromBt(p.getPositionWorldOnB());
+      pair.normalOnB = fromBt(swap ? -p.m_normalWorldOnB : p.m_normalWorldOnB);
+      out.push_back(pair);
+    }
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- cameras
+
+void PhysicsWorld::chaseCameras(float seconds) {
+  std::erase_if(cameras_, [](const Ref<FollowCamera>& c) { return !c; });
+  for (auto& ref : cameras_)
+    if (FollowCamera* cam = ref.get(); cam && inScene(*cam)) cam->chase(seconds);
+}
+
+}  // namespace rk

@@ -1,0 +1,82 @@
+#pragma once
+// The Bullet world behind the physics components. Each step it brings Bullet up to date with the
+// scene (colliders and bodies added, switched on or off, moved by behaviours), drives the
+// vehicles, steps, writes the bodies' poses back to their objects, delivers trigger and collision
+// events and moves the follow cameras.
+//
+// A collider belongs to the nearest Rigidbody on its object or an ancestor and moves with it;
+// without one it is static. Triggers are separate objects that follow their object's transform.
+// Only pairs with at least one moving body (dynamic or kinematic) touch.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/ContactEvents.h"
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/Vehicle.h"
+
+namespace rk {
+
+class ColliderShape;
+class RaycastVehicle;
+
+class PhysicsWorld final : public ComponentListener {
+ public:
+  // Picks up the components already in the scene and every one added later.
+  explicit PhysicsWorld(Engine& engine);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  void step(float seconds);
+  void componentAdded(Component& component) override;
+
+  // How many Bullet collision objects take part now (bodies and separate colliders).
+  int objectsInWorld() const;
+
+ private:
+  struct ColliderEntry;
+  struct BodyEntry;
+  struct VehicleEntry;
+  class PairFilter;
+
+  void syncBodies();
+  void syncColliders();
+  void syncCollider(ColliderEntry& e);
+  bool buildCollider(ColliderEntry& e, Collider& c, BodyEntry* owner);
+  void teardownCollider(ColliderEntry& e);
+  void placeCollider(ColliderEntry& e, Collider& c);
+  void rebuildBody(BodyEntry& b, Rigidbody& rb);
+  void removeBody(BodyEntry& b);
+  void prepareBody(BodyEntry& b, Rigidbody& rb);
+  void syncVehicles(float seconds);
+  void writeBack();
+  std::vector<ContactPair> touchingPairs() const;
+  void chaseCameras(float seconds);
+  BodyEntry* ownerOf(const Collider& c) const;
+  void report(std::string& last, const std::string& error);
+
+  Engine& engine_;
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<PairFilter> filter_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+  std::vector<std::unique_ptr<ColliderEntry>> colliders_;  // in the order they were added
+  std::vector<std::unique_ptr<BodyEntry>> bodies_;
+  std::unordered_map<std::uint64_t, BodyEntry*> bodyByComponent_;
+  std::vector<std::unique_ptr<VehicleEntry>> vehicles_;
+  std::vector<Ref<FollowCamera>> cameras_;
+  ContactEvents contacts_;
+  std::uint64_t nextNumber_ = 0;
+};
+
+}  // namespace rk

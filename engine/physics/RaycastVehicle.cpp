@@ -1,0 +1,141 @@
+#include "engine/physics/RaycastVehicle.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/PhysicsBridge.h"
+
+namespace rk {
+namespace {
+
+constexpr float kGravity = 9.81f;        // m/s²
+constexpr float kRollingDrag = 0.4f;     // m/s² of slowing when nothing drives the wheels
+constexpr float kTaper = 5;              // km/h below a top speed where the drive fades out
+constexpr float kSteerRate = 150;        // degrees per second the front wheel turns
+constexpr float kRollInfluence = 0.1f;   // share of the tyres' side force that rolls the body
+constexpr float kCompressionDamping = 0.3f;  // fractions of critical damping
+constexpr float kReboundDamping = 0.5f;
+constexpr float kKmhPerMs = 3.6f;
+
+const btVector3 kDown(0, -1, 0);
+// Bullet's wheel frame: the axle points left, so that up × axle is forward (+Z).
+const btVector3 kAxle(-1, 0, 0);
+
+}  // namespace
+
+void* RaycastVehicle::WheelRaycaster::castRay(const btVector3& from, const btVector3& to,
+                                              btVehicleRaycasterResult& result) {
+  // The nearest solid surface: triggers and the vehicle's own body do not carry wheels.
+  struct Nearest : btCollisionWorld::ClosestRayResultCallback {
+    Nearest(const btVector3& a, const btVector3& b, const btCollisionObject& self)
+        : ClosestRayResultCallback(a, b), self_(self) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      return o != &self_ && o->hasContactResponse();
+    }
+    const btCollisionObject& self_;
+  } nearest(from, to, chassis_);
+  world_.rayTest(from, to, nearest);
+  if (!nearest.hasHit()) return nullptr;
+  result.m_hitPointInWorld = nearest.m_hitPointWorld;
+  result.m_hitNormalInWorld = nearest.m_hitNormalWorld.normalized();
+  result.m_distFraction = nearest.m_closestHitFraction;
+  return const_cast<btCollisionObject*>(nearest.m_collisionObject);
+}
+
+RaycastVehicle::RaycastVehicle(btDynamicsWorld& world, btRigidBody& chassis,
+                               const VehicleController& vehicle)
+    : world_(world), chassis_(chassis), raycaster_(world, chassis) {
+  vehicle_ = std::make_unique<btRaycastVehicle>(tuning_, &chassis_, &raycaster_);
+  vehicle_->setCoordinateSystem(0, 1, 2);
+  layout_[0] = vehicle.frontWheel;
+  layout_[1] = vehicle.rearLeftWheel;
+  layout_[2] = vehicle.rearRightWheel;
+  radius_ = vehicle.wheelRadius;
+  suspension_ = vehicle.suspensionLength;
+  for (int i = 0; i < 3; ++i)
+    vehicle_->addWheel(toBt(layout_[i]), kDown, kAxle, suspension_, radius_, tuning_, i == 0);
+  world_.addAction(vehicle_.get());
+}
+
+RaycastVehicle::~RaycastVehicle() { world_.removeAction(vehicle_.get()); }
+
+bool RaycastVehicle::sameLayout(const VehicleController& v) const {
+  return layout_[0] == v.frontWheel && layout_[1] == v.rearLeftWheel &&
+         layout_[2] == v.rearRightWheel && radius_ == v.wheelRadius &&
+         suspension_ == v.suspensionLength;
+}
+
+void RaycastVehicle::tuneWheels(const VehicleController& v, float mass) {
+  const float stiffness = std::max(v.suspensionStiffness, 1.0f);
+  const float critical = 2 * std::sqrt(stiffness);
+  for (int i = 0; i < 3; ++i) {
+    btWheelInfo& w = vehicle_->getWheelInfo(i);
+    w.m_suspensionStiffness = stiffness;
+    w.m_wheelsDampingCompression = critical * kCompressionDamping;
+    w.m_wheelsDampingRelaxation = critical * kReboundDamping;
+    w.m_frictionSlip = std::max(v.grip, 0.0f);
+    w.m_rollInfluence = kRollInfluence;
+    w.m_maxSuspensionTravelCm = suspension_ * 100;
+    // Hard landings may press a wheel with several times its share of the weight.
+    w.m_maxSuspensionForce = mass * kGravity * 6;
+  }
+}
+
+float RaycastVehicle::forwardSpeedKmh() const {
+  const btVector3 forward = chassis_.getWorldTransform().getBasis().getColumn(2);
+  return static_cast<float>(chassis_.getLinearVelocity().dot(forward)) * kKmhPerMs;
+}
+
+void RaycastVehicle::steer(const VehicleController& v, float speedKmh, float seconds) {
+  // Less lock at speed, so that a full turn at the top speed stays on three wheels.
+  const float pace = v.maxSpeed > 0 ? std::clamp(std::abs(speedKmh) / v.maxSpeed, 0.0f, 1.0f) : 0;
+  const float lock = v.maxSteerAngle + (v.highSpeedSteerAngle - v.maxSteerAngle) * pace;
+  const float target = std::clamp(v.controls.steering, -1.0f, 1.0f) * lock;
+  steerDegrees_ = moveTowards(steerDegrees_, target, kSteerRate * seconds);
+  // A positive turn about +Y swings +Z (forward) toward +X: to the right.
+  vehicle_->setSteeringValue(glm::radians(steerDegrees_), 0);
+}
+
+void RaycastVehicle::applyControls(const VehicleController& v, float mass, float seconds) {
+  tuneWheels(v, mass);
+  const float speed = forwardSpeedKmh();
+  steer(v, speed, seconds);
+
+  const float throttle = std::clamp(v.controls.throttle, -1.0f, 1.0f);
+  const float handbrake = std::clamp(v.controls.handbrake, 0.0f, 1.0f);
+  float drive = 0;  // share of full acceleration, negative backwards
+  float brake = 0;  // share of full braking
+  if (v.engineRunning && throttle > 0) {
+    if (speed < -1) brake = throttle;  // still rolling back: brake first
+    else drive = throttle * std::clamp((v.maxSpeed - speed) / kTaper, 0.0f, 1.0f);
+  } else if (v.engineRunning && throttle < 0) {
+    if (speed > 1) brake = -throttle;
+    else drive = throttle * std::clamp((v.reverseSpeed + speed) / kTaper, 0.0f, 1.0f);
+  }
+  drive *= 1 - handbrake;
+  brake = std::max(brake, handbrake);
+
+  const float force = mass * v.acceleration * drive / 2;  // newtons per rear wheel
+  // Bullet's brake is the largest impulse (N·s) a wheel's rolling friction may take in one step.
+  const float brakeImpulse = mass * (v.brakeDeceleration * brake + kRollingDrag) * seconds / 3;
+  vehicle_->applyEngineForce(0, 0);
+  vehicle_->setBrake(brakeImpulse, 0);
+  for (int i = 1; i < 3; ++i) {
+    vehicle_->applyEngineForce(force, i);
+    vehicle_->setBrake(brakeImpulse, i);
+  }
+}
+
+void RaycastVehicle::readBack(VehicleController& v) const {
+  PhysicsBridge::setMeasured(v, forwardSpeedKmh(), steerDegrees_);
+  for (int i = 0; i < 3; ++i) {
+    const btTransform& t = vehicle_->getWheelInfo(i).m_worldTransform;
+    WheelPose& pose = PhysicsBridge::wheel(v, static_cast<std::size_t>(i));
+    pose.position = fromBt(t.getOrigin());
+    pose.rotation = fromBt(t.getRotation());
+  }
+}
+
+}  // namespace rk

@@ -1,0 +1,52 @@
+#pragma once
+// Second phase of a load: checks every field written in the file against its type's declaration
+// and binds it, resolving references to objects and components by path or id.
+//
+// References, as written in a file:
+//   "Canvas/gamePlayPanel"        an object, by its path from the top of the scene
+//   "@fuelGauge"                  the object whose "id" is fuelGauge
+//   "./marker", "../pump"         relative to the object that holds the component
+//   "Canvas/fuel#Image"           a component of that object ("#Image[1]" for the second)
+//   "Canvas/fuel"                 for a component field: the first component that fits
+//   null                          no reference
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/scene/AssetCatalog.h"
+#include "engine/scene/Diagnostics.h"
+#include "engine/scene/ScenePlan.h"
+#include "platform/Component.h"
+
+namespace rk::scene {
+
+class FieldBinder {
+ public:
+  FieldBinder(ScenePlan& plan, Diagnostics& diagnostics, const AssetCatalog& catalog);
+
+  // Indexes ids (reporting duplicates) and names; call once the tree is complete.
+  void indexObjects();
+  void bindAll();
+  // A reference written anywhere in the file (the scene's skybox has none: it is a material).
+  Target resolve(int from, const std::string& text, const FieldInfo* field, std::string& problem) const;
+
+ private:
+  void bindComponent(int node, PlanComponent& c);
+  bool bindScalar(int node, const FieldInfo& f, const Json& v, BoundField& out, std::string& problem);
+  void checkButton(int node, const PlanComponent& c);
+  int childNamed(int parent, const std::string& name, std::string& problem) const;
+  int findObject(int from, const std::string& text, std::string& problem) const;
+  bool fits(const FieldInfo& field, const TypeInfo& type) const;
+  const PlanNode& node(int index) const { return plan_.nodes[static_cast<std::size_t>(index)]; }
+
+  ScenePlan& plan_;
+  Diagnostics& diag_;
+  const AssetCatalog& catalog_;
+  std::unordered_map<std::string, int> ids_;
+  std::unordered_map<std::string, int> children_;  // "<parent>\n<name>" to node; -2: more than one
+  // One unattached instance per type, to test what a component reference accepts.
+  mutable std::unordered_map<const TypeInfo*, std::unique_ptr<Component>> prototypes_;
+};
+
+}  // namespace rk::scene

@@ -1,0 +1,287 @@
+#include "engine/scene/ObjectExpander.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "engine/scene/JsonValues.h"
+#include "engine/scene/NameSuggestion.h"
+
+namespace rk::scene {
+namespace {
+
+Place at(const Place& p, const std::string& key) { return {p.file, pointerTo(p.pointer, key)}; }
+Place at(const Place& p, std::size_t index) { return {p.file, pointerTo(p.pointer, index)}; }
+
+std::vector<std::string> registeredTypeNames() {
+  std::vector<std::string> names;
+  for (const TypeInfo* t : TypeRegistry::global().all()) names.push_back(t->name);
+  return names;
+}
+
+// "auto#AudioSource[1]" splits into "auto", "AudioSource" and 1.
+bool splitComponentKey(const std::string& key, std::string& object, std::string& type, int& index) {
+  const auto hash = key.find('#');
+  object = key.substr(0, hash);
+  type.clear();
+  index = 0;
+  if (hash == std::string::npos) return true;
+  type = key.substr(hash + 1);
+  if (auto open = type.find('['); open != std::string::npos) {
+    if (type.back() != ']') return false;
+    const std::string digits = type.substr(open + 1, type.size() - open - 2);
+    if (digits.empty() || digits.size() > 4 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return false;
+    index = std::stoi(digits);
+    type.resize(open);
+  }
+  return !type.empty();
+}
+
+}  // namespace
+
+int ObjectExpander::expand(const Json& object, const Place& place, int parent) {
+  return expandAt(object, place, parent, 0);
+}
+
+int ObjectExpander::newNode(const Place& place, int parent) {
+  const int index = static_cast<int>(plan_.nodes.size());
+  plan_.nodes.emplace_back();
+  PlanNode& n = plan_.nodes.back();
+  n.place = place;
+  n.parent = parent;
+  if (parent >= 0) node(parent).children.push_back(index);
+  else plan_.roots.push_back(index);
+  return index;
+}
+
+int ObjectExpander::expandAt(const Json& object, const Place& place, int parent, int depth) {
+  if (!object.is_object()) {
+    diag_.error(place, parent, "", "expected an object, found " + describeJson(object));
+    return -1;
+  }
+  if (depth > kMaxObjectDepth) {
+    diag_.error(place, parent, "", fmt::format("objects nest deeper than {} levels", kMaxObjectDepth));
+    return -1;
+  }
+  if (plan_.nodes.size() >= kMaxObjects) {
+    if (!tooMany_) diag_.error(place, fmt::format("the scene expands to more than {} objects", kMaxObjects));
+    tooMany_ = true;
+    return -1;
+  }
+  if (object.contains("prefab")) return expandInstance(object, place, parent, depth);
+  if (const auto* k = unknownKey(object, {"name", "id", "tag", "layer", "active", "transform",
+                                          "components", "children"})) {
+    diag_.error(at(place, *k), parent, "", fmt::format("unknown key {} in an object", quoted(*k)));
+  }
+  if (!object.contains("name")) {
+    diag_.error(place, parent, "", "an object needs a \"name\"");
+    return -1;
+  }
+  const int n = newNode(place, parent);
+  readHeader(n, object, place);
+  if (object.contains("components")) readComponents(n, object["components"], at(place, "components"));
+  if (object.contains("children")) readChildren(n, object["children"], at(place, "children"), depth);
+  return n;
+}
+
+int ObjectExpander::expandInstance(const Json& object, const Place& place, int parent, int depth) {
+  if (const auto* k = unknownKey(object, {"prefab", "name", "id", "tag", "layer", "active",
+                                          "transform", "components", "children", "overrides"}))
+    diag_.error(at(place, *k), parent, "", fmt::format("unknown key {} in a prefab instance", quoted(*k)));
+  const Json& nameJson = object["prefab"];
+  if (!nameJson.is_string()) {
+    diag_.error(at(place, "prefab"), parent, "", "expected a prefab name, found " + describeJson(nameJson));
+    return -1;
+  }
+  const std::string name = nameJson.get<std::string>();
+  auto def = prefabs_.find(name);
+  if (def == prefabs_.end()) {
+    std::vector<std::string> known;
+    for (const auto& [k, v] : prefabs_) known.push_back(k);
+    diag_.error(at(place, "prefab"), parent, "", "unknown prefab " + quoted(name) + didYouMean(name, known));
+    return -1;
+  }
+  if (std::find(prefabStack_.begin(), prefabStack_.end(), name) != prefabStack_.end()) {
+    std::string chain;
+    for (const auto& p : prefabStack_) chain += p + " -> ";
+    diag_.error(at(place, "prefab"), parent, "",
+                fmt::format("prefab {} contains itself ({}{})", quoted(name), chain, name));
+    return -1;
+  }
+  prefabStack_.push_back(name);
+  const int n = expandAt(*def->second.root, def->second.place, parent, depth);
+  prefabStack_.pop_back();
+  if (n < 0) return -1;
+  node(n).place = place;
+  readHeader(n, object, place);
+  if (object.contains("components")) readComponents(n, object["components"], at(place, "components"));
+  if (object.contains("overrides")) applyOverrides(n, object["overrides"], at(place, "overrides"));
+  if (object.contains("children")) readChildren(n, object["children"], at(place, "children"), depth);
+  return n;
+}
+
+void ObjectExpander::readHeader(int n, const Json& object, const Place& place) {
+  auto text = [&](const char* key, std::string& out) {
+    if (!object.contains(key)) return;
+    const Json& v = object[key];
+    if (!v.is_string()) diag_.error(at(place, key), n, "", fmt::format("{}: expected a string, found {}", key, describeJson(v)));
+    else out = v.get<std::string>();
+  };
+  text("name", node(n).name);
+  text("tag", node(n).tag);
+  text("layer", node(n).layer);
+  text("id", node(n).id);
+  const std::string& name = node(n).name;
+  if (object.contains("name") &&
+      (name.empty() || name.find_first_of("/#") != std::string::npos || name[0] == '@' || name[0] == '.'))
+    diag_.error(at(place, "name"), n, "",
+                fmt::format("name {} cannot be empty, hold '/' or '#', or start with '@' or '.'", quoted(name)));
+  if (object.contains("active")) {
+    if (!object["active"].is_boolean())
+      diag_.error(at(place, "active"), n, "", "active: expected true or false, found " + describeJson(object["active"]));
+    else node(n).active = object["active"].get<bool>();
+  }
+  if (object.contains("transform")) readTransform(n, object["transform"], at(place, "transform"));
+}
+
+void ObjectExpander::readTransform(int n, const Json& t, const Place& place) {
+  if (!t.is_object()) {
+    diag_.error(place, n, "", "transform: expected an object, found " + describeJson(t));
+    return;
+  }
+  if (const auto* k = unknownKey(t, {"position", "rotation", "scale"}))
+    diag_.error(at(place, *k), n, "", fmt::format("transform has no {}; it has position, rotation and scale", quoted(*k)));
+  PlanNode& p = node(n);
+  for (auto [key, out] : {std::pair{"position", &p.position}, std::pair{"rotation", &p.rotation},
+                          std::pair{"scale", &p.scale}})
+    if (t.contains(key))
+      if (auto e = readVec3(t[key], *out); !e.empty())
+        diag_.error(at(place, key), n, "", fmt::format("transform.{}: {}", key, e));
+}
+
+void ObjectExpander::readComponents(int n, const Json& list, const Place& place) {
+  if (!list.is_array()) {
+    diag_.error(place, n, "", "components: expected an array, found " + describeJson(list));
+    return;
+  }
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Json& c = list[i];
+    const Place here = at(place, i);
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+      diag_.error(here, n, "", "a component needs a \"type\", found " + describeJson(c));
+      continue;
+    }
+    const std::string typeName = c["type"].get<std::string>();
+    const TypeInfo* type = TypeRegistry::global().find(typeName);
+    if (!type) {
+      diag_.error(at(here, "type"), n, typeName,
+                  "unknown component type" + didYouMean(typeName, registeredTypeNames()));
+      continue;
+    }
+    PlanComponent pc;
+    pc.type = type;
+    pc.place = here;
+    readComponentFields(n, pc, c, here);
+    node(n).components.push_back(std::move(pc));
+  }
+}
+
+void ObjectExpander::readComponentFields(int n, PlanComponent& c, const Json& fields, const Place& place) {
+  for (auto it = fields.begin(); it != fields.end(); ++it) {
+    if (it.key() == "type") continue;
+    if (it.key() == "enabled") {
+      if (!it.value().is_boolean())
+        diag_.error(at(place, "enabled"), n, c.type->name, "enabled: expected true or false, found " + describeJson(it.value()));
+      else c.enabled = it.value().get<bool>();
+      continue;
+    }
+    RawField f{it.key(), &it.value(), at(place, it.key())};
+    auto old = std::find_if(c.raw.begin(), c.raw.end(), [&](const RawField& r) { return r.name == f.name; });
+    if (old != c.raw.end()) *old = f;
+    else c.raw.push_back(f);
+  }
+}
+
+void ObjectExpander::readChildren(int n, const Json& list, const Place& place, int depth) {
+  if (!list.is_array()) {
+    diag_.error(place, n, "", "children: expected an array, found " + describeJson(list));
+    return;
+  }
+  for (std::size_t i = 0; i < list.size(); ++i) expandAt(list[i], at(place, i), n, depth + 1);
+}
+
+int ObjectExpander::findRelative(int root, const std::string& path, const Place& place) {
+  int current = root;
+  std::size_t start = 0;
+  while (start < path.size()) {
+    const auto slash = path.find('/', start);
+    const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    int found = -1;
+    for (int c : node(current).children)
+      if (node(c).name == part) {
+        if (found >= 0) {
+          diag_.error(place, root, "", fmt::format("override {} is ambiguous: two children are named {}", quoted(path), quoted(part)));
+          return -1;
+        }
+        found = c;
+      }
+    if (found < 0) {
+      diag_.error(place, root, "", fmt::format("override {}: the prefab has no object {} there", quoted(path), quoted(part)));
+      return -1;
+    }
+    current = found;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return current;
+}
+
+void ObjectExpander::applyOverrides(int root, const Json& overrides, const Place& place) {
+  if (!overrides.is_object()) {
+    diag_.error(place, root, "", "overrides: expected an object, found " + describeJson(overrides));
+    return;
+  }
+  for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+    const Place here = at(place, it.key());
+    std::string objectPart, type;
+    int index = 0;
+    if (!splitComponentKey(it.key(), objectPart, type, index)) {
+      diag_.error(here, root, "", fmt::format("override {}: expected \"path\", \"path#Type\" or \"path#Type[n]\"", quoted(it.key())));
+      continue;
+    }
+    const int target = findRelative(root, objectPart, here);
+    if (target < 0) continue;
+    if (!it.value().is_object()) {
+      diag_.error(here, target, "", "override: expected an object, found " + describeJson(it.value()));
+      continue;
+    }
+    if (type.empty()) {
+      if (const auto* k = unknownKey(it.value(), {"name", "tag", "layer", "active", "transform"}))
+        diag_.error(at(here, *k), target, "", fmt::format("an object override cannot set {}", quoted(*k)));
+      readHeader(target, it.value(), here);
+    } else {
+      overrideComponent(target, type, index, it.value(), here);
+    }
+  }
+}
+
+void ObjectExpander::overrideComponent(int n, const std::string& type, int index, const Json& fields,
+                                       const Place& place) {
+  int seen = 0;
+  for (auto& c : node(n).components)
+    if (c.type->name == type && seen++ == index) {
+      readComponentFields(n, c, fields, place);
+      return;
+    }
+  diag_.error(place, n, type, index == 0 ? "the object has no such component to override"
+                                         : fmt::format("the object has no component of this type at index {}", index));
+}
+
+void ObjectExpander::namePaths() {
+  for (auto& n : plan_.nodes)
+    n.path = n.parent >= 0 ? node(n.parent).path + "/" + n.name : n.name;
+}
+
+}  // namespace rk::scene

@@ -1,0 +1,229 @@
+#include "engine/scene/SceneContract.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "engine/scene/NameSuggestion.h"
+
+namespace rk::scene {
+namespace {
+
+using Scenes = std::vector<std::string>;
+const Scenes kDriving = {"city", "highway", "offroad", "multiPlayer"};
+
+// Exactly one component of this type.
+struct SingleRule {
+  Scenes scenes;
+  const char* type;
+};
+const SingleRule kSingles[] = {
+    {kDriving, "gameplay"},
+    {{"multiPlayer"}, "MultiPlayer_Manager"},
+    {{"multiPlayer"}, "win_lose_checker"},
+    {{"mainmenu"}, "menuManager"},
+};
+
+// An entry for every index from 0 to count - 1 (rickshaw indices, level indices, candidates).
+struct ArrayRule {
+  Scenes scenes;
+  const char* type;
+  const char* field;
+  int count;
+  const char* buttonStep = nullptr;  // level lists: entry i carries a Button calling it with i
+};
+const ArrayRule kArrays[] = {
+    {kDriving, "gameplay", "players", 6},
+    {kDriving, "gameplay", "musicClips", 6},
+    {kDriving, "gameplay", "directionArrow", 6},
+    {{"city"}, "gameplay", "levels", 10},
+    {{"highway"}, "gameplay", "levels", 10},
+    {{"offroad"}, "gameplay", "levels", 5},
+    {{"multiPlayer"}, "gameplay", "levels", 5},
+    {{"multiPlayer"}, "MultiPlayer_Manager", "opponent_to_Active", 5},
+    {{"multiPlayer"}, "MultiPlayer_Manager", "gamePlayImg", 5},
+    {{"mainmenu"}, "levelSelection", "levels", 10, "selectLevel"},
+    {{"mainmenu"}, "highwayLevelSelection", "levels", 10, "SelectHighwayLevel"},
+    {{"mainmenu"}, "offroadLevelSelection", "levels", 5, "selectOffroadLevel"},
+    {{"mainmenu"}, "multiPlayerLevelSelection", "levels", 5, "selectMultiPlayerLevel"},
+};
+
+// Exactly one object with this tag.
+struct TagRule {
+  Scenes scenes;
+  const char* tag;
+};
+const TagRule kTags[] = {
+    {{"multiPlayer"}, "opponent"},
+    {{"multiPlayer"}, "start"},
+    {{"multiPlayer"}, "AI_pos"},
+};
+
+// The animator a field refers to must have these states.
+struct StatesRule {
+  Scenes scenes;
+  const char* type;
+  const char* field;
+  std::vector<std::string> states;
+};
+const StatesRule kStates[] = {
+    {kDriving, "gameplay", "gamePlayAnimator", {"showAnim", "hideAnim"}},
+};
+
+bool applies(const Scenes& scenes, const std::string& name) {
+  return std::find(scenes.begin(), scenes.end(), name) != scenes.end();
+}
+
+struct Found {
+  int node;
+  const PlanComponent* component;
+};
+
+std::vector<Found> componentsOf(const ScenePlan& plan, const std::string& type) {
+  std::vector<Found> out;
+  for (std::size_t i = 0; i < plan.nodes.size(); ++i)
+    for (const auto& c : plan.nodes[i].components)
+      if (c.type->name == type) out.push_back({static_cast<int>(i), &c});
+  return out;
+}
+
+Place placeOf(const PlanComponent& c, const char* field) {
+  for (const auto& r : c.raw)
+    if (r.name == field) return r.place;
+  return c.place;
+}
+
+class ContractChecker {
+ public:
+  ContractChecker(const ScenePlan& plan, Diagnostics& diag) : plan_(plan), diag_(diag) {}
+
+  void tagsAndLayers() {
+    for (std::size_t i = 0; i < plan_.nodes.size(); ++i) {
+      const PlanNode& n = plan_.nodes[i];
+      check(static_cast<int>(i), n.tag, contractTags(), "tag", true);
+      check(static_cast<int>(i), n.layer, contractLayers(), "layer", false);
+    }
+  }
+
+  void single(const SingleRule& r) {
+    const auto found = componentsOf(plan_, r.type);
+    if (found.size() == 1) return;
+    if (found.empty()) {
+      diag_.error(objectsPlace(), fmt::format("scene {} needs exactly one {}; it has none", quoted(plan_.sceneName), r.type));
+      return;
+    }
+    for (std::size_t i = 1; i < found.size(); ++i)
+      diag_.error(found[i].component->place, found[i].node, r.type,
+                  fmt::format("scene {} holds exactly one {}; this is another (the first is on '{}')",
+                              quoted(plan_.sceneName), r.type, node(found[0].node).path));
+  }
+
+  void array(const ArrayRule& r) {
+    for (const Found& f : componentsOf(plan_, r.type)) {
+      const BoundField* b = f.component->field(r.field);
+      const Place place = placeOf(*f.component, r.field);
+      const std::string label = std::string(r.type) + "." + r.field;
+      const int written = b ? static_cast<int>(std::max({b->values.size(), b->targets.size(), b->materials.size()})) : 0;
+      if (written < r.count) {
+        diag_.error(place, f.node, label, fmt::format("needs an entry for every index 0 to {}; it has {}", r.count - 1, written));
+        continue;
+      }
+      for (int i = 0; i < r.count; ++i) {
+        if (empty(*b, i)) diag_.error(place, f.node, label, fmt::format("entry {} is empty", i));
+        else if (r.buttonStep && b->targets.size() > static_cast<std::size_t>(i)) levelButton(f, place, label, b->targets[static_cast<std::size_t>(i)].node, i, r.buttonStep);
+      }
+    }
+  }
+
+  void uniqueTag(const TagRule& r) {
+    std::vector<int> tagged;
+    for (std::size_t i = 0; i < plan_.nodes.size(); ++i)
+      if (plan_.nodes[i].tag == r.tag) tagged.push_back(static_cast<int>(i));
+    if (tagged.empty())
+      diag_.error(objectsPlace(), fmt::format("scene {} needs exactly one object tagged {}; it has none", quoted(plan_.sceneName), quoted(r.tag)));
+    for (std::size_t i = 1; i < tagged.size(); ++i)
+      diag_.error(tagPlace(tagged[i]), tagged[i], "",
+                  fmt::format("scene {} holds exactly one object tagged {}; '{}' has it already",
+                              quoted(plan_.sceneName), quoted(r.tag), node(tagged[0]).path));
+  }
+
+  void states(const StatesRule& r) {
+    for (const Found& f : componentsOf(plan_, r.type)) {
+      const BoundField* b = f.component->field(r.field);
+      if (!b || b->targets.empty() || b->targets[0].node < 0) continue;
+      const Target t = b->targets[0];
+      const PlanComponent& animator = node(t.node).components[static_cast<std::size_t>(t.component)];
+      const BoundField* list = animator.field("states");
+      if (!list) continue;  // an animator without a state set accepts any state
+      for (const auto& s : r.states)
+        if (std::find(list->values.begin(), list->values.end(), FieldScalar{s}) == list->values.end())
+          diag_.error(placeOf(animator, "states"), t.node, animator.type->name + ".states",
+                      fmt::format("{}.{} plays state {}, which this animator does not have", r.type, r.field, quoted(s)));
+    }
+  }
+
+ private:
+  void check(int n, const std::string& value, const std::vector<std::string>& allowed, const char* what, bool emptyOk) {
+    if ((emptyOk && value.empty()) || std::find(allowed.begin(), allowed.end(), value) != allowed.end()) return;
+    diag_.error({node(n).place.file, pointerTo(node(n).place.pointer, what)}, n, "",
+                fmt::format("{} {} is not one the game knows{}", what, quoted(value), didYouMean(value, allowed)));
+  }
+
+  bool empty(const BoundField& b, int i) const {
+    const auto at = static_cast<std::size_t>(i);
+    if (!b.targets.empty()) return b.targets[at].node < 0;
+    if (!b.materials.empty()) return b.materials[at].empty();
+    const auto* s = std::get_if<std::string>(&b.values[at]);
+    return s && s->empty();
+  }
+
+  void levelButton(const Found& list, const Place& place, const std::string& label, int entry, int index, const char* step) {
+    for (const auto& c : node(entry).components) {
+      if (c.type->name != "Button") continue;
+      const BoundField* s = c.field("step");
+      const BoundField* a = c.field("argument");
+      if (s && s->values[0] == FieldScalar{std::string(step)} && a && !a->values.empty() &&
+          a->values[0] == FieldScalar{std::int64_t{index}})
+        return;
+    }
+    diag_.error(place, list.node, label,
+                fmt::format("entry {} ('{}') must carry a Button calling {} with argument {}", index, node(entry).path, step, index));
+  }
+
+  Place objectsPlace() const { return {0, "/objects"}; }
+  Place tagPlace(int n) const { return {node(n).place.file, pointerTo(node(n).place.pointer, "tag")}; }
+  const PlanNode& node(int i) const { return plan_.nodes[static_cast<std::size_t>(i)]; }
+
+  const ScenePlan& plan_;
+  Diagnostics& diag_;
+};
+
+}  // namespace
+
+const std::vector<std::string>& contractTags() {
+  static const std::vector<std::string> tags = {
+      "Player", "AI",       "opponent", "myPlayer", "pickUp",  "drop",     "passenger", "passenger1",
+      "destination", "path", "target",  "phoneCam", "phone",   "camPos",   "pickCam",   "drvPhone",
+      "driver", "driver2",  "start",    "AI_pos",   "pos",     "stoptrafic", "People"};
+  return tags;
+}
+
+const std::vector<std::string>& contractLayers() {
+  static const std::vector<std::string> layers = {"Default", "MiniMap", "UI"};
+  return layers;
+}
+
+void checkContract(const ScenePlan& plan, Diagnostics& diagnostics) {
+  ContractChecker c(plan, diagnostics);
+  c.tagsAndLayers();
+  for (const auto& r : kSingles)
+    if (applies(r.scenes, plan.sceneName)) c.single(r);
+  for (const auto& r : kArrays)
+    if (applies(r.scenes, plan.sceneName)) c.array(r);
+  for (const auto& r : kTags)
+    if (applies(r.scenes, plan.sceneName)) c.uniqueTag(r);
+  for (const auto& r : kStates)
+    if (applies(r.scenes, plan.sceneName)) c.states(r);
+}
+
+}  // namespace rk::scene

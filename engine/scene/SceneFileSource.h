@@ -1,0 +1,36 @@
+#pragma once
+// A scene read from a file. prepare() loads and checks the whole file (and its catalog); only a
+// file without errors is built, so a bad file leaves the running scene as it was.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/SceneLoader.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+
+namespace rk::scene {
+
+class SceneFileSource final : public SceneSource {
+ public:
+  explicit SceneFileSource(std::string path, FileReader reader = diskReader())
+      : path_(std::move(path)), loader_(std::move(reader)) {}
+
+  // Every error of the file, one per line, in `error`.
+  bool prepare(std::string& error) override;
+  void build(Engine& engine) override;
+  const std::vector<SceneError>& errors() const { return errors_; }
+
+ private:
+  std::string path_;
+  SceneLoader loader_;
+  std::unique_ptr<ScenePlan> plan_;
+  std::vector<SceneError> errors_;
+};
+
+// Makes the plan's objects in the engine (which should be building a scene, so that hooks wait
+// for the whole tree). Cannot fail: everything was checked when the plan was made.
+void instantiate(const ScenePlan& plan, Engine& engine);
+
+}  // namespace rk::scene

@@ -1,0 +1,77 @@
+#pragma once
+// A scene file after loading and checking: every object with its components and field values,
+// references resolved to positions in the plan. Building it into the engine cannot fail.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/JsonFile.h"
+#include "platform/FieldInfo.h"
+#include "platform/Math.h"
+#include "platform/Render.h"
+#include "platform/TypeInfo.h"
+
+namespace rk::scene {
+
+// Where something was written: which file of the plan, and the JSON pointer in it.
+struct Place {
+  int file = 0;
+  std::string pointer;
+};
+
+// An object (component -1) or one of its components; node -1 is no reference at all.
+struct Target {
+  int node = -1;
+  int component = -1;
+};
+
+struct RawField {
+  std::string name;
+  const Json* value = nullptr;
+  Place place;
+};
+
+struct BoundField {
+  const FieldInfo* info = nullptr;
+  FieldValues values;                  // plain kinds
+  std::vector<Target> targets;         // object and component references
+  std::vector<std::string> materials;  // material references; empty: none
+};
+
+struct PlanComponent {
+  const TypeInfo* type = nullptr;
+  bool enabled = true;
+  Place place;
+  std::vector<RawField> raw;     // as written, overrides applied
+  std::vector<BoundField> fields;
+
+  const BoundField* field(std::string_view name) const;
+};
+
+struct PlanNode {
+  std::string name, tag, layer = "Default", id;
+  bool active = true;
+  Vec3 position{0, 0, 0}, rotation{0, 0, 0}, scale{1, 1, 1};
+  int parent = -1;
+  std::vector<int> children;
+  std::vector<PlanComponent> components;
+  Place place;
+  std::string path;  // names from the top of the scene, joined by '/'
+};
+
+struct ScenePlan {
+  std::string sceneName;
+  std::vector<std::string> files;  // Place::file indexes this
+  std::vector<std::unique_ptr<Json>> documents;  // what RawField values point into
+  std::vector<PlanNode> nodes;     // parents before their children
+  std::vector<int> roots;
+  std::map<std::string, Material> materials;
+
+  std::optional<Color> fogColor, ambientLight;
+  std::string skybox;  // a material name; empty: none
+};
+
+}  // namespace rk::scene

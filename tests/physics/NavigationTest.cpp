@@ -1,0 +1,136 @@
+// Walking figures on the navigation mesh and waypoint movers.
+#include "tests/physics/PhysicsFixture.h"
+
+namespace rktest {
+namespace {
+
+using rk::Vec3;
+using Status = rk::NavAgent::PathStatus;
+
+class NavigationTest : public PhysicsTest {
+ protected:
+  rk::NavAgent* agent = nullptr;
+
+  // A 20 m square yard (top at height 0) and, 10 m beyond its edge, a separate 6 m platform.
+  void buildYard() {
+    startScene([&](rk::Engine& e) {
+      addBox(place(e, "yard", {0, -0.5f, 0}), {20, 1, 20});
+      addBox(place(e, "island", {26, -0.5f, 0}), {6, 1, 6});
+      agent = &place(e, "walker", {-8, 0, -8}).addComponent<rk::NavAgent>();
+      agent->speed = 3;
+    });
+  }
+  bool arrive(double limit = 20) {
+    return world.runner.runUntil(
+        [&] { return agent->pathStatus() == Status::Complete && agent->remainingDistance() <= 0.1f; },
+        limit);
+  }
+};
+
+TEST_F(NavigationTest, AnAgentReachesAReachableDestination) {
+  buildYard();
+  agent->setDestination({7, 0, 6});
+  EXPECT_NEAR(agent->remainingDistance(), distance(Vec3(-8, 0, -8), Vec3(7, 0, 6)), 0.01f);
+  seconds(0.04);
+  EXPECT_EQ(agent->pathStatus(), Status::Complete);
+  const float planned = agent->remainingDistance();
+  EXPECT_GT(planned, 15);
+  ASSERT_TRUE(arrive());
+  const Vec3 p = agent->transform().position();
+  EXPECT_NEAR(p.x, 7, 0.2f);
+  EXPECT_NEAR(p.z, 6, 0.2f);
+  EXPECT_NEAR(p.y, 0, 0.3f);
+}
+
+TEST_F(NavigationTest, AStoppedAgentPlansButStaysUntilResumed) {
+  buildYard();
+  agent->isStopped = true;
+  agent->setDestination({7, 0, 6});
+  seconds(1);
+  EXPECT_EQ(agent->pathStatus(), Status::Complete);
+  EXPECT_GT(agent->remainingDistance(), 15);
+  EXPECT_NEAR(agent->transform().position().x, -8, 0.3f);
+  agent->isStopped = false;
+  EXPECT_TRUE(arrive());
+}
+
+TEST_F(NavigationTest, AnUnreachableDestinationGivesAPartialPathToTheNearestEdge) {
+  buildYard();
+  agent->setDestination({26, 0, 0});  // on the island
+  seconds(0.04);
+  EXPECT_EQ(agent->pathStatus(), Status::Partial);
+  world.runner.runUntil([&] { return agent->remainingDistance() <= 0.01f; }, 20);
+  EXPECT_EQ(agent->pathStatus(), Status::Partial);
+  EXPECT_LT(agent->transform().position().x, 10.01f);  // at the yard's edge, not across
+  EXPECT_GT(agent->transform().position().x, 8);
+}
+
+TEST_F(NavigationTest, WithoutAnythingToWalkOnThePathIsInvalid) {
+  startScene([&](rk::Engine& e) { agent = &place(e, "walker", {0, 0, 0}).addComponent<rk::NavAgent>(); });
+  agent->setDestination({5, 0, 0});
+  seconds(0.1);
+  EXPECT_EQ(agent->pathStatus(), Status::Invalid);
+  EXPECT_EQ(agent->transform().position(), Vec3(0, 0, 0));
+}
+
+class PathMoverTest : public PhysicsTest {
+ protected:
+  rk::PathMover* mover = nullptr;
+  void buildLoop() {
+    startScene([&](rk::Engine& e) {
+      mover = &place(e, "car", {0, 0, 0}).addComponent<rk::PathMover>();
+      mover->waypoints = {{10, 0, 0}, {10, 0, 10}, {0, 0, 10}, {0, 0, 0}};
+      mover->speed = 5;
+    });
+  }
+  Vec3 at() const { return mover->transform().position(); }
+};
+
+TEST_F(PathMoverTest, ItGoesRoundTheLoopAtItsSpeedFacingTheWay) {
+  buildLoop();
+  seconds(1);
+  EXPECT_NEAR(at().x, 5, 1e-3f);
+  EXPECT_NEAR(mover->transform().forward().x, 1, 1e-3f);
+  seconds(8);  // the 40 m loop takes 8 s at 5 m/s: back round to the same place
+  EXPECT_NEAR(at().x, 5, 1e-3f);
+  EXPECT_NEAR(at().z, 0, 1e-3f);
+}
+
+TEST_F(PathMoverTest, APausedMoverStaysPutUntilResumed) {
+  buildLoop();
+  seconds(1);
+  mover->pause();
+  const Vec3 held = at();
+  seconds(3);
+  EXPECT_EQ(at(), held);
+  mover->resume();
+  seconds(1);
+  EXPECT_NEAR(distance(held, at()), 5, 1e-3f);
+}
+
+TEST_F(PathMoverTest, ASwitchedOffMoverStaysPut) {
+  buildLoop();
+  seconds(1);
+  mover->switchOff();
+  const Vec3 held = at();
+  seconds(2);
+  EXPECT_EQ(at(), held);
+}
+
+TEST_F(PathMoverTest, WaypointsThatAllCoincideDoNotHangIt) {
+  buildLoop();
+  mover->waypoints = {{3, 0, 0}, {3, 0, 0}, {3, 0, 0}};
+  seconds(2);
+  EXPECT_EQ(at(), Vec3(3, 0, 0));
+}
+
+TEST_F(PathMoverTest, ANegativeSpeedIsReportedByName) {
+  buildLoop();
+  mover->speed = -2;
+  seconds(0.5);
+  EXPECT_EQ(at(), Vec3(0, 0, 0));
+  EXPECT_TRUE(engine.log().contains("PathMover on 'car' has speed -2 m/s"));
+}
+
+}  // namespace
+}  // namespace rktest

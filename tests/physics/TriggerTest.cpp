@@ -1,0 +1,205 @@
+// Trigger volumes and solid contacts: which events reach which behaviours, with which collider.
+#include <algorithm>
+
+#include "tests/physics/PhysicsFixture.h"
+
+namespace rktest {
+namespace {
+
+using rk::Vec3;
+
+// Writes "<hook>(<other collider's tag>)" for every contact event of its object.
+class ContactLog : public rk::Behaviour {
+  RK_COMPONENT(ContactLog)
+ public:
+  std::vector<std::string> events;
+  void onTriggerEnter(rk::Collider& c) override { note("enter", c); }
+  void onTriggerStay(rk::Collider& c) override { note("stay", c); }
+  void onTriggerExit(rk::Collider& c) override { note("exit", c); }
+  void onCollisionEnter(const rk::Collision& c) override { note("hit", *c.other); }
+
+  // The events with runs of "stay" folded into one.
+  std::vector<std::string> folded() const {
+    std::vector<std::string> out;
+    for (const auto& e : events)
+      if (out.empty() || out.back() != e || e.rfind("stay", 0) != 0) out.push_back(e);
+    return out;
+  }
+  long stays() const {
+    return std::count_if(events.begin(), events.end(),
+                         [](const std::string& e) { return e.rfind("stay", 0) == 0; });
+  }
+
+ private:
+  void note(const char* hook, rk::Collider& other) {
+    events.push_back(std::string(hook) + "(" + other.object().tag() + ")");
+  }
+};
+RK_DESCRIBE(ContactLog, t) {}
+
+enum class Mover { Kinematic, Falling };
+
+class TriggerTest : public PhysicsTest, public ::testing::WithParamInterface<Mover> {
+ protected:
+  ContactLog* volumeLog = nullptr;
+  ContactLog* bodyLog = nullptr;
+  rk::SceneObject* volume = nullptr;
+  rk::SceneObject* body = nullptr;
+
+  // A 2 m volume at the origin and a 0.5 m body that starts 3 m above it.
+  void build(bool kinematic) {
+    startScene([&](rk::Engine& e) {
+      volume = &place(e, "volume", {0, 0, 0}, "Volume");
+      addBox(*volume, {2, 2, 2}, true);
+      volumeLog = &volume->addComponent<ContactLog>();
+      body = &place(e, "body", {0, 3, 0}, "Player");
+      addBox(*body, {0.5f, 0.5f, 0.5f});
+      auto& rb = body->addComponent<rk::Rigidbody>();
+      rb.isKinematic = kinematic;
+      bodyLog = &body->addComponent<ContactLog>();
+    });
+  }
+  // Moves the kinematic body to height y, or lets the falling one fall for a while.
+  void bring(float y) {
+    if (GetParam() == Mover::Kinematic) {
+      body->transform().setPosition({0, y, 0});
+      seconds(0.2);
+    } else {
+      world.runner.runUntil([&] { return body->transform().position().y <= y; }, 5);
+    }
+  }
+};
+
+TEST_P(TriggerTest, EnterStayLeaveReachBothObjectsWithTheOtherTag) {
+  build(GetParam() == Mover::Kinematic);
+  bring(0);
+  bring(-4);
+  seconds(0.2);
+  EXPECT_EQ(volumeLog->folded(),
+            (std::vector<std::string>{"enter(Player)", "stay(Player)", "exit(Player)"}));
+  EXPECT_EQ(bodyLog->folded(),
+            (std::vector<std::string>{"enter(Volume)", "stay(Volume)", "exit(Volume)"}));
+  EXPECT_EQ(volumeLog->stays(), bodyLog->stays());
+}
+
+INSTANTIATE_TEST_SUITE_P(Movers, TriggerTest, ::testing::Values(Mover::Kinematic, Mover::Falling));
+
+enum class Removal { Disable, Hide, Destroy };
+
+class TriggerRemovalTest : public PhysicsTest, public ::testing::WithParamInterface<Removal> {};
+
+TEST_P(TriggerRemovalTest, RemovingTheVolumeSendsNoLeaveAndRestoringItEntersAgain) {
+  rk::SceneObject* volume = nullptr;
+  rk::BoxCollider* box = nullptr;
+  ContactLog* bodyLog = nullptr;
+  startScene([&](rk::Engine& e) {
+    volume = &place(e, "slot", {0, 0, 0}, "Volume");
+    box = &addBox(*volume, {4, 4, 4}, true);
+    rk::SceneObject& body = place(e, "body", {0, 0, 0}, "Player");
+    addBox(body, {1, 1, 1});
+    body.addComponent<rk::Rigidbody>().isKinematic = true;
+    bodyLog = &body.addComponent<ContactLog>();
+  });
+  seconds(0.1);
+  ASSERT_EQ(bodyLog->folded(), (std::vector<std::string>{"enter(Volume)", "stay(Volume)"}));
+  bodyLog->events.clear();
+  switch (GetParam()) {
+    case Removal::Disable: box->setEnabled(false); break;
+    case Removal::Hide: volume->setActive(false); break;
+    case Removal::Destroy: engine.destroy(rk::Ref<rk::SceneObject>(volume)); break;
+  }
+  seconds(0.5);
+  EXPECT_TRUE(bodyLog->events.empty()) << bodyLog->events.front();
+  if (GetParam() == Removal::Destroy) return;
+  if (GetParam() == Removal::Disable) box->setEnabled(true);
+  else volume->setActive(true);
+  seconds(0.1);
+  EXPECT_EQ(bodyLog->folded(), (std::vector<std::string>{"enter(Volume)", "stay(Volume)"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Removals, TriggerRemovalTest,
+                         ::testing::Values(Removal::Disable, Removal::Hide, Removal::Destroy));
+
+TEST_F(PhysicsTest, SwitchingAVolumeOffAndOnBetweenStepsStillEntersAgain) {
+  rk::BoxCollider* box = nullptr;
+  ContactLog* log = nullptr;
+  startScene([&](rk::Engine& e) {
+    rk::SceneObject& v = place(e, "pump", {0, 0, 0});
+    box = &addBox(v, {4, 4, 4}, true);
+    log = &v.addComponent<ContactLog>();
+    rk::SceneObject& body = place(e, "body", {0, 0, 0}, "Player");
+    addBox(body, {1, 1, 1});
+    body.addComponent<rk::Rigidbody>().isKinematic = true;
+  });
+  seconds(0.1);
+  box->setEnabled(false);
+  box->setEnabled(true);
+  seconds(0.04);
+  EXPECT_EQ(std::count(log->events.begin(), log->events.end(), "enter(Player)"), 2);
+}
+
+TEST_F(PhysicsTest, ADisabledVolumeStopsFiringForTheRestOfTheSameStep) {
+  // A slot that switches itself off on entry fires once, even for a body with two colliders.
+  struct Slot : ContactLog {
+    void onTriggerEnter(rk::Collider& c) override {
+      ContactLog::onTriggerEnter(c);
+      object().getComponent<rk::BoxCollider>()->setEnabled(false);
+    }
+  };
+  Slot* slot = nullptr;
+  startScene([&](rk::Engine& e) {
+    rk::SceneObject& v = place(e, "slot", {0, 0, 0});
+    addBox(v, {4, 4, 4}, true);
+    slot = &v.addComponent<Slot>();
+    rk::SceneObject& body = place(e, "body", {0, 0, 0}, "Player");
+    addBox(body, {1, 1, 1});
+    addBox(body, {1, 1, 1}, false, {0, 1, 0});
+    body.addComponent<rk::Rigidbody>().isKinematic = true;
+  });
+  seconds(0.2);
+  EXPECT_EQ(slot->events, (std::vector<std::string>{"enter(Player)"}));
+}
+
+TEST_F(PhysicsTest, ABodyLandingOnTheGroundHitsItOnce) {
+  ContactLog* groundLog = nullptr;
+  ContactLog* crateLog = nullptr;
+  startScene([&](rk::Engine& e) {
+    rk::SceneObject& g = place(e, "ground", {0, -0.5f, 0}, "Ground");
+    addBox(g, {20, 1, 20});
+    groundLog = &g.addComponent<ContactLog>();
+    rk::SceneObject& crate = place(e, "crate", {0, 2, 0}, "Crate");
+    addBox(crate, {1, 1, 1});
+    crate.addComponent<rk::Rigidbody>().mass = 20;
+    crateLog = &crate.addComponent<ContactLog>();
+  });
+  seconds(3);
+  EXPECT_EQ(groundLog->events, (std::vector<std::string>{"hit(Crate)"}));
+  EXPECT_EQ(crateLog->events, (std::vector<std::string>{"hit(Ground)"}));
+}
+
+TEST_F(PhysicsTest, StaticCollidersInsideAVolumeDoNotTouchIt) {
+  ContactLog* log = nullptr;
+  startScene([&](rk::Engine& e) {
+    rk::SceneObject& v = place(e, "volume", {0, 0, 0});
+    addBox(v, {4, 4, 4}, true);
+    log = &v.addComponent<ContactLog>();
+    addBox(place(e, "wall", {0, 0, 0}), {1, 1, 1});
+  });
+  seconds(0.2);
+  EXPECT_TRUE(log->events.empty());
+}
+
+TEST_F(PhysicsTest, BadColliderDataIsReportedByNameAndSkipped) {
+  startScene([&](rk::Engine& e) {
+    addBox(place(e, "flatBox", {0, 0, 0}), {1, 0, 1});
+    auto& mesh = place(e, "brokenRamp", {0, 0, 0}).addComponent<rk::MeshCollider>();
+    mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    mesh.triangles = {0, 1, 7};
+  });
+  seconds(0.1);
+  EXPECT_TRUE(engine.log().contains("BoxCollider on 'flatBox' has size (1, 0, 1)"));
+  EXPECT_TRUE(engine.log().contains("MeshCollider on 'brokenRamp': triangle index 7"));
+}
+
+}  // namespace
+}  // namespace rktest

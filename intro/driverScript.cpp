@@ -9,6 +9,21 @@ namespace rickshaw {
 rk::Ref<driverScript> driverScript::instance;
 
 RK_DESCRIBE(driverScript, t) {
+  t.field("myAnim", &driverScript::myAnim);
+  t.field("destination", &driverScript::destination);
+  t.field("destination2", &driverScript::destination2);
+  t.field("cellPhone", &driverScript::cellPhone);
+  t.field("phoneLight", &driverScript::phoneLight);
+  t.field("cam", &driverScript::cam);
+  t.field("fuelPoint", &driverScript::fuelPoint);
+  t.field("bgImg", &driverScript::bgImg);
+  t.field("text1", &driverScript::text1);
+  t.field("text2", &driverScript::text2);
+  t.field("ringSource", &driverScript::ringSource);
+  t.field("cam2", &driverScript::cam2);
+  t.field("sittingDriver", &driverScript::sittingDriver);
+  t.field("screenPhone", &driverScript::screenPhone);
+  t.field("hand", &driverScript::hand);
   t.step("answerCall", &driverScript::answerCall)
       .step("skip", &driverScript::skip)
       .step("checkPhone", &driverScript::checkPhone)
@@ -36,9 +51,15 @@ void driverScript::onStart() {
     return;
   }
   switch (engine().random().range(0, 3)) {
-    case 0: invoke("checkPhone", 3); break;
-    case 1: invoke("checkPhone2", 5); break;
-    default: invoke("checkPhone3", 3); break;
+    case 0:
+      invoke("checkPhone", 3);
+      break;
+    case 1:
+      invoke("checkPhone2", 5);
+      break;
+    default:
+      invoke("checkPhone3", 3);
+      break;
   }
 }
 
@@ -53,8 +74,12 @@ void driverScript::walkTo(rk::Vec3 target) {
   agent->setDestination(target);
 }
 
-void driverScript::checkPhone() { walkTo(destination); }
-void driverScript::checkPhone3() { walkTo(destination2); }
+void driverScript::checkPhone() {
+  walkTo(destination);
+}
+void driverScript::checkPhone3() {
+  walkTo(destination2);
+}
 
 void driverScript::onFrame() {
   if (!isOnce || !agent) return;
@@ -99,7 +124,9 @@ void driverScript::lightOff() {
   routineStarted = true;
 }
 
-void driverScript::activeText2() { text2->setActive(true); }
+void driverScript::activeText2() {
+  text2->setActive(true);
+}
 
 rk::Routine driverScript::startGamePlay() {
   co_await rk::waitSeconds(7);

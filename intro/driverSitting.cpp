@@ -12,6 +12,14 @@
 namespace rickshaw {
 
 RK_DESCRIBE(driverSitting, t) {
+  t.field("skipBtn", &driverSitting::skipBtn);
+  t.field("goal", &driverSitting::goal);
+  t.field("myAnim", &driverSitting::myAnim);
+  t.field("players", &driverSitting::players);
+  t.field("extraAuto", &driverSitting::extraAuto);
+  t.field("drivers", &driverSitting::drivers);
+  t.field("cam", &driverSitting::cam);
+  t.field("followCam", &driverSitting::followCam);
   t.step("showDriver", &driverSitting::showDriver).step("startGame", &driverSitting::startGame);
 }
 

@@ -7,7 +7,10 @@
 
 namespace rickshaw {
 
-RK_DESCRIBE(moveCamera, t) {}
+RK_DESCRIBE(moveCamera, t) {
+  t.field("destination", &moveCamera::destination);
+  t.field("followCamera", &moveCamera::followCamera);
+}
 
 void moveCamera::onFrame() {
   // A finished stop's instance reads absent, which counts as not at a stop.

@@ -5,7 +5,11 @@
 
 namespace rickshaw {
 
-RK_DESCRIBE(AI_Passenger, t) { t.step("fazool", &AI_Passenger::fazool); }
+RK_DESCRIBE(AI_Passenger, t) {
+  t.field("myAnim", &AI_Passenger::myAnim);
+  t.field("destination", &AI_Passenger::destination);
+  t.step("fazool", &AI_Passenger::fazool);
+}
 
 void AI_Passenger::onStart() {
   agent = object().getComponent<rk::NavAgent>();
@@ -31,6 +35,8 @@ void AI_Passenger::onPhysicsStep() {
   }
 }
 
-void AI_Passenger::fazool() { once2 = true; }
+void AI_Passenger::fazool() {
+  once2 = true;
+}
 
 }  // namespace rickshaw

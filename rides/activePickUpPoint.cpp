@@ -7,9 +7,13 @@ namespace rickshaw {
 
 rk::Ref<activePickUpPoint> activePickUpPoint::instance;
 
-RK_DESCRIBE(activePickUpPoint, t) {}
+RK_DESCRIBE(activePickUpPoint, t) {
+  t.field("pickPoint", &activePickUpPoint::pickPoint);
+}
 
-void activePickUpPoint::onStart() { instance = this; }
+void activePickUpPoint::onStart() {
+  instance = this;
+}
 
 // Reveals its point at most once; a later request stays raised until the next scene clears it.
 void activePickUpPoint::onFrame() {

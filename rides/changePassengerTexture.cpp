@@ -7,8 +7,14 @@
 
 namespace rickshaw {
 
-RK_DESCRIBE(changePassengerTexture, t) {}
-RK_DESCRIBE(changeTexture, t) {}
+RK_DESCRIBE(changePassengerTexture, t) {
+  t.field("m_material", &changePassengerTexture::m_material);
+}
+RK_DESCRIBE(changeTexture, t) {
+  t.field("m_material", &changeTexture::m_material);
+  t.field("player", &changeTexture::player);
+  t.field("isDriver", &changeTexture::isDriver);
+}
 
 int changePassengerTexture::materialIndex(const std::string& scene) {
   // The highway reads the city slots too.
@@ -30,7 +36,8 @@ void changePassengerTexture::onStart() {
   const int i = materialIndex(engine().sceneName());
   if (i < 0) return;
   for (auto& r : object().getComponents<rk::Renderer>())
-    if (r->kind == rk::Renderer::Kind::SkinnedMesh) r->material = m_material.at(static_cast<std::size_t>(i));
+    if (r->kind == rk::Renderer::Kind::SkinnedMesh)
+      r->material = m_material.at(static_cast<std::size_t>(i));
 }
 
 int changeTexture::materialIndex(bool isDriver, int levelNum, int currentPlayer) {
@@ -46,8 +53,8 @@ int changeTexture::materialIndex(bool isDriver, int levelNum, int currentPlayer)
 }
 
 void changeTexture::onStart() {
-  const int i = materialIndex(isDriver, menuManager::levelNum,
-                              engine().store().getInt(key::currentPlayer));
+  const int i =
+      materialIndex(isDriver, menuManager::levelNum, engine().store().getInt(key::currentPlayer));
   player->material = m_material.at(static_cast<std::size_t>(i));
 }
 

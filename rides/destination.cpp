@@ -5,6 +5,9 @@
 namespace rickshaw {
 
 RK_DESCRIBE(destination, t) {
+  t.field("goal", &destination::goal);
+  t.field("anim", &destination::anim);
+  t.field("time", &destination::time);
   t.step("startWalk", &destination::startWalk).step("comeOut", &destination::comeOut);
 }
 

@@ -26,13 +26,17 @@ void straightenCameraAwayFromPump(const rk::Ref<rk::SceneObject>& followCamera) 
   followCamera->transform().setLocalRotation(rk::Quat{1, 0, 0, 0});
 }
 
-void destroyRouteLine(rk::Engine& engine) { engine.destroy(engine.findWithTag("path")); }
+void destroyRouteLine(rk::Engine& engine) {
+  engine.destroy(engine.findWithTag("path"));
+}
 
 rk::Ref<rk::SceneObject> playerRickshaw(rk::Engine& engine) {
   const int c = engine.store().getInt(key::currentPlayer);
   return gameplay::instace->players.at(static_cast<std::size_t>(c));
 }
 
-bool isPlayer(const rk::SceneObject& other) { return other.compareTag("Player"); }
+bool isPlayer(const rk::SceneObject& other) {
+  return other.compareTag("Player");
+}
 
 }  // namespace rickshaw

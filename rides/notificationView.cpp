@@ -12,6 +12,9 @@ namespace rickshaw {
 rk::Ref<notificationView> notificationView::instance;
 
 RK_DESCRIBE(notificationView, t) {
+  t.field("description", &notificationView::description);
+  t.field("notification", &notificationView::notification);
+  t.field("time", &notificationView::time);
   t.step("increaseTime", &notificationView::increaseTime)
       .step("showNotification", &notificationView::showNotification)
       .step("viewNotification", &notificationView::viewNotification)

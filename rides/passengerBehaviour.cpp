@@ -7,6 +7,8 @@
 namespace rickshaw {
 
 RK_DESCRIBE(passengerBehaviour, t) {
+  t.field("myAnim", &passengerBehaviour::myAnim);
+  t.field("fadeOutImg", &passengerBehaviour::fadeOutImg);
   t.step("hideObj", &passengerBehaviour::hideObj)
       .step("fazool", &passengerBehaviour::fazool)
       .step("fadeOut", &passengerBehaviour::fadeOut);
@@ -45,7 +47,9 @@ void passengerBehaviour::hideObj() {
   object().setActive(false);
 }
 
-void passengerBehaviour::fazool() { once2 = true; }
+void passengerBehaviour::fazool() {
+  once2 = true;
+}
 
 void passengerBehaviour::fadeOut() {
   fadeOutImg->setActive(false);

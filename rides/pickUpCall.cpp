@@ -10,6 +10,13 @@ namespace rickshaw {
 rk::Ref<pickUpCall> pickUpCall::instance;
 
 RK_DESCRIBE(pickUpCall, t) {
+  t.field("screenPhone", &pickUpCall::screenPhone);
+  t.field("ringSrc", &pickUpCall::ringSrc);
+  t.field("bgImg", &pickUpCall::bgImg);
+  t.field("text1", &pickUpCall::text1);
+  t.field("text2", &pickUpCall::text2);
+  t.field("followCam", &pickUpCall::followCam);
+  t.field("nightAudio", &pickUpCall::nightAudio, rk::AssetKind::AudioClips);
   t.step("startCall", &pickUpCall::startCall)
       .step("pickCall", &pickUpCall::pickCall)
       .step("activeText2", &pickUpCall::activeText2)
@@ -28,7 +35,9 @@ void showEmptied(const rk::Ref<rk::SceneObject>& line) {
 }
 }  // namespace
 
-void pickUpCall::onStart() { instance = this; }
+void pickUpCall::onStart() {
+  instance = this;
+}
 
 void pickUpCall::startCall() {
   gameplay& level = *gameplay::instace;
@@ -58,7 +67,9 @@ void pickUpCall::pickCall() {
   invoke("startRide", 7);
 }
 
-void pickUpCall::activeText2() { showEmptied(text2); }
+void pickUpCall::activeText2() {
+  showEmptied(text2);
+}
 
 void pickUpCall::startRide() {
   gameplay& level = *gameplay::instace;

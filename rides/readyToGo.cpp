@@ -17,6 +17,12 @@ namespace rickshaw {
 rk::Ref<readyToGo> readyToGo::instance;
 
 RK_DESCRIBE(readyToGo, t) {
+  t.field("followCam", &readyToGo::followCam);
+  t.field("followCamera", &readyToGo::followCamera);
+  t.field("walkingPassengers", &readyToGo::walkingPassengers);
+  t.field("completePoint", &readyToGo::completePoint);
+  t.field("parkingObj", &readyToGo::parkingObj);
+  t.field("isLast", &readyToGo::isLast);
   t.step("hideUI", &readyToGo::hideUI)
       .step("activeOther", &readyToGo::activeOther)
       .step("hideOther", &readyToGo::hideOther)
@@ -29,10 +35,12 @@ readyToGo::Outcome readyToGo::outcome(const std::string& scene, bool isLast) {
   if (!career) return Outcome::RouteOnly;
   if (!isLast) return Outcome::NextRequest;
   bool early = false;
-  if (scene == scene::city) early = menuManager::levelNum <= 4 && !menuManager::freeMode;
+  if (scene == scene::city)
+    early = menuManager::levelNum <= 4 && !menuManager::freeMode;
   else if (scene == scene::highway)
     early = menuManager::highwayLevelNum <= 4 && !menuManager::highwayFreeMode;
-  else early = menuManager::offroadLevelNum <= 1;
+  else
+    early = menuManager::offroadLevelNum <= 1;
   return early ? Outcome::Victory : Outcome::Park;
 }
 
@@ -45,8 +53,10 @@ void readyToGo::onStart() {
 }
 
 void readyToGo::onFrame() {
-  if (reached) isOnce = true;
-  else straightenCameraAwayFromPump(followCamera);
+  if (reached)
+    isOnce = true;
+  else
+    straightenCameraAwayFromPump(followCamera);
 }
 
 void readyToGo::onTriggerEnter(rk::Collider& other) {
@@ -75,9 +85,15 @@ void readyToGo::onTriggerExit(rk::Collider& other) {
   if (isPlayer(other.object())) reached = false;
 }
 
-void readyToGo::hideUI() { gameplay::instace->gamePlayAnimator->play("hideAnim"); }
-void readyToGo::activeOther() { walkingPassengers.at(0)->setActive(true); }
-void readyToGo::hideOther() { setDrawn(sittingPassengers.at(1), false); }
+void readyToGo::hideUI() {
+  gameplay::instace->gamePlayAnimator->play("hideAnim");
+}
+void readyToGo::activeOther() {
+  walkingPassengers.at(0)->setActive(true);
+}
+void readyToGo::hideOther() {
+  setDrawn(sittingPassengers.at(1), false);
+}
 
 void readyToGo::hideCollider() {
   reached = false;
@@ -111,11 +127,14 @@ void readyToGo::goOn(Outcome how) {
       followCam->object().setActive(false);
       invoke("showDescription", 2);
       break;
-    case Outcome::RouteOnly: break;
+    case Outcome::RouteOnly:
+      break;
   }
   destroyRouteLine(engine());
 }
 
-void readyToGo::showDescription() { object().parent()->getComponent<destroyGameObj>()->destroyThis(); }
+void readyToGo::showDescription() {
+  object().parent()->getComponent<destroyGameObj>()->destroyThis();
+}
 
 }  // namespace rickshaw

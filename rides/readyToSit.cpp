@@ -15,6 +15,11 @@ namespace rickshaw {
 rk::Ref<readyToSit> readyToSit::instance;
 
 RK_DESCRIBE(readyToSit, t) {
+  t.field("walkingPassengers", &readyToSit::walkingPassengers);
+  t.field("followCam", &readyToSit::followCam);
+  t.field("followCamera", &readyToSit::followCamera);
+  t.field("dropPoint", &readyToSit::dropPoint);
+  t.field("parkingObj", &readyToSit::parkingObj);
   t.step("hideUI", &readyToSit::hideUI)
       .step("hideCollider", &readyToSit::hideCollider)
       .step("activeSittingPassengers", &readyToSit::activeSittingPassengers)
@@ -38,8 +43,10 @@ void readyToSit::onStart() {
 
 void readyToSit::onFrame() {
   if (!myPlayer) myPlayer = playerRickshaw(engine());
-  if (isReached) isOnce = true;
-  else straightenCameraAwayFromPump(followCamera);
+  if (isReached)
+    isOnce = true;
+  else
+    straightenCameraAwayFromPump(followCamera);
 }
 
 void readyToSit::onTriggerEnter(rk::Collider& other) {
@@ -65,7 +72,9 @@ void readyToSit::onTriggerExit(rk::Collider& other) {
   if (isPlayer(other.object())) isReached = false;
 }
 
-void readyToSit::hideUI() { gameplay::instace->gamePlayAnimator->play("hideAnim"); }
+void readyToSit::hideUI() {
+  gameplay::instace->gamePlayAnimator->play("hideAnim");
+}
 
 void readyToSit::hideCollider() {
   const bool race = engine().sceneName() == scene::multiPlayer;
@@ -87,9 +96,13 @@ void readyToSit::hideCollider() {
   if (!race) destroyRouteLine(engine());
 }
 
-void readyToSit::activeSittingPassengers() { startRoutine(sitPlz()); }
+void readyToSit::activeSittingPassengers() {
+  startRoutine(sitPlz());
+}
 
-void readyToSit::stopCam() { followCam->setEnabled(false); }
+void readyToSit::stopCam() {
+  followCam->setEnabled(false);
+}
 
 // Rickshaw 5 seats its passengers one by one as they climb in.
 rk::Routine readyToSit::sitPlz() {

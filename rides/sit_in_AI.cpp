@@ -10,7 +10,11 @@ namespace rickshaw {
 
 rk::Ref<sit_in_AI> sit_in_AI::instance;
 
-RK_DESCRIBE(sit_in_AI, t) { t.step("hideCollider", &sit_in_AI::hideCollider); }
+RK_DESCRIBE(sit_in_AI, t) {
+  t.field("parkingObj", &sit_in_AI::parkingObj);
+  t.field("passengers", &sit_in_AI::passengers);
+  t.step("hideCollider", &sit_in_AI::hideCollider);
+}
 
 void sit_in_AI::onStart() {
   instance = this;

@@ -1,5 +1,6 @@
 #pragma once
-// The race opponent's pickup point: holds the opponent for three seconds while its passengers board.
+// The race opponent's pickup point: holds the opponent for three seconds while its passengers
+// board.
 
 #include <vector>
 

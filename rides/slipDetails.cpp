@@ -15,6 +15,11 @@
 namespace rickshaw {
 
 RK_DESCRIBE(slipDetails, t) {
+  t.field("dateTxt", &slipDetails::dateTxt);
+  t.field("distanceTxt", &slipDetails::distanceTxt);
+  t.field("passengerTxt", &slipDetails::passengerTxt);
+  t.field("fareTxt", &slipDetails::fareTxt);
+  t.field("timeTxt", &slipDetails::timeTxt);
   t.step("showPassengersTxt", &slipDetails::showPassengersTxt)
       .step("showFare", &slipDetails::showFare)
       .step("showTime", &slipDetails::showTime);
@@ -51,8 +56,10 @@ std::string slipDetails::passengersText(const std::string& scene) {
 }
 
 void slipDetails::type(const rk::Ref<rk::Text>& label, std::string text) {
-  if (auto writer = label->object().getComponent<typeWriter>()) writer->str = std::move(text);
-  else label->text = std::move(text);
+  if (auto writer = label->object().getComponent<typeWriter>())
+    writer->str = std::move(text);
+  else
+    label->text = std::move(text);
 }
 
 void slipDetails::onStart() {
@@ -62,7 +69,8 @@ void slipDetails::onStart() {
   char date[16];
   std::strftime(date, sizeof date, "%d-%m-%Y", &local);
   dateTxt->text = date;
-  const double km = distanceCalculator::instance ? distanceCalculator::instance->distanceTraveled : 0;
+  const double km =
+      distanceCalculator::instance ? distanceCalculator::instance->distanceTraveled : 0;
   type(distanceTxt, distanceText(km));
   invoke("showPassengersTxt", 0.7);
 }
@@ -80,6 +88,8 @@ void slipDetails::showFare() {
   invoke("showTime", 0.7);
 }
 
-void slipDetails::showTime() { type(timeTxt, timeText(engine().time().timeSinceLevelLoad())); }
+void slipDetails::showTime() {
+  type(timeTxt, timeText(engine().time().timeSinceLevelLoad()));
+}
 
 }  // namespace rickshaw

@@ -35,6 +35,14 @@ rk::Ref<rk::SceneObject> playerRickshaw(rk::Engine& engine) {
   return gameplay::instace->players.at(static_cast<std::size_t>(c));
 }
 
+void fillSeatedPassengers(rk::Engine& engine, std::vector<rk::Ref<rk::SceneObject>>& seats) {
+  if (seats.size() < 2) seats.resize(2);
+  // A point shown during the intro starts while the rickshaw, and its seats, are still hidden:
+  // a seat not found then is looked for again when it is needed.
+  if (!seats[0]) seats[0] = engine.findWithTag("passenger");
+  if (!seats[1]) seats[1] = engine.findWithTag("passenger1");
+}
+
 bool isPlayer(const rk::SceneObject& other) {
   return other.compareTag("Player");
 }

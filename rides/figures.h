@@ -2,11 +2,13 @@
 // Small shared steps of the ride stops: drawing figures through their renderers (their active
 // flag untouched), the stops' camera guard, and removing the current route line.
 
+#include <vector>
+
+#include "platform/Ref.h"
+
 namespace rk {
 class Engine;
 class SceneObject;
-template <class T>
-class Ref;
 }  // namespace rk
 
 namespace rickshaw {
@@ -26,6 +28,10 @@ void destroyRouteLine(rk::Engine& engine);
 
 // The player's rickshaw: the controller's rickshaw at the stored "currentPlayer".
 rk::Ref<rk::SceneObject> playerRickshaw(rk::Engine& engine);
+
+// The rickshaw's seated passenger figures (tagged "passenger" and "passenger1") into slots 0 and 1,
+// for the slots still empty.
+void fillSeatedPassengers(rk::Engine& engine, std::vector<rk::Ref<rk::SceneObject>>& seats);
 
 // Whether the collider that touched a stop is the player's rickshaw (tagged "Player").
 bool isPlayer(const rk::SceneObject& other);

@@ -47,9 +47,7 @@ readyToGo::Outcome readyToGo::outcome(const std::string& scene, bool isLast) {
 void readyToGo::onStart() {
   instance = this;
   myPlayer = playerRickshaw(engine());
-  if (sittingPassengers.size() < 2) sittingPassengers.resize(2);
-  sittingPassengers[0] = engine().findWithTag("passenger");
-  sittingPassengers[1] = engine().findWithTag("passenger1");
+  fillSeatedPassengers(engine(), sittingPassengers);
 }
 
 void readyToGo::onFrame() {

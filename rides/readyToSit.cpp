@@ -30,15 +30,9 @@ double readyToSit::boardingSeconds(const std::string& scene) {
   return scene == scene::multiPlayer ? 4 : 9;
 }
 
-static void fillSeated(rk::Engine& engine, std::vector<rk::Ref<rk::SceneObject>>& seats) {
-  if (seats.size() < 2) seats.resize(2);
-  seats[0] = engine.findWithTag("passenger");
-  seats[1] = engine.findWithTag("passenger1");
-}
-
 void readyToSit::onStart() {
   instance = this;
-  fillSeated(engine(), sittingPassengers);
+  fillSeatedPassengers(engine(), sittingPassengers);
 }
 
 void readyToSit::onFrame() {
@@ -90,6 +84,7 @@ void readyToSit::hideCollider() {
   followCam->setEnabled(true);
   for (auto& p : walkingPassengers)
     if (p) p->setActive(false);
+  fillSeatedPassengers(engine(), sittingPassengers);
   for (auto& p : sittingPassengers) setDrawn(p, true);
   isOnce = false;
   object().parent()->getComponent<destroyGameObj>()->destroyThis();
@@ -106,6 +101,7 @@ void readyToSit::stopCam() {
 
 // Rickshaw 5 seats its passengers one by one as they climb in.
 rk::Routine readyToSit::sitPlz() {
+  fillSeatedPassengers(engine(), sittingPassengers);
   setDrawn(sittingPassengers.at(1), true);
   co_await rk::waitRealSeconds(2.95);
   setDrawn(sittingPassengers.at(0), true);

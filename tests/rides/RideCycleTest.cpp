@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/HeadlessRunner.h"
 #include "engine/Simulation.h"
@@ -12,7 +13,9 @@
 #include "intro/driverScript.h"
 #include "intro/driverSitting.h"
 #include "level/gameplay.h"
+#include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/Physics.h"
 #include "rides/notificationView.h"
 #include "rides/pickUpCall.h"
 #include "rides/readyToGo.h"
@@ -52,6 +55,9 @@ class RideCycleTest : public ::testing::Test {
     store.setInt("cash", 100);
     ASSERT_TRUE(engine.start("boot"));
     runner.frame();
+  }
+  // Loads the level and runs the frame that builds it; its first frame comes next.
+  void loadCity() {
     engine.loadScene("city");
     runner.frame();
     ASSERT_EQ(engine.sceneName(), "city") << engine.log().lines().back().text;
@@ -129,6 +135,7 @@ class RideCycleTest : public ::testing::Test {
 };
 
 TEST_F(RideCycleTest, TwoRidesAndTheParkingSlotFromIntroToTripSlip) {
+  loadCity();
   // Intro: the phone rings on its own, the player answers, the call runs its course.
   until([&] { return shown("Canvas/introTexts/screenPhone"); }, "the ring", 20);
   level().answerCall();
@@ -196,6 +203,96 @@ TEST_F(RideCycleTest, TwoRidesAndTheParkingSlotFromIntroToTripSlip) {
   EXPECT_LT(fare, 1500);
   EXPECT_EQ(store.getInt("cash"), 100 + fare) << "the fare is paid exactly once";
   EXPECT_EQ(store.getInt("levels"), 6);
+}
+
+TEST_F(RideCycleTest, RestartedLevelEndsItsIntroBeforeItsFirstFrame) {
+  gameplay::isRestart = true;
+  loadCity();
+  runner.frame();
+  EXPECT_TRUE(rickshaw::driverScript::start);
+  EXPECT_FALSE(gameplay::isRestart);
+  EXPECT_TRUE(shown("intro/seatingCam") && shown("intro/sittingDriver") && shown("intro/fuelPoint"));
+  runner.runFor(10);
+  EXPECT_FALSE(shown("Canvas/introTexts/screenPhone")) << "the phone never rings";
+  EXPECT_FALSE(shown("Canvas/skipBtn"));
+}
+
+TEST_F(RideCycleTest, WithTheSoundOffTheRingIsSilentAndTheHandOverKeepsItQuiet) {
+  store.setInt("sound", 1);
+  loadCity();
+  until([&] { return shown("Canvas/introTexts/screenPhone"); }, "the ring", 20);
+  EXPECT_FALSE(at("introDriver").getComponent<rk::AudioSource>()->isPlaying());
+  EXPECT_TRUE(shown("Canvas/introTexts/hand"));
+  level().skip();  // before the call is answered: the intro ends at once
+  EXPECT_TRUE(rickshaw::driverScript::start);
+  runner.frame();
+  EXPECT_FALSE(engine.findByPath("introDriver"));
+  until([&] { return rickshaw().activeSelf(); }, "the hand-over");
+  EXPECT_FALSE(shown("music"));
+  EXPECT_EQ(engine.audio().globalVolume, 0.0f);
+}
+
+TEST_F(RideCycleTest, SkipAfterTheLightGoesOffEndsTheIntroOnce) {
+  loadCity();
+  until([&] { return shown("Canvas/introTexts/screenPhone"); }, "the ring", 20);
+  level().answerCall();
+  until([&] { return shown("Canvas/introTexts/text1"); }, "the light-off", 3);
+  level().skip();
+  EXPECT_FALSE(shown("Canvas/introTexts/text1"));
+  runner.runFor(8);  // past the end of the stopped 7-second wait
+  EXPECT_FALSE(shown("Canvas/introTexts/text1"));
+  EXPECT_FALSE(engine.log().contains("error"));
+}
+
+TEST_F(RideCycleTest, HandOverPutsAnySelectedRickshawOnTheFirstParkedSpot) {
+  store.setInt("currentPlayer", 5);
+  loadCity();
+  at("intro/parked/parked5").setActive(true);
+  at("intro/parked/parked0").transform().setPosition({2, 0.3f, -3});
+  level().skip();
+  auto& five = *level().players[5];
+  until([&] { return five.activeSelf(); }, "the hand-over");
+  EXPECT_NEAR(five.transform().position().x, 2, 1e-3);
+  EXPECT_NEAR(five.transform().position().z, -3, 1e-3);
+  EXPECT_FALSE(shown("intro/parked/parked5"));
+  EXPECT_TRUE(shown("intro/parked/parked0"));
+}
+
+TEST_F(RideCycleTest, OnlyThePlayersRickshawParksOrFails) {
+  loadCity();
+  level().skip();
+  until([&] { return rickshaw().activeSelf(); }, "the hand-over");
+  at("levels/level5/parkingSlot").setActive(true);
+  rk::SceneObject& opponent = engine.createObject("opponent");
+  opponent.setTag("AI");
+  opponent.addComponent<rk::Rigidbody>().mass = 300;
+  opponent.addComponent<rk::BoxCollider>().size = {1.3f, 1.2f, 2.6f};
+  opponent.transform().setPosition(at("levels/level5/parkingSlot/volume").transform().position() +
+                                   rk::Vec3{0, 0.6f, 0});
+  runner.runFor(1);
+  EXPECT_TRUE(shown("levels/level5/parkingSlot/marking")) << "the opponent does not park";
+  opponent.transform().setPosition(at("levels/level5/ditch").transform().position());
+  runner.runFor(1);
+  EXPECT_FALSE(shown("Canvas/failEffect")) << "nor does it fail the level";
+
+  // The player's rickshaw fails the level at every entry.
+  const auto failures = [&] {
+    std::ifstream in(folder / "events.jsonl");
+    const std::string all((std::istreambuf_iterator<char>(in)), {});
+    int n = 0;
+    for (auto at = all.find("failed_city_level6"); at != std::string::npos;
+         at = all.find("failed_city_level6", at + 1))
+      ++n;
+    return n;
+  };
+  for (int entry = 1; entry <= 2; ++entry) {
+    rickshaw().transform().setPosition(at("levels/level5/ditch").transform().position());
+    runner.runFor(0.5);
+    EXPECT_TRUE(shown("Canvas/failEffect"));
+    EXPECT_EQ(failures(), entry);
+    rickshaw().transform().setPosition({0, 0.3f, 0});
+    runner.runFor(0.5);
+  }
 }
 
 }  // namespace

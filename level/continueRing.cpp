@@ -4,7 +4,10 @@
 
 namespace rickshaw {
 
-RK_DESCRIBE(continueRing, t) {}
+RK_DESCRIBE(continueRing, t) {
+  t.field("ring", &continueRing::ring);
+  t.field("seconds", &continueRing::seconds);
+}
 
 void continueRing::onFrame() {
   const float step = engine().time().unscaledDeltaTime() / seconds;

@@ -9,6 +9,7 @@
 #include "state/menuManager.h"
 #include "state/progress.h"
 #include "state/sceneNames.h"
+#include "state/settingKeys.h"
 #include "state/storedKeys.h"
 
 namespace rickshaw {
@@ -31,7 +32,46 @@ RK_DESCRIBE(gameplay, t) {
       .step("onNext", &gameplay::onNext)
       .step("onMenu", &gameplay::onMenu)
       .step("restart", &gameplay::restart)
-      .step("onWatchVideo", &gameplay::onWatchVideo);
+      .step("onWatchVideo", &gameplay::onWatchVideo)
+      .step("onPause", &gameplay::onPause)
+      .step("onResume", &gameplay::onResume)
+      .step("changeControl", &gameplay::changeControl)
+      .step("changeCameraView", &gameplay::changeCameraView)
+      .step("saveCamPos", &gameplay::saveCamPos)
+      .step("rateUs", &gameplay::rateUs);
+  // What the scene sets up; the rest is run-time state.
+  t.field("completePanel", &gameplay::completePanel);
+  t.field("failPanel", &gameplay::failPanel);
+  t.field("pausePanel", &gameplay::pausePanel);
+  t.field("gamePlayPanel", &gameplay::gamePlayPanel);
+  t.field("freeModeFailPanel", &gameplay::freeModeFailPanel);
+  t.field("continuePanel", &gameplay::continuePanel);
+  t.field("noCashPanel", &gameplay::noCashPanel);
+  t.field("loadingPanel", &gameplay::loadingPanel);
+  t.field("players", &gameplay::players);
+  t.field("skipBtn", &gameplay::skipBtn);
+  t.field("fadeOutImg", &gameplay::fadeOutImg);
+  t.field("fuelImg", &gameplay::fuelImg);
+  t.field("freeModeLevel", &gameplay::freeModeLevel);
+  t.field("gamePlayAnimator", &gameplay::gamePlayAnimator);
+  t.field("levels", &gameplay::levels);
+  t.field("directionArrow", &gameplay::directionArrow);
+  t.field("completeCam", &gameplay::completeCam);
+  t.field("myCanvas", &gameplay::myCanvas);
+  t.field("miniMapCanvas", &gameplay::miniMapCanvas);
+  t.field("musicObj", &gameplay::musicObj);
+  t.field("musicSrc", &gameplay::musicSrc);
+  t.field("musicClips", &gameplay::musicClips, rk::AssetKind::AudioClips);
+  t.field("fuelWarning", &gameplay::fuelWarning);
+  t.field("continueImg", &gameplay::continueImg);
+  t.field("victory", &gameplay::victory);
+  t.field("victoryLevelTxt", &gameplay::victoryLevelTxt);
+  t.field("victoryJobTxt", &gameplay::victoryJobTxt);
+  t.field("failEffect", &gameplay::failEffect);
+  t.field("failLevelTxt", &gameplay::failLevelTxt);
+  t.field("followCam", &gameplay::followCam);
+  t.field("followCamLens", &gameplay::followCamLens);
+  t.field("horn", &gameplay::horn);
 }
 
 // ---------------------------------------------------------------- set-up
@@ -194,6 +234,65 @@ void gameplay::startFuelFilling() {
 
 void gameplay::noFuelBtnClick() {
   if (fuelFilling* pump = fuelFilling::instance.get()) pump->hideCollider();
+}
+
+// ---------------------------------------------------------------- in-level commands
+
+void gameplay::onPause() {
+  hidePanels();
+  pausePanel->setActive(true);
+  engine().time().setTimeScale(0);
+  engine().audio().globalVolume = 0;
+  showAds();
+}
+
+void gameplay::onResume() {
+  hidePanels();
+  if (soundOn(engine().store())) engine().audio().globalVolume = 1;
+  gamePlayPanel->setActive(true);
+  engine().time().setTimeScale(1);
+  horn->stop();
+  AdsManager::Instance->HideRectBannerAd();
+}
+
+void gameplay::changeControl() {
+  using Style = rk::SteeringStyle;
+  auto& style = rk::VehicleController::steeringStyle;
+  style = style == Style::TouchScreen ? Style::Tilt : Style::TouchScreen;
+}
+
+void gameplay::saveCamPos() {
+  camDis = followCam->distance;
+  camHeight = followCam->height;
+}
+
+// Close view (the scene's own), wheel view, far view, back to the saved close view. A scene that
+// starts farther than the far view keeps its camera.
+void gameplay::changeCameraView() {
+  using Mode = rk::FollowCamera::Mode;
+  constexpr float far = 8;
+  rk::FollowCamera& cam = *followCam;
+  if (cam.mode == Mode::ThirdPerson && cam.distance < far) {
+    saveCamPos();
+    cam.mode = Mode::WheelView;
+    followCamLens->lensFlareLayer = false;
+  } else if (cam.mode == Mode::WheelView) {
+    followCamLens->lensFlareLayer = true;
+    cam.mode = Mode::ThirdPerson;
+    cam.distance = far;
+    cam.height = 3;
+  } else if (cam.mode == Mode::ThirdPerson && cam.distance == far) {
+    followCamLens->lensFlareLayer = true;
+    cam.distance = camDis;
+    cam.height = camHeight;
+  }
+}
+
+void gameplay::rateUs() {
+  const std::string address = engine().settings().get(setting::storePage, "");
+  if (!engine().device().openUrl(address))
+    engine().log().warning("rate us: no web address of the store page is set (" +
+                           std::string(setting::storePage) + ")");
 }
 
 // ---------------------------------------------------------------- outcome

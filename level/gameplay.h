@@ -80,6 +80,13 @@ class gameplay : public rk::Behaviour {
   void startFuelFilling();
   void noFuelBtnClick();
 
+  void onPause();
+  void onResume();
+  void changeControl();
+  void changeCameraView();
+  void saveCamPos();
+  void rateUs();
+
   void showVictory();
   void onComplete();
   void failed();

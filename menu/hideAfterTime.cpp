@@ -6,6 +6,8 @@ RK_DESCRIBE(hideAfterTime, t) {
   t.step("hideTime", &hideAfterTime::hideTime)
       .step("show", &hideAfterTime::show)
       .step("hide", &hideAfterTime::hide);
+  t.field("otherTime", &hideAfterTime::otherTime);
+  t.field("OtherObj", &hideAfterTime::OtherObj);
 }
 
 }  // namespace rickshaw

@@ -8,6 +8,7 @@ namespace rickshaw {
 
 RK_DESCRIBE(lodingText, t) {
   t.step("loading", &lodingText::loading);
+  t.field("txt", &lodingText::txt);
 }
 
 void lodingText::loading() {

@@ -4,6 +4,8 @@ namespace rickshaw {
 
 RK_DESCRIBE(showAfterTime, t) {
   t.step("show", &showAfterTime::show);
+  t.field("time", &showAfterTime::time);
+  t.field("obj", &showAfterTime::obj);
 }
 
 }  // namespace rickshaw

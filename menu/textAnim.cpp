@@ -4,7 +4,7 @@
 
 namespace rickshaw {
 
-RK_DESCRIBE(textAnim, t) {}
+RK_DESCRIBE(textAnim, t) { t.field("txt", &textAnim::txt); }
 
 void textAnim::onFrame() {
   std::string& text = txt->text;

@@ -4,7 +4,11 @@
 
 namespace rickshaw {
 
-RK_DESCRIBE(typeWriter, t) {}
+RK_DESCRIBE(typeWriter, t) {
+  t.field("str", &typeWriter::str);
+  t.field("speed", &typeWriter::speed);
+  t.field("myText", &typeWriter::myText);
+}
 
 void typeWriter::onStart() {
   startRoutine(AnimateText(str));

@@ -22,6 +22,14 @@ RK_DESCRIBE(AdsManager, t) {
       .step("RequestInterstitialLoading", &AdsManager::RequestInterstitialLoading)
       .step("RequestRewardedVideo", &AdsManager::RequestRewardedVideo)
       .step("RequestRectBanner", &AdsManager::RequestRectBanner);
+  t.field("ShowDebugLogs", &AdsManager::ShowDebugLogs);
+  t.field("appId", &AdsManager::appId);
+  t.field("bannerUnitId", &AdsManager::bannerUnitId);
+  t.field("interstitialMediationUnitId", &AdsManager::interstitialMediationUnitId);
+  t.field("interstitialLoadingUnitId", &AdsManager::interstitialLoadingUnitId);
+  t.field("delayedInterstitialUnitId", &AdsManager::delayedInterstitialUnitId);
+  t.field("rewardedVideoUnitId", &AdsManager::rewardedVideoUnitId);
+  t.field("rectBannerUnitId", &AdsManager::rectBannerUnitId);
 }
 
 namespace {

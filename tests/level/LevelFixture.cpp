@@ -9,6 +9,7 @@
 #include "fuel/fuelFilling.h"
 #include "intro/driverScript.h"
 #include "level/continueRing.h"
+#include "level/lookAtObj.h"
 #include "rides/activePickUpPoint.h"
 #include "state/menuManager.h"
 #include "state/sceneNames.h"
@@ -109,6 +110,12 @@ void buildDrivingScene(rk::Engine& e, float fill) {
   g.completeCam = child(e, world, "completeCam");
   g.musicObj = child(e, world, "music", true);
   g.musicSrc = g.musicObj->addComponent<rk::AudioSource>();
+  g.horn = child(e, world, "horn", true)->addComponent<rk::AudioSource>();
+
+  rk::SceneObject& camera = e.createObject("followCamera");
+  g.followCamLens = camera.addComponent<rk::Camera>();
+  g.followCam = camera.addComponent<rk::FollowCamera>();
+  camera.addComponent<rickshaw::lookAtObj>().setEnabled(false);
 }
 
 void LevelTest::SetUp() {
@@ -127,7 +134,10 @@ void LevelTest::SetUp() {
   });
   for (const char* scene : {rickshaw::scene::city, rickshaw::scene::highway,
                             rickshaw::scene::offroad, rickshaw::scene::multiPlayer})
-    engine.scenes().add(scene, [this](rk::Engine& e) { buildDrivingScene(e, sceneFill); });
+    engine.scenes().add(scene, [this](rk::Engine& e) {
+      buildDrivingScene(e, sceneFill);
+      if (moreScene) moreScene(e);
+    });
   engine.scenes().add(rickshaw::scene::mainmenu, [](rk::Engine&) {});
   ASSERT_TRUE(engine.start("boot"));
   runner.frame();  // the bridge's first frame: it asks for its adverts

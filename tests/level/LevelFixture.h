@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ class LevelTest : public ::testing::Test {
   rk::Engine engine{{.seed = 7, .store = &store}};
   rk::HeadlessRunner runner{engine, 0.25};  // coarse frames keep the arithmetic exact
   float sceneFill = 0.4f;                   // the gauge as the driving scenes set it up
+  // Builds more of each driving scene, after the controller's part (a fuel station, say).
+  std::function<void(rk::Engine&)> moreScene;
 
   void SetUp() override;
   void TearDown() override;

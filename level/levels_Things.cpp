@@ -4,7 +4,11 @@
 
 namespace rickshaw {
 
-RK_DESCRIBE(levels_Things, t) {}
+RK_DESCRIBE(levels_Things, t) {
+  t.field("startObj", &levels_Things::startObj);
+  t.field("activate", &levels_Things::activate);
+  t.field("de_activate", &levels_Things::de_activate);
+}
 
 void levels_Things::onCreate() {
   if (startObj) startObj->setActive(true);

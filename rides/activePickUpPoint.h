@@ -1,6 +1,5 @@
 #pragma once
-// Reveals a level's first pickup point once a refuel has ended. For now only its slots; the ride
-// requests fill this class in.
+// Reveals a level's first pickup point once a refuel has ended.
 
 #include "platform/Component.h"
 #include "platform/Ref.h"
@@ -17,6 +16,9 @@ class activePickUpPoint : public rk::Behaviour {
 
   rk::Ref<rk::SceneObject> pickPoint;
   bool isOnce = false;
+
+  void onStart() override;
+  void onFrame() override;
 };
 
 }  // namespace rickshaw

@@ -4,7 +4,10 @@
 
 namespace rickshaw {
 
-RK_DESCRIBE(drawPath, t) {}
+RK_DESCRIBE(drawPath, t) {
+  t.field("checkpoints", &drawPath::checkpoints);
+  t.field("rendererMaterial", &drawPath::rendererMaterial);
+}
 
 void drawPath::onStart() {
   // At the top of the scene, so the line stays where it was drawn whatever the stage does.

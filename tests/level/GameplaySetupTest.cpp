@@ -88,6 +88,7 @@ TEST_P(SkipButtonTest, ShowsThreeSecondsInUnlessRestartedOrARace) {
   const SkipCase c = GetParam();
   play(c.scene);
   if (c.restarted) {
+    runner.frame();  // the restart button exists only once the level runs
     level().restart();
     runner.frame();
     ASSERT_TRUE(rickshaw::gameplay::isRestart);

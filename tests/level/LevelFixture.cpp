@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "fuel/fuelFilling.h"
@@ -41,12 +42,34 @@ rk::Ref<T> childWith(rk::Engine& e, rk::SceneObject& parent, const char* name, b
   return child(e, parent, name, active)->addComponent<T>();
 }
 
+// The driver's intro with every object it shows and hides; the driver object itself goes when the
+// intro ends, so the rest lives beside it.
+void buildIntro(rk::Engine& e) {
+  rk::SceneObject& props = e.createObject("intro");
+  rk::SceneObject& driver = e.createObject("driver");
+  driver.addComponent<rk::NavAgent>();
+  auto& intro = driver.addComponent<rickshaw::driverScript>();
+  intro.myAnim = driver.addComponent<rk::Animator>();
+  intro.ringSource = driver.addComponent<rk::AudioSource>();
+  intro.cam = child(e, props, "introCam", true);
+  for (auto [slot, name] : {std::pair{&rickshaw::driverScript::cellPhone, "cellPhone"},
+                            {&rickshaw::driverScript::phoneLight, "phoneLight"},
+                            {&rickshaw::driverScript::fuelPoint, "fuelPoint"},
+                            {&rickshaw::driverScript::bgImg, "bgImg"},
+                            {&rickshaw::driverScript::text1, "text1"},
+                            {&rickshaw::driverScript::text2, "text2"},
+                            {&rickshaw::driverScript::cam2, "seatingCam"},
+                            {&rickshaw::driverScript::sittingDriver, "sittingDriver"},
+                            {&rickshaw::driverScript::screenPhone, "screenPhone"},
+                            {&rickshaw::driverScript::hand, "hand"}})
+    intro.*slot = child(e, props, name);
+}
+
 }  // namespace
 
 void buildDrivingScene(rk::Engine& e, float fill) {
   auto& g = e.createObject("gameplay").addComponent<rickshaw::gameplay>();
-  if (e.sceneName() != rickshaw::scene::multiPlayer)
-    e.createObject("driver").addComponent<rickshaw::driverScript>();
+  if (e.sceneName() != rickshaw::scene::multiPlayer) buildIntro(e);
 
   rk::SceneObject& canvas = e.createObject("Canvas");
   g.myCanvas = canvas.addComponent<rk::Canvas>();

@@ -1,0 +1,14 @@
+#include "level/levelFail.h"
+
+#include "level/gameplay.h"
+#include "rides/figures.h"
+
+namespace rickshaw {
+
+RK_DESCRIBE(levelFail, t) {}
+
+void levelFail::onTriggerEnter(rk::Collider& other) {
+  if (isPlayer(other.object())) gameplay::instace->failed();
+}
+
+}  // namespace rickshaw

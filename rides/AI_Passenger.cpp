@@ -1,0 +1,42 @@
+#include "rides/AI_Passenger.h"
+
+#include "platform/Engine.h"
+#include "rides/sit_in_AI.h"
+
+namespace rickshaw {
+
+RK_DESCRIBE(AI_Passenger, t) {
+  t.field("myAnim", &AI_Passenger::myAnim);
+  t.field("destination", &AI_Passenger::destination);
+  t.step("fazool", &AI_Passenger::fazool);
+}
+
+void AI_Passenger::onStart() {
+  agent = object().getComponent<rk::NavAgent>();
+  if (agent && destination) agent->setDestination(destination->transform().position());
+  if (agent) agent->isStopped = true;
+  invoke("fazool", 5);
+}
+
+void AI_Passenger::onPhysicsStep() {
+  sit_in_AI* point = sit_in_AI::instance.get();
+  if (!point || !agent || !destination) return;
+  if (point->isReached) {
+    myAnim->play("walk");
+    agent->setDestination(destination->transform().position());
+    agent->isStopped = false;
+  }
+  if (agent->pathStatus() == rk::NavAgent::PathStatus::Complete &&
+      agent->remainingDistance() <= 1.2f && once2 && !isOnce) {
+    myAnim->crossFade(kSeatedClip, 0.3f);
+    isOnce = true;
+    agent->isStopped = true;
+    point->isReached = false;
+  }
+}
+
+void AI_Passenger::fazool() {
+  once2 = true;
+}
+
+}  // namespace rickshaw

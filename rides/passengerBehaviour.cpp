@@ -1,0 +1,59 @@
+#include "rides/passengerBehaviour.h"
+
+#include "platform/Engine.h"
+#include "rides/readyToSit.h"
+#include "state/storedKeys.h"
+
+namespace rickshaw {
+
+RK_DESCRIBE(passengerBehaviour, t) {
+  t.field("myAnim", &passengerBehaviour::myAnim);
+  t.field("fadeOutImg", &passengerBehaviour::fadeOutImg);
+  t.step("hideObj", &passengerBehaviour::hideObj)
+      .step("fazool", &passengerBehaviour::fazool)
+      .step("fadeOut", &passengerBehaviour::fadeOut);
+}
+
+void passengerBehaviour::onStart() {
+  agent = object().getComponent<rk::NavAgent>();
+  destination = engine().findWithTag("destination");
+  if (agent && destination) agent->setDestination(destination->transform().position());
+  if (agent) agent->isStopped = true;
+  invoke("fazool", 5);
+}
+
+void passengerBehaviour::onPhysicsStep() {
+  readyToSit* point = readyToSit::instance.get();
+  if (!point || !destination || !agent) return;
+  if (point->isReached) {
+    myAnim->play("walk");
+    agent->setDestination(destination->transform().position());
+    agent->isStopped = false;
+  }
+  // The first to arrive ends the walk for both; the other keeps walking its path.
+  if (agent->pathStatus() == rk::NavAgent::PathStatus::Complete &&
+      agent->remainingDistance() <= 0.2f && once2 && !isOnce) {
+    myAnim->crossFade("enteringCar", 0.3f);
+    isOnce = true;
+    agent->isStopped = true;
+    point->isReached = false;
+    invoke("hideObj", 1.7);
+  }
+}
+
+void passengerBehaviour::hideObj() {
+  if (engine().store().getInt(key::currentPlayer) == 5)
+    if (readyToSit* point = readyToSit::instance.get()) point->activeSittingPassengers();
+  object().setActive(false);
+}
+
+void passengerBehaviour::fazool() {
+  once2 = true;
+}
+
+void passengerBehaviour::fadeOut() {
+  fadeOutImg->setActive(false);
+  fadeOutImg->setActive(true);
+}
+
+}  // namespace rickshaw

@@ -1,0 +1,299 @@
+// A small city level of two rides and a parking slot, played in the headless runner by placing
+// the rickshaw into each volume in turn, with the whole timeline checked.
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/HeadlessRunner.h"
+#include "engine/Simulation.h"
+#include "engine/SqliteStore.h"
+#include "engine/scene/SceneFileSource.h"
+#include "intro/driverScript.h"
+#include "intro/driverSitting.h"
+#include "level/gameplay.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "rides/notificationView.h"
+#include "rides/pickUpCall.h"
+#include "rides/readyToGo.h"
+#include "rides/readyToSit.h"
+#include "services/AdsManager.h"
+#include "state/menuManager.h"
+
+namespace rktest {
+namespace {
+
+using rickshaw::gameplay;
+using rickshaw::menuManager;
+
+constexpr double kFrame = 0.021;  // one frame of slack on every timed step
+
+class RideCycleTest : public ::testing::Test {
+ protected:
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("rickshaw-rides-" + std::to_string(::getpid()));
+  rk::MemoryStore store;
+  rk::Engine engine{{.seed = 11, .store = &store}};
+  rk::Simulation simulation{engine};
+  rk::HeadlessRunner runner{engine, 0.02};  // one physics step a frame
+
+  void SetUp() override {
+    engine.setPhysics(&simulation);
+    engine.settings().set("analytics.file", (folder / "events.jsonl").string());
+    engine.scenes().add("boot", [](rk::Engine& e) {
+      e.createObject("AdsManager").addComponent<rickshaw::AdsManager>();
+    });
+    engine.scenes().add("city", std::make_shared<rk::scene::SceneFileSource>(
+                                    RK_SOURCE_DIR "/tests/rides/scenes/two_rides.json"));
+    menuManager::levelNum = 5;
+    menuManager::freeMode = false;
+    gameplay::isRestart = false;
+    store.setInt("levels", 5);
+    store.setInt("cash", 100);
+    ASSERT_TRUE(engine.start("boot"));
+    runner.frame();
+  }
+  // Loads the level and runs the frame that builds it; its first frame comes next.
+  void loadCity() {
+    engine.loadScene("city");
+    runner.frame();
+    ASSERT_EQ(engine.sceneName(), "city") << engine.log().lines().back().text;
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+
+  rk::SceneObject& at(const std::string& path) {
+    auto o = engine.findByPath(path);
+    if (!o) ADD_FAILURE() << "no object at " << path;
+    return *o;
+  }
+  bool shown(const std::string& path) {
+    auto o = engine.findByPath(path);
+    return o && o->activeInHierarchy();
+  }
+  double now() const { return engine.time().timeSinceLevelLoad(); }
+  // Runs until `done` holds and returns the scene time it first held at.
+  double until(const std::function<bool()>& done, const char* what, double limit = 60) {
+    if (!runner.runUntil(done, limit)) ADD_FAILURE() << "never happened: " << what;
+    return now();
+  }
+  gameplay& level() { return *gameplay::instace; }
+  rk::SceneObject& rickshaw() { return *level().players[0]; }
+  std::string tip() { return rickshaw::notificationView::instance->description->text; }
+  // What a test harness may do and a player cannot: move the rickshaw. It hops to a spot short of
+  // the stop, stays long enough for the trip meter to sample it, then enters the stop's volume.
+  void driveInto(const std::string& volume) {
+    const rk::Vec3 goal = at(volume).transform().position() + rk::Vec3{0, 0.3f, 0};
+    const rk::Vec3 from = rickshaw().transform().position();
+    const rk::Vec3 approach = goal - glm::normalize(goal - from) * 8.0f;
+    rickshaw().transform().setPosition({approach.x, goal.y, approach.z});
+    runner.runFor(0.6);
+    rickshaw().transform().setPosition(goal);
+  }
+  bool drawn(const std::string& path) {
+    auto r = at(path).getComponent<rk::Renderer>();
+    return r && r->enabled();
+  }
+
+  // Boarding: parked on the marker for 9 s, then the drop point shows.
+  void board(const std::string& ride) {
+    SCOPED_TRACE("boarding, ride " + ride);
+    const std::string pickup = "levels/level5/pickup" + ride;
+    const std::string drop = "levels/level5/drop" + ride;
+    driveInto(pickup + "/volume");
+    const double entered =
+        until([&] { return rickshaw::readyToSit::instance->isReached; }, "entry", 2);
+    EXPECT_FALSE(level().myPlayer->engineRunning);
+    until([&] { return shown(drop); }, "the end of boarding", 12);
+    EXPECT_NEAR(now() - entered, 9, kFrame);
+    EXPECT_EQ(tip(), "Now go and drop the passengers at their destination.");
+    EXPECT_TRUE(level().myPlayer->engineRunning);
+    EXPECT_TRUE(drawn("rickshaws/rickshaw0/seatedA") && drawn("rickshaws/rickshaw0/seatedB"));
+    runner.frame();
+    EXPECT_FALSE(engine.findByPath(pickup)) << "a finished pickup point removes itself";
+  }
+
+  // Drop-off: the passengers get out one after the other; 7 s later the level goes on.
+  void dropOff(const std::string& ride) {
+    SCOPED_TRACE("drop-off, ride " + ride);
+    const std::string drop = "levels/level5/drop" + ride;
+    driveInto(drop + "/volume");
+    const double entered =
+        until([&] { return rickshaw::readyToGo::instance->reached; }, "entry", 2);
+    EXPECT_FALSE(drawn("rickshaws/rickshaw0/seatedA"));
+    EXPECT_TRUE(shown(drop + "/walkerB"));
+    EXPECT_FALSE(shown(drop + "/walkerA"));
+    until([&] { return shown(drop + "/walkerA"); }, "the second passenger out", 3);
+    EXPECT_NEAR(now() - entered, 2, kFrame);
+    // The last ride's drop point removes itself in the step that ends the drop-off.
+    const rk::Ref<rickshaw::readyToGo> stop = rickshaw::readyToGo::instance;
+    until([&] { return !stop || !stop->reached; }, "the end of the drop-off", 6);
+    EXPECT_NEAR(now() - entered, 7, kFrame);
+  }
+};
+
+TEST_F(RideCycleTest, TwoRidesAndTheParkingSlotFromIntroToTripSlip) {
+  loadCity();
+  // Intro: the phone rings on its own, the player answers, the call runs its course.
+  until([&] { return shown("Canvas/introTexts/screenPhone"); }, "the ring", 20);
+  level().answerCall();
+  const double answered = now();
+  until([&] { return rickshaw::driverScript::start; }, "the end of the intro");
+  EXPECT_NEAR(now() - answered, 9, kFrame);
+  EXPECT_TRUE(shown("intro/sittingDriver"));
+
+  // The driver walks to the rickshaw; 2.5 s after he arrives the rickshaw is the player's.
+  until([&] { return rickshaw().activeSelf(); }, "the hand-over");
+  EXPECT_FALSE(engine.findByPath("intro/sittingDriver")) << "the seating figure is gone";
+  EXPECT_EQ(tip(), rickshaw::driverSitting::kFuelFirst);
+  EXPECT_FALSE(shown("Canvas/skipBtn"));
+  until([&] { return shown("Canvas/gamePlayPanel"); }, "the driving interface", 5);
+
+  board("1");
+  dropOff("1");
+  EXPECT_TRUE(shown("levels/level5/pickup2")) << "the next ride's pickup point";
+  EXPECT_TRUE(shown("Canvas/call/screenPhone")) << "the phone rings";
+  EXPECT_FALSE(shown("followCamera"));
+  runner.runFor(2.1);
+  EXPECT_FALSE(engine.findByPath("levels/level5/drop1"));
+
+  // The call: answered, the second line 3 s later, the driving view 7 s later.
+  rickshaw::pickUpCall::instance->pickCall();
+  const double picked = now();
+  EXPECT_TRUE(shown("Canvas/call/text1"));
+  until([&] { return shown("Canvas/call/text2"); }, "the second line", 4);
+  EXPECT_NEAR(now() - picked, 3, kFrame);
+  until([&] { return shown("followCamera"); }, "the driving view", 5);
+  EXPECT_NEAR(now() - picked, 7, kFrame);
+
+  board("2");
+  dropOff("2");
+  EXPECT_EQ(tip(), rickshaw::readyToGo::kPark);
+  EXPECT_TRUE(shown("levels/level5/parkingSlot"));
+
+  // Parking: victory 3 s later, the complete panel 4.5 s after that, the slip lines 0.7 s apart.
+  driveInto("levels/level5/parkingSlot/volume");
+  const double parkedAt =
+      until([&] { return !shown("levels/level5/parkingSlot/marking"); }, "parking", 2);
+  until([&] { return shown("Canvas/victory"); }, "the victory display", 4);
+  EXPECT_NEAR(now() - parkedAt, 3, kFrame);
+  until([&] { return shown("Canvas/completePanel"); }, "the complete panel", 6);
+  EXPECT_NEAR(now() - parkedAt, 7.5, kFrame);
+  const double slipShown = now();
+  const auto label = [&](const char* name) {
+    return at(std::string("Canvas/completePanel/slip/") + name).getComponent<rk::Text>()->text;
+  };
+  // Each line starts typing in the frame after the slip hands it its text.
+  until([&] { return !label("distance").empty(); }, "the distance line", 1);
+  EXPECT_EQ(label("date").size(), 10u) << "dd-MM-yyyy";
+  until([&] { return !label("passengers").empty(); }, "the passengers line", 2);
+  EXPECT_NEAR(now() - slipShown, 0.7, 2 * kFrame);
+  until([&] { return !label("fare").empty(); }, "the fare line", 2);
+  EXPECT_NEAR(now() - slipShown, 1.4, 2 * kFrame);
+  until([&] { return !label("time").empty(); }, "the time line", 2);
+  EXPECT_NEAR(now() - slipShown, 2.1, 2 * kFrame);
+  runner.runFor(5);
+  EXPECT_EQ(label("distance"), "0.06Km");
+  EXPECT_EQ(label("passengers"), "4");
+  ASSERT_EQ(label("fare").size(), 5u);
+  const int fare = std::stoi(label("fare").substr(1));
+  EXPECT_GE(fare, 1000);
+  EXPECT_LT(fare, 1500);
+  EXPECT_EQ(store.getInt("cash"), 100 + fare) << "the fare is paid exactly once";
+  EXPECT_EQ(store.getInt("levels"), 6);
+}
+
+TEST_F(RideCycleTest, RestartedLevelEndsItsIntroBeforeItsFirstFrame) {
+  gameplay::isRestart = true;
+  loadCity();
+  runner.frame();
+  EXPECT_TRUE(rickshaw::driverScript::start);
+  EXPECT_FALSE(gameplay::isRestart);
+  EXPECT_TRUE(shown("intro/seatingCam") && shown("intro/sittingDriver") && shown("intro/fuelPoint"));
+  runner.runFor(10);
+  EXPECT_FALSE(shown("Canvas/introTexts/screenPhone")) << "the phone never rings";
+  EXPECT_FALSE(shown("Canvas/skipBtn"));
+}
+
+TEST_F(RideCycleTest, WithTheSoundOffTheRingIsSilentAndTheHandOverKeepsItQuiet) {
+  store.setInt("sound", 1);
+  loadCity();
+  until([&] { return shown("Canvas/introTexts/screenPhone"); }, "the ring", 20);
+  EXPECT_FALSE(at("introDriver").getComponent<rk::AudioSource>()->isPlaying());
+  EXPECT_TRUE(shown("Canvas/introTexts/hand"));
+  level().skip();  // before the call is answered: the intro ends at once
+  EXPECT_TRUE(rickshaw::driverScript::start);
+  runner.frame();
+  EXPECT_FALSE(engine.findByPath("introDriver"));
+  until([&] { return rickshaw().activeSelf(); }, "the hand-over");
+  EXPECT_FALSE(shown("music"));
+  EXPECT_EQ(engine.audio().globalVolume, 0.0f);
+}
+
+TEST_F(RideCycleTest, SkipAfterTheLightGoesOffEndsTheIntroOnce) {
+  loadCity();
+  until([&] { return shown("Canvas/introTexts/screenPhone"); }, "the ring", 20);
+  level().answerCall();
+  until([&] { return shown("Canvas/introTexts/text1"); }, "the light-off", 3);
+  level().skip();
+  EXPECT_FALSE(shown("Canvas/introTexts/text1"));
+  runner.runFor(8);  // past the end of the stopped 7-second wait
+  EXPECT_FALSE(shown("Canvas/introTexts/text1"));
+  EXPECT_FALSE(engine.log().contains("error"));
+}
+
+TEST_F(RideCycleTest, HandOverPutsAnySelectedRickshawOnTheFirstParkedSpot) {
+  store.setInt("currentPlayer", 5);
+  loadCity();
+  at("intro/parked/parked5").setActive(true);
+  at("intro/parked/parked0").transform().setPosition({2, 0.3f, -3});
+  level().skip();
+  auto& five = *level().players[5];
+  until([&] { return five.activeSelf(); }, "the hand-over");
+  EXPECT_NEAR(five.transform().position().x, 2, 1e-3);
+  EXPECT_NEAR(five.transform().position().z, -3, 1e-3);
+  EXPECT_FALSE(shown("intro/parked/parked5"));
+  EXPECT_TRUE(shown("intro/parked/parked0"));
+}
+
+TEST_F(RideCycleTest, OnlyThePlayersRickshawParksOrFails) {
+  loadCity();
+  level().skip();
+  until([&] { return rickshaw().activeSelf(); }, "the hand-over");
+  at("levels/level5/parkingSlot").setActive(true);
+  rk::SceneObject& opponent = engine.createObject("opponent");
+  opponent.setTag("AI");
+  opponent.addComponent<rk::Rigidbody>().mass = 300;
+  opponent.addComponent<rk::BoxCollider>().size = {1.3f, 1.2f, 2.6f};
+  opponent.transform().setPosition(at("levels/level5/parkingSlot/volume").transform().position() +
+                                   rk::Vec3{0, 0.6f, 0});
+  runner.runFor(1);
+  EXPECT_TRUE(shown("levels/level5/parkingSlot/marking")) << "the opponent does not park";
+  opponent.transform().setPosition(at("levels/level5/ditch").transform().position());
+  runner.runFor(1);
+  EXPECT_FALSE(shown("Canvas/failEffect")) << "nor does it fail the level";
+
+  // The player's rickshaw fails the level at every entry.
+  const auto failures = [&] {
+    std::ifstream in(folder / "events.jsonl");
+    const std::string all((std::istreambuf_iterator<char>(in)), {});
+    int n = 0;
+    for (auto at = all.find("failed_city_level6"); at != std::string::npos;
+         at = all.find("failed_city_level6", at + 1))
+      ++n;
+    return n;
+  };
+  for (int entry = 1; entry <= 2; ++entry) {
+    rickshaw().transform().setPosition(at("levels/level5/ditch").transform().position());
+    runner.runFor(0.5);
+    EXPECT_TRUE(shown("Canvas/failEffect"));
+    EXPECT_EQ(failures(), entry);
+    rickshaw().transform().setPosition({0, 0.3f, 0});
+    runner.runFor(0.5);
+  }
+}
+
+}  // namespace
+}  // namespace rktest

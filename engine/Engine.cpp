@@ -136,10 +136,16 @@ Ref<SceneObject> Engine::findByPath(std::string_view path) const {
 
 // ---------------------------------------------------------------- hooks
 
+static void forEachInTree(SceneObject& o, const std::function<void(SceneObject&)>& fn);
+
 void Engine::registerBehaviour(Behaviour& b) { behaviours_.push_back(Ref<Behaviour>(b)); }
 
 void Engine::addComponentListener(ComponentListener* listener) {
   componentListeners_.push_back(listener);
+  for (const auto& root : roots_)
+    forEachInTree(*root, [&](SceneObject& o) {
+      for (const auto& c : o.components()) listener->componentAdded(*c);
+    });
 }
 void Engine::removeComponentListener(ComponentListener* listener) {
   std::erase(componentListeners_, listener);

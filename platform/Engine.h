@@ -96,7 +96,8 @@ class Engine {
   // ---- Frame loop
   void tick(double frameSeconds);
   void setPhysics(PhysicsSystem* physics) { physics_ = physics; }
-  // A listener must be removed before it is destroyed.
+  // The listener hears of every component already in the scene tree at once, then of each one
+  // attached later. A listener must be removed before it is destroyed.
   void addComponentListener(ComponentListener* listener);
   void removeComponentListener(ComponentListener* listener);
 

@@ -1,7 +1,6 @@
 #include "engine/nav/NavigationWorld.h"
 
 #include <DetourNavMesh.h>
-
 #include <fmt/format.h>
 
 #include "engine/nav/NavigationBridge.h"
@@ -12,9 +11,10 @@ namespace {
 
 constexpr int kMaxPathPolys = 512;
 constexpr int kMaxQueryNodes = 4096;
-const float kNearExtents[3] = {2, 4, 2};   // metres searched around a point for the mesh
+const float kNearExtents[3] = {2, 4, 2};    // metres searched around a point for the mesh
 const float kFarExtents[3] = {20, 50, 20};  // for a destination well off the mesh
-constexpr float kOnMesh = 1;  // metres: a destination farther than this from the mesh is not reached
+constexpr float kOnMesh =
+    1;  // metres: a destination farther than this from the mesh is not reached
 
 bool inScene(const Component& c) {
   return c.enabled() && c.object().activeInHierarchy() && !c.object().destroyRequested();
@@ -39,25 +39,21 @@ void face(Transform& t, Vec3 direction) {
   if (glm::length(direction) > 1e-4f) t.setRotation(lookRotation(direction));
 }
 
-float horizontalDistance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+float horizontalDistance(Vec3 a, Vec3 b) {
+  return glm::length(Vec2(a.x - b.x, a.z - b.z));
+}
 
 }  // namespace
 
 NavigationWorld::NavigationWorld(Engine& engine, NavMeshSettings settings)
     : engine_(engine), settings_(settings), query_(nullptr, &dtFreeNavMeshQuery) {
-  engine_.addComponentListener(this);
-  std::vector<SceneObject*> stack;
-  for (const auto& root : engine_.roots()) stack.push_back(root.get());
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    for (const auto& c : o->components()) componentAdded(*c);
-    for (const auto& child : o->children()) stack.push_back(child.get());
-  }
+  engine_.addComponentListener(this);  // also hears of what the scene holds already
   meshWanted_ = !surfaces_.empty();
 }
 
-NavigationWorld::~NavigationWorld() { engine_.removeComponentListener(this); }
+NavigationWorld::~NavigationWorld() {
+  engine_.removeComponentListener(this);
+}
 
 void NavigationWorld::componentAdded(Component& component) {
   if (auto* c = dynamic_cast<Collider*>(&component)) {
@@ -151,9 +147,9 @@ void NavigationWorld::plan(Walker& w, NavAgent& agent) {
     w.corners.emplace_back(straight[3 * i], straight[3 * i + 1], straight[3 * i + 2]);
   t.setPosition(from);  // stand on the mesh
   w.version = t.version();
-  NavigationBridge::setPath(agent,
-                            partial ? NavAgent::PathStatus::Partial : NavAgent::PathStatus::Complete,
-                            pathLength(from, w.corners));
+  NavigationBridge::setPath(
+      agent, partial ? NavAgent::PathStatus::Partial : NavAgent::PathStatus::Complete,
+      pathLength(from, w.corners));
 }
 
 void NavigationWorld::walk(Walker& w, NavAgent& agent, float seconds) {
@@ -188,9 +184,10 @@ void NavigationWorld::moveAlong(PathMover& mover, float seconds) {
   if (mover.paused || mover.waypoints.empty()) return;
   if (!(mover.speed >= 0)) {
     if (!NavigationBridge::warned(mover))
-      engine_.log().error(fmt::format("the PathMover on '{}' has speed {} m/s; it must be 0 or "
-                                      "more, so it stays put",
-                                      mover.object().path(), mover.speed));
+      engine_.log().error(
+          fmt::format("the PathMover on '{}' has speed {} m/s; it must be 0 or "
+                      "more, so it stays put",
+                      mover.object().path(), mover.speed));
     NavigationBridge::warned(mover) = true;
     return;
   }
@@ -207,8 +204,10 @@ void NavigationWorld::moveAlong(PathMover& mover, float seconds) {
     if (d <= left) {
       at = target;
       left -= d;
-      if (n > 1) next = (next + 1) % n;
-      else break;
+      if (n > 1)
+        next = (next + 1) % n;
+      else
+        break;
     } else {
       at += (target - at) * (left / d);
       left = 0;

@@ -1,8 +1,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/ColliderShape.h"
@@ -17,7 +18,9 @@ constexpr float kGravity = 9.81f;  // m/s²
 constexpr int kColliderTag = 1;    // user index of a separate collider's Bullet object
 constexpr int kBodyTag = 2;        // user index of a body's Bullet object
 
-std::uint64_t key(ObjectId id) { return (std::uint64_t{id.index} << 32) | id.generation; }
+std::uint64_t key(ObjectId id) {
+  return (std::uint64_t{id.index} << 32) | id.generation;
+}
 
 bool inScene(const Component& c) {
   return c.enabled() && c.object().activeInHierarchy() && !c.object().destroyRequested();
@@ -34,11 +37,14 @@ btScalar bulletDamping(float drag, float seconds) {
 }
 
 btVector3 freeAxes(int constraints, int x, int y, int z) {
-  return {constraints & x ? 0.0f : 1.0f, constraints & y ? 0.0f : 1.0f, constraints & z ? 0.0f : 1.0f};
+  return {constraints & x ? 0.0f : 1.0f, constraints & y ? 0.0f : 1.0f,
+          constraints & z ? 0.0f : 1.0f};
 }
 
 // Scale read back from a rotated matrix wobbles in the last bits; only a real change counts.
-bool rescaled(Vec3 now, Vec3 built) { return glm::length(now - built) > 1e-4f * glm::length(built); }
+bool rescaled(Vec3 now, Vec3 built) {
+  return glm::length(now - built) > 1e-4f * glm::length(built);
+}
 
 // Pose of `object` in the frame of its ancestor `root` (identity when they are the same).
 btTransform poseUnder(const SceneObject& object, const SceneObject& root) {
@@ -80,7 +86,7 @@ struct PhysicsWorld::BodyEntry {
   bool kinematic = false;
   float mass = 0;
   int constraints = 0;
-  btVector3 pin{0, 0, 0};  // position kept on the frozen axes
+  btVector3 pin{0, 0, 0};                     // position kept on the frozen axes
   std::uint64_t version = ~std::uint64_t{0};  // transform version after our last write
   std::string lastError;
 };
@@ -141,15 +147,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
   // Static colliders are moved (and their bounds refreshed) by hand, only when they move.
   world_->setForceUpdateAllAabbs(false);
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
-  engine_.addComponentListener(this);
-  std::vector<SceneObject*> stack;
-  for (const auto& root : engine_.roots()) stack.push_back(root.get());
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    for (const auto& c : o->components()) componentAdded(*c);
-    for (const auto& child : o->children()) stack.push_back(child.get());
-  }
+  engine_.addComponentListener(this);  // also hears of what the scene holds already
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -182,7 +180,9 @@ void PhysicsWorld::componentAdded(Component& component) {
   }
 }
 
-int PhysicsWorld::objectsInWorld() const { return world_->getNumCollisionObjects(); }
+int PhysicsWorld::objectsInWorld() const {
+  return world_->getNumCollisionObjects();
+}
 
 void PhysicsWorld::report(std::string& last, const std::string& error) {
   if (error == last) return;  // once per problem, not once per step
@@ -285,8 +285,10 @@ void PhysicsWorld::prepareBody(BodyEntry& b, Rigidbody& rb) {
   const Transform& t = rb.transform();
   if (t.version() != b.version) {  // moved by a behaviour (or kinematic): go there
     const btTransform pose = toBt(t.position(), t.rotation());
-    if (b.kinematic) body.setWorldTransform(pose);
-    else body.setCenterOfMassTransform(pose);
+    if (b.kinematic)
+      body.setWorldTransform(pose);
+    else
+      body.setCenterOfMassTransform(pose);
     b.pin = pose.getOrigin();
     b.version = t.version();
   }
@@ -383,8 +385,10 @@ void PhysicsWorld::syncCollider(ColliderEntry& e) {
                   (moved && rescaled(worldScale(c), e.scale))))
     teardownCollider(e);
   e.enableChanges = c.enableChanges();
-  if (!e.built) buildCollider(e, c, owner);
-  else if (moved) placeCollider(e, c);
+  if (!e.built)
+    buildCollider(e, c, owner);
+  else if (moved)
+    placeCollider(e, c);
 }
 
 bool PhysicsWorld::buildCollider(ColliderEntry& e, Collider& c, BodyEntry* owner) {
@@ -399,9 +403,10 @@ bool PhysicsWorld::buildCollider(ColliderEntry& e, Collider& c, BodyEntry* owner
   std::string error;
   e.shape = ColliderShape::build(c, e.scale, error);
   if (e.shape && owner && e.shape->isConcave()) {
-    error = fmt::format("the {} on '{}' cannot move with the Rigidbody of '{}'; a body takes "
-                        "boxes only",
-                        c.type().name, c.object().path(), owner->ref->object().path());
+    error = fmt::format(
+        "the {} on '{}' cannot move with the Rigidbody of '{}'; a body takes "
+        "boxes only",
+        c.type().name, c.object().path(), owner->ref->object().path());
     e.shape.reset();
   }
   e.failed = !e.shape;
@@ -499,7 +504,8 @@ void PhysicsWorld::syncVehicles(float seconds) {
 std::vector<ContactPair> PhysicsWorld::touchingPairs() const {
   std::vector<ContactPair> out;
   const auto colliderOf = [](const btCollisionObject* o, int child) -> const ColliderEntry* {
-    if (o->getUserIndex() == kColliderTag) return static_cast<const ColliderEntry*>(o->getUserPointer());
+    if (o->getUserIndex() == kColliderTag)
+      return static_cast<const ColliderEntry*>(o->getUserPointer());
     const auto* b = static_cast<const BodyEntry*>(o->getUserPointer());
     if (child < 0 || static_cast<std::size_t>(child) >= b->parts.size()) return nullptr;
     return b->parts[static_cast<std::size_t>(child)];
@@ -507,7 +513,8 @@ std::vector<ContactPair> PhysicsWorld::touchingPairs() const {
   const int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-    const bool trigger = !m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse();
+    const bool trigger =
+        !m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse();
     for (int k = 0; k < m->getNumContacts(); ++k) {
       const btManifoldPoint& p = m->getContactPoint(k);
       if (trigger && p.getDistance() > 0) continue;  // a trigger counts overlap, not nearness

@@ -142,7 +142,7 @@ bool ScenarioRunner::setUp() {
   if (scenario_.videos == VideoOutcome::fail && AdsManager::Instance && AdsManager::Instance->network())
     AdsManager::Instance->network()->setFailing(adFormat::rewardedVideo, true);
   engine_->loadScene(name);
-  runner_->frame();
+  runner_->frames(2);  // the load, then the scene's first frame: the rickshaw is being driven
   if (engine_->sceneName() != name) {
     fail("/scene", "the scene " + rk::scene::quoted(name) + " did not load");
     return false;

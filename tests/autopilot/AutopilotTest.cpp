@@ -187,6 +187,8 @@ struct PumpCase {
   std::vector<std::string> taps;
 };
 
+void PrintTo(const PumpCase& c, std::ostream* os) { *os << c.name; }
+
 class PumpChoiceTest : public ButtonTest, public ::testing::WithParamInterface<PumpCase> {};
 
 TEST_P(PumpChoiceTest, PaysDeclinesOrWatchesAVideoAsAPlayerWould) {

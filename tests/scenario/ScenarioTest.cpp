@@ -29,6 +29,8 @@ struct BadFile {
   std::vector<std::string> errors;  // after the file name
 };
 
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
+
 class BadScenarioTest : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(BadScenarioTest, NamesThePlaceAndWhatIsWrong) {
@@ -122,6 +124,8 @@ struct Check {
   int rc;
   std::string err;   // the last line, after the file name; empty: nothing
 };
+
+void PrintTo(const Check& c, std::ostream* os) { *os << c.name; }
 
 class ScenarioCheckTest : public ::testing::TestWithParam<Check> {};
 

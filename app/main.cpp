@@ -9,6 +9,8 @@
 
 #include "app/Demo.h"
 #include "app/Events.h"
+#include "app/scenario/ScenarioReader.h"
+#include "app/scenario/ScenarioRunner.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Simulation.h"
 #include "engine/SqliteStore.h"
@@ -79,6 +81,14 @@ int runCheck(const std::vector<std::string>& files) {
   return errors == 0 ? 0 : 1;
 }
 
+// Plays a scenario file; a file with mistakes is reported whole and nothing runs.
+int runScenario(const std::string& file) {
+  const auto read = rickshaw::scenario::readScenario(file);
+  for (const auto& e : read.errors) std::fprintf(stderr, "%s\n", e.toString().c_str());
+  if (!read.errors.empty()) return 2;
+  return rickshaw::scenario::ScenarioRunner(read.scenario, stdout, stderr).run();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,7 +108,11 @@ int main(int argc, char** argv) {
   auto* events = app.add_subcommand("events", "List the recorded analytics events");
   std::string eventsFile = rickshaw::analyticsService::defaultPath();
   events->add_option("--file", eventsFile, "Event journal to read")->capture_default_str();
+  std::string scenarioFile;
+  auto* scenario = app.add_subcommand("scenario", "Play a scenario file and check what it expects");
+  scenario->add_option("file", scenarioFile, "Scenario file")->required();
   CLI11_PARSE(app, argc, argv);
+  if (scenario->parsed()) return runScenario(scenarioFile);
   if (*check) return runCheck(sceneFiles);
   if (events->parsed()) return rickshaw::app::listEvents(eventsFile);
   return runDemo(o);

@@ -1,0 +1,27 @@
+#pragma once
+// Reads a scenario file, all or nothing: a scenario, or every problem of the file, each naming
+// the file and the JSON pointer (or line and column) of the problem.
+
+#include <string>
+#include <vector>
+
+#include "app/scenario/Scenario.h"
+#include "engine/scene/JsonFile.h"
+#include "engine/scene/SceneError.h"
+
+namespace rickshaw::scenario {
+
+struct ReadResult {
+  Scenario scenario;
+  std::vector<rk::scene::SceneError> errors;  // empty: the scenario is good to run
+};
+
+ReadResult readScenario(const std::string& path,
+                        const rk::scene::FileReader& reader = rk::scene::diskReader());
+ReadResult readScenarioText(const std::string& path, const std::string& text);
+
+// The selection slots a scenario can set, by name.
+const std::vector<std::string>& levelSlotNames();
+const std::vector<std::string>& flagNames();
+
+}  // namespace rickshaw::scenario

@@ -1,0 +1,63 @@
+#pragma once
+// Plays a scenario in a headless engine of its own: an in-memory store seeded from the scenario
+// (saved progress is never touched), the advertising bridge booted first as the splash scene
+// does, analytics written to a temporary folder, and the autopilot for the drive steps.
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/scenario/Scenario.h"
+
+namespace rk {
+class Engine;
+class HeadlessRunner;
+class MemoryStore;
+class Simulation;
+}  // namespace rk
+
+namespace rickshaw::autopilot {
+class Autopilot;
+}
+
+namespace rickshaw::scenario {
+
+class ScenarioRunner {
+ public:
+  // What the prints and the failures go to.
+  ScenarioRunner(const Scenario& scenario, std::FILE* out, std::FILE* err);
+  ~ScenarioRunner();
+  ScenarioRunner(const ScenarioRunner&) = delete;
+  ScenarioRunner& operator=(const ScenarioRunner&) = delete;
+
+  // 0 when every step ran and every check held; 1 otherwise, with the reason on `err`.
+  int run();
+
+ private:
+  bool setUp();
+  bool perform(const Step& step);
+  bool press(const PressButton& p, const std::string& place);
+  bool placeRickshaw(const PlaceInVolume& p, const std::string& place);
+  bool drive(const Drive& d, const std::string& place);
+  bool expect(const Expect& e);
+  void print(const Print& p);
+  void frame();
+  // Whether the fact holds now; `found` says what is there, in words.
+  bool holds(const Fact& f, std::string& found);
+  std::vector<std::string> events() const;
+  void fail(const std::string& place, const std::string& message);
+
+  const Scenario& scenario_;
+  std::FILE* out_;
+  std::FILE* err_;
+  std::filesystem::path folder_;
+  std::unique_ptr<rk::MemoryStore> store_;
+  std::unique_ptr<rk::Engine> engine_;
+  std::unique_ptr<rk::Simulation> simulation_;
+  std::unique_ptr<rk::HeadlessRunner> runner_;
+  std::unique_ptr<autopilot::Autopilot> pilot_;
+};
+
+}  // namespace rickshaw::scenario

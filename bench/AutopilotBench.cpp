@@ -1,0 +1,53 @@
+// The headless run with the autopilot at the wheel: game seconds simulated per wall-clock second
+// while it drives the test track from the start to the goal, again and again.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "autopilot/Autopilot.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/Simulation.h"
+#include "engine/SqliteStore.h"
+#include "engine/scene/SceneFileSource.h"
+#include "platform/Physics.h"
+#include "platform/Vehicle.h"
+
+namespace {
+
+constexpr double kFrame = 0.02;  // one physics step per frame, as the scenario runner plays
+
+void BM_AutopilotDrivesTheTrack(benchmark::State& state) {
+  rk::MemoryStore store;
+  rk::Engine engine({.store = &store});
+  rk::Simulation simulation(engine);
+  rk::HeadlessRunner runner(engine, kFrame);
+  engine.scenes().add("track", std::make_shared<rk::scene::SceneFileSource>(
+                                   std::string(RK_SOURCE_DIR) + "/tests/autopilot/track.json"));
+  if (!engine.start("track")) return state.SkipWithError("the track does not load");
+  runner.frames(2);
+  const rk::Vec3 start = engine.findByPath("start")->transform().position();
+  const rk::Vec3 goal = engine.findByPath("goal")->transform().position();
+  double gameSeconds = 0;
+  for (auto _ : state) {
+    auto& rickshaw = *rk::VehicleController::current;
+    rickshaw.transform().setPosition(start);
+    rickshaw.transform().setRotation(rk::Quat{1, 0, 0, 0});
+    rickshaw.body()->setVelocity({0, 0, 0});
+    rickshaw::autopilot::Autopilot pilot(engine, {});
+    for (int i = 0; i < 3000; ++i) {
+      pilot.update(kFrame);
+      runner.frame();
+      gameSeconds += kFrame;
+      const rk::Vec3 at = rickshaw.transform().position();
+      if (std::hypot(at.x - goal.x, at.z - goal.z) < 3 && std::abs(rickshaw.speed()) < 0.2f) break;
+    }
+  }
+  state.counters["game_s_per_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AutopilotDrivesTheTrack)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -36,7 +36,8 @@ std::string slipDetails::distanceText(double km) {
     std::snprintf(digits, sizeof digits, "%02lld", fraction);
     std::string decimals = digits;
     if (decimals.back() == '0') decimals.pop_back();
-    text += "." + decimals;
+    text += '.';
+    text += decimals;
   }
   return text + "Km";
 }
@@ -82,7 +83,9 @@ void slipDetails::showPassengersTxt() {
 
 void slipDetails::showFare() {
   const int fare = engine().random().range(1000, 1500);
-  type(fareTxt, "$" + std::to_string(fare));
+  std::string shown = "$";  // appended, not concatenated: GCC 12 warns wrongly on the latter
+  shown += std::to_string(fare);
+  type(fareTxt, std::move(shown));
   auto& store = engine().store();
   store.setInt(key::cash, store.getInt(key::cash) + fare);
   invoke("showTime", 0.7);

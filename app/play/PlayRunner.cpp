@@ -56,7 +56,7 @@ bool PlayRunner::prepare() {
   auto read = readPlaySettings(settingsFile);
   for (const auto& e : read.errors) std::fprintf(err_, "error: %s\n", e.toString().c_str());
   if (!read.errors.empty()) {
-    std::fprintf(err_, "error: the play settings beside the scene (%s) are needed to play it\n",
+    std::fprintf(err_, "error: the play settings beside the scene (%s) are missing or wrong; nothing was played\n",
                  settingsFile.c_str());
     return false;
   }

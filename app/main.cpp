@@ -164,7 +164,12 @@ int main(int argc, char** argv) {
   std::string scenarioFile;
   auto* scenario = app.add_subcommand("scenario", "Play a scenario file and check what it expects");
   scenario->add_option("file", scenarioFile, "Scenario file")->required();
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int rc = app.exit(e);  // prints the help or the mistake
+    return rc == 0 ? 0 : 2;      // a bad command line exits 2, like a bad file
+  }
   if (scenario->parsed()) return runScenario(scenarioFile);
   if (*check) return runCheck(sceneFiles);
   if (events->parsed()) return rickshaw::app::listEvents(eventsFile);

@@ -1,14 +1,17 @@
-// The game's executable. Without a display it runs headless; for now its main job is the
-// built-in demo.
+// The game's executable. Without a display it runs headless; its main job is the narrated play
+// of career levels by the autopilot (`play`, the default).
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <unistd.h>
 #include <fmt/format.h>
 
 #include "app/Demo.h"
 #include "app/Events.h"
+#include "app/play/PlayRunner.h"
+#include "app/play/SceneLookup.h"
 #include "app/scenario/ScenarioReader.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "engine/HeadlessRunner.h"
@@ -25,6 +28,9 @@ struct Options {
   std::string store;
   bool playerStore = false;
   double maxSeconds = 60;
+  std::string levels;      // play: "5" or "0-9"; empty: the scene's own choice
+  std::string scene;       // play: empty for the city (or the test level until it exists)
+  double levelSeconds = 900;
 };
 
 // A demo never touches saved progress unless asked to.
@@ -36,7 +42,8 @@ std::string chooseStorePath(const Options& o, std::filesystem::path& scratch) {
   return (scratch / "progress.db").string();
 }
 
-int runDemo(const Options& o) {
+// Opens the store the options choose, runs `job` on it, then removes a scratch store's folder.
+int withStore(const Options& o, const std::function<int(rk::SqliteStore&, bool scratch)>& job) {
   std::filesystem::path scratch;
   const std::string path = chooseStorePath(o, scratch);
   auto opened = rk::SqliteStore::open(path);
@@ -45,22 +52,62 @@ int runDemo(const Options& o) {
     return 1;
   }
   std::printf("progress store: %s%s\n", path.c_str(), scratch.empty() ? "" : " (scratch)");
-  int rc = 0;
-  {
-    rk::Engine engine({.seed = o.seed, .store = opened.store.get()});
-    opened.store->setLog(&engine.log());
+  const int rc = job(*opened.store, !scratch.empty());
+  opened.store.reset();
+  if (!scratch.empty()) std::filesystem::remove_all(scratch);
+  return rc;
+}
+
+int runDemo(const Options& o) {
+  return withStore(o, [&](rk::SqliteStore& store, bool) {
+    rk::Engine engine({.seed = o.seed, .store = &store});
+    store.setLog(&engine.log());
     rk::Simulation simulation(engine);  // bodies, triggers, vehicles, walkers and movers
     rickshaw::demo::addScenes(engine);
     if (!engine.start()) return 1;
     rk::HeadlessRunner runner(engine);
     if (!runner.runUntil([&] { return engine.device().quitRequested(); }, o.maxSeconds)) {
       std::fprintf(stderr, "error: the demo did not finish within %.0f s\n", o.maxSeconds);
-      rc = 1;
+      return 1;
     }
+    return 0;
+  });
+}
+
+// The scene to play: the one asked for, else the city, else (until the city exists) the test level.
+std::optional<std::string> sceneToPlay(const Options& o) {
+  namespace play = rickshaw::play;
+  std::string why;
+  if (!o.scene.empty()) {
+    auto found = play::findSceneFile(o.scene, RK_SOURCE_DIR, why);
+    if (!found) std::fprintf(stderr, "error: --scene: %s\n", why.c_str());
+    return found;
   }
-  opened.store.reset();
-  if (!scratch.empty()) std::filesystem::remove_all(scratch);
-  return rc;
+  if (auto city = play::findSceneFile(play::kCityScene, RK_SOURCE_DIR, why)) return city;
+  std::printf("note: the city (%s) is not there yet; playing the test level %s instead\n",
+              play::kCityScene, play::kTestLevelScene);
+  auto test = play::findSceneFile(play::kTestLevelScene, RK_SOURCE_DIR, why);
+  if (!test) std::fprintf(stderr, "error: %s\n", why.c_str());
+  return test;
+}
+
+// Plays career levels with the autopilot, narrated; bad options exit 2 before anything plays.
+int runPlay(const Options& o) {
+  rickshaw::play::PlayOptions play;
+  play.levelSeconds = o.levelSeconds;
+  play.seed = o.seed;
+  if (!o.levels.empty()) {
+    std::string why;
+    play.levels = rickshaw::play::parseLevelRange(o.levels, why);
+    if (!play.levels) return std::fprintf(stderr, "error: --levels: %s\n", why.c_str()), 2;
+  }
+  const auto scene = sceneToPlay(o);
+  if (!scene) return 2;
+  play.sceneFile = *scene;
+  return withStore(o, [&](rk::SqliteStore& store, bool scratch) {
+    play.unlockFirst = scratch;
+    return rickshaw::play::PlayRunner(play, store, stdout, stderr).run();
+  });
 }
 
 // Checks scene files against the component registry and the scene contracts; every error of
@@ -100,8 +147,14 @@ int main(int argc, char** argv) {
   app.add_option("--max-seconds", o.maxSeconds, "Give up after this much simulated real time")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
-  auto* demo = app.add_subcommand("demo", "Run the built-in headless demo (the default)");
-  (void)demo;
+  app.add_option("--levels", o.levels, "Play: level indexes, \"5\" or \"0-9\" (default: all)");
+  app.add_option("--scene", o.scene, "Play: scene file (default: assets/scenes/city.json)");
+  app.add_option("--level-seconds", o.levelSeconds, "Play: give a level up after this much time")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  auto* demo = app.add_subcommand("demo", "Run the built-in headless demo");
+  auto* play = app.add_subcommand("play", "Play career levels with the autopilot, narrated (the default)");
+  play->fallthrough();  // its options are the main ones, so they also work without the subcommand
   std::vector<std::string> sceneFiles;
   auto* check = app.add_subcommand("check", "Check scene files and report every error");
   check->add_option("files", sceneFiles, "Scene files")->required();
@@ -111,9 +164,16 @@ int main(int argc, char** argv) {
   std::string scenarioFile;
   auto* scenario = app.add_subcommand("scenario", "Play a scenario file and check what it expects");
   scenario->add_option("file", scenarioFile, "Scenario file")->required();
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int rc = app.exit(e);  // prints the help or the mistake
+    return rc == 0 ? 0 : 2;      // a bad command line exits 2, like a bad file
+  }
   if (scenario->parsed()) return runScenario(scenarioFile);
   if (*check) return runCheck(sceneFiles);
   if (events->parsed()) return rickshaw::app::listEvents(eventsFile);
-  return runDemo(o);
+  if (demo->parsed()) return runDemo(o);
+  (void)play;
+  return runPlay(o);
 }

@@ -1,11 +1,14 @@
 // The headless run with the autopilot at the wheel: game seconds simulated per wall-clock second
-// while it drives the test track from the start to the goal, again and again.
+// while it drives the test track from the start to the goal, again and again; and while it plays
+// the test level whole, narrated, as `rickshaw play` does (scene load included).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "app/play/PlayRunner.h"
 #include "autopilot/Autopilot.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Simulation.h"
@@ -47,6 +50,24 @@ void BM_AutopilotDrivesTheTrack(benchmark::State& state) {
   state.counters["game_s_per_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AutopilotDrivesTheTrack)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AutopilotPlaysTheTestLevel(benchmark::State& state) {
+  std::FILE* quiet = std::fopen("/dev/null", "w");
+  double gameSeconds = 0;
+  for (auto _ : state) {
+    rk::MemoryStore store;
+    rickshaw::play::PlayOptions options;
+    options.sceneFile = std::string(RK_SOURCE_DIR) + "/tests/rides/scenes/two_rides.json";
+    options.levels = rickshaw::play::LevelRange{5, 5};
+    options.unlockFirst = true;
+    rickshaw::play::PlayRunner runner(options, store, quiet, quiet);
+    if (runner.run() != 0) return state.SkipWithError("the autopilot did not win the test level");
+    gameSeconds += runner.results().front().gameSeconds;
+  }
+  std::fclose(quiet);
+  state.counters["game_s_per_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AutopilotPlaysTheTestLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/session/HeadlessSession.h"
 #include "autopilot/AutopilotSettings.h"
 
 namespace rickshaw::scenario {
@@ -42,7 +43,7 @@ struct Step {
   std::string place;  // JSON pointer of the step
 };
 
-enum class VideoOutcome { finish, skip, fail };
+using VideoOutcome = session::VideoOutcome;
 
 struct Scenario {
   std::string file;       // the scenario file, as named

@@ -44,6 +44,9 @@ class Parser {
     for (std::size_t i = 0; i < steps.size(); ++i) step(steps[i], pointerTo("/steps", i));
   }
 
+  // The "autopilot" object alone, as the play settings beside a scene hold it.
+  void autopilotOnly(const Json& v, const std::string& at) { autopilot(v, at); }
+
  private:
   void error(const std::string& place, std::string message) {
     r_.errors.push_back({file_, place, "", "", std::move(message)});
@@ -342,6 +345,16 @@ const std::vector<std::string>& flagNames() {
                                                  "offroadMode", "highwayMode", "multiPlayerMode",
                                                  "isRestart"};
   return names;
+}
+
+void readAutopilotSettings(const Json& v, const std::string& file, const std::string& at,
+                           autopilot::AutopilotSettings& out,
+                           std::vector<rk::scene::SceneError>& errors) {
+  ReadResult r;
+  r.scenario.file = file;
+  Parser(r).autopilotOnly(v, at);
+  out = r.scenario.autopilot;
+  errors.insert(errors.end(), r.errors.begin(), r.errors.end());
 }
 
 ReadResult readScenario(const std::string& path, const rk::scene::FileReader& reader) {

@@ -20,6 +20,12 @@ ReadResult readScenario(const std::string& path,
                         const rk::scene::FileReader& reader = rk::scene::diskReader());
 ReadResult readScenarioText(const std::string& path, const std::string& text);
 
+// Reads an autopilot object (the format of a scenario's "autopilot") into `out`; each problem is
+// added to `errors`, naming `file` and its JSON pointer under `at`.
+void readAutopilotSettings(const rk::scene::Json& v, const std::string& file, const std::string& at,
+                           autopilot::AutopilotSettings& out,
+                           std::vector<rk::scene::SceneError>& errors);
+
 // The selection slots a scenario can set, by name.
 const std::vector<std::string>& levelSlotNames();
 const std::vector<std::string>& flagNames();

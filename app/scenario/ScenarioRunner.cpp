@@ -1,25 +1,18 @@
 #include "app/scenario/ScenarioRunner.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <fmt/format.h>
-#include <fstream>
-#include <nlohmann/json.hpp>
 
 #include "app/scenario/ScenarioReader.h"
 #include "autopilot/Autopilot.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Simulation.h"
+#include "app/session/HeadlessSession.h"
 #include "engine/SqliteStore.h"
-#include "engine/scene/SceneFileSource.h"
 #include "engine/scene/SceneError.h"
 #include "level/gameplay.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Ui.h"
 #include "platform/Vehicle.h"
-#include "services/AdsManager.h"
 #include "state/menuManager.h"
 
 namespace rickshaw::scenario {
@@ -27,7 +20,6 @@ namespace rickshaw::scenario {
 
 namespace {
 
-constexpr char kBootScene[] = "scenario boot";
 constexpr double kSameNumber = 1e-3;  // "is" on numbers: gauges and speeds are not exact
 
 // Every class-wide selection slot back to its state at launch, then the scenario's.
@@ -46,15 +38,6 @@ void applySelection(const Scenario& s) {
     const auto it = s.flags.find(flagNames()[i]);
     *flags[i] = it != s.flags.end() && it->second;
   }
-}
-
-// The name the scene file gives its scene (the game's rules go by it).
-std::string sceneNameOf(const std::string& file) {
-  const auto json = rk::scene::readJson(file, rk::scene::diskReader());
-  if (!json.error && json.root.is_object() && json.root.contains("scene") &&
-      json.root["scene"].is_string())
-    return json.root["scene"].get<std::string>();
-  return std::filesystem::path(file).stem().string();
 }
 
 std::string number(double v) { return fmt::format("{:.6g}", v); }
@@ -101,12 +84,10 @@ ScenarioRunner::ScenarioRunner(const Scenario& scenario, std::FILE* out, std::FI
 
 ScenarioRunner::~ScenarioRunner() {
   pilot_.reset();
-  runner_.reset();
-  simulation_.reset();
-  engine_.reset();
-  std::error_code ignored;
-  if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+  session_.reset();
 }
+
+rk::Engine& ScenarioRunner::engine() { return session_->engine(); }
 
 void ScenarioRunner::fail(const std::string& place, const std::string& message) {
   std::fprintf(err_, "%s\n",
@@ -114,40 +95,17 @@ void ScenarioRunner::fail(const std::string& place, const std::string& message) 
 }
 
 bool ScenarioRunner::setUp() {
-  static int runs = 0;
-  folder_ = std::filesystem::temp_directory_path() /
-            fmt::format("rickshaw-scenario-{}-{}", static_cast<long>(::getpid()), ++runs);
-  std::filesystem::create_directories(folder_);
   store_ = std::make_unique<rk::MemoryStore>();
   for (const auto& [key, value] : scenario_.store) store_->setInt(key, value);
   applySelection(scenario_);
-  engine_ = std::make_unique<rk::Engine>(rk::EngineConfig{.store = store_.get()});
-  engine_->settings().set("analytics.file", (folder_ / "events.jsonl").string());
-  simulation_ = std::make_unique<rk::Simulation>(*engine_);
-  runner_ = std::make_unique<rk::HeadlessRunner>(*engine_, scenario_.frameSeconds);
-
-  auto source = std::make_shared<rk::scene::SceneFileSource>(scenario_.sceneFile);
-  if (std::string error; !source->prepare(error)) {
-    for (const auto& e : source->errors()) std::fprintf(err_, "%s\n", e.toString().c_str());
-    fail("/scene", "the scene file " + rk::scene::quoted(scenario_.sceneFile) + " does not load");
+  session_ = std::make_unique<session::HeadlessSession>(*store_, "scenario", scenario_.frameSeconds);
+  if (std::vector<std::string> errors; !session_->boot(scenario_.sceneFile, scenario_.videos, errors)) {
+    for (std::size_t i = 0; i + 1 < errors.size(); ++i) std::fprintf(err_, "%s\n", errors[i].c_str());
+    fail("/scene", errors.empty() ? "the scene does not load" : errors.back());
     return false;
   }
-  const std::string name = sceneNameOf(scenario_.sceneFile);
-  engine_->scenes().add(kBootScene, [](rk::Engine& e) {
-    e.createObject("AdsManager").addComponent<AdsManager>();
-  });
-  engine_->scenes().add(name, source);
-  if (!engine_->start(kBootScene)) return false;
-  runner_->frame();  // the bridge asks for its adverts
-  if (scenario_.videos == VideoOutcome::fail && AdsManager::Instance && AdsManager::Instance->network())
-    AdsManager::Instance->network()->setFailing(adFormat::rewardedVideo, true);
-  engine_->loadScene(name);
-  runner_->frames(2);  // the load, then the scene's first frame: the rickshaw is being driven
-  if (engine_->sceneName() != name) {
-    fail("/scene", "the scene " + rk::scene::quoted(name) + " did not load");
-    return false;
-  }
-  pilot_ = std::make_unique<autopilot::Autopilot>(*engine_, scenario_.autopilot);
+  if (std::string error; !session_->loadScene(error)) return fail("/scene", error), false;
+  pilot_ = std::make_unique<autopilot::Autopilot>(engine(), scenario_.autopilot);
   pilot_->onPress = [this](const autopilot::Press& p) {
     std::fprintf(out_, "autopilot pressed %s '%s'\n",
                  std::string(autopilot::kButtonRoleNames[static_cast<std::size_t>(p.role)]).c_str(),
@@ -164,14 +122,7 @@ int ScenarioRunner::run() {
 }
 
 // A rewarded video plays out (or is skipped) as the scenario says.
-void ScenarioRunner::frame() {
-  if (auto ads = AdsManager::Instance; ads && ads->network() &&
-                                       ads->network()->isShown(adFormat::rewardedVideo)) {
-    if (scenario_.videos == VideoOutcome::finish) ads->network()->finishVideo();
-    if (scenario_.videos == VideoOutcome::skip) ads->network()->skipVideo();
-  }
-  runner_->frame();
-}
+void ScenarioRunner::frame() { session_->frame(); }
 
 bool ScenarioRunner::perform(const Step& step) {
   const auto& a = step.action;
@@ -189,7 +140,7 @@ bool ScenarioRunner::perform(const Step& step) {
 }
 
 bool ScenarioRunner::press(const PressButton& p, const std::string& place) {
-  auto o = engine_->findByPath(p.path);
+  auto o = engine().findByPath(p.path);
   if (!o) return fail(place, "no object at '" + p.path + "'"), false;
   auto button = o->getComponent<rk::Button>();
   if (!button) return fail(place, "'" + p.path + "' has no Button"), false;
@@ -202,7 +153,7 @@ bool ScenarioRunner::press(const PressButton& p, const std::string& place) {
 
 // The test harness's one move of the rickshaw: into the volume's middle, facing its way.
 bool ScenarioRunner::placeRickshaw(const PlaceInVolume& p, const std::string& place) {
-  auto volume = engine_->findByPath(p.volume);
+  auto volume = engine().findByPath(p.volume);
   if (!volume) return fail(place, "no object at '" + p.volume + "'"), false;
   auto box = volume->getComponent<rk::BoxCollider>();
   if (!box) return fail(place, "'" + p.volume + "' has no BoxCollider to be placed in"), false;
@@ -266,13 +217,13 @@ bool ScenarioRunner::holds(const Fact& f, std::string& found) {
   switch (f.subject) {
     case S::stored: return compareNumber(store_->getInt(f.name));
     case S::shown: {
-      auto o = engine_->findByPath(f.name);
+      auto o = engine().findByPath(f.name);
       const bool shown = o && o->activeInHierarchy();
       found = shown ? "shown" : o ? "hidden" : "no such object";
       return shown == f.flag;
     }
     case S::text: {
-      auto o = engine_->findByPath(f.name);
+      auto o = engine().findByPath(f.name);
       auto text = o ? o->getComponent<rk::Text>() : rk::Ref<rk::Text>();
       if (!text) return found = o ? "no Text on it" : "no such object", false;
       found = rk::scene::quoted(text->text);
@@ -286,14 +237,14 @@ bool ScenarioRunner::holds(const Fact& f, std::string& found) {
       return compareNumber(*fill);
     }
     case S::events: {
-      const auto names = events();
+      const auto names = session_->events();
       found = listed(names);
       if (f.compare == Fact::Compare::includes)
         return std::find(names.begin(), names.end(), f.text) != names.end();
       return names == f.list;
     }
     case S::inside: {
-      auto volume = engine_->findByPath(f.name);
+      auto volume = engine().findByPath(f.name);
       auto box = volume ? volume->getComponent<rk::BoxCollider>() : rk::Ref<rk::BoxCollider>();
       auto vehicle = rk::VehicleController::current;
       if (!box) return found = volume ? "no BoxCollider on it" : "no such object", false;
@@ -313,17 +264,6 @@ bool ScenarioRunner::holds(const Fact& f, std::string& found) {
     }
   }
   return false;
-}
-
-std::vector<std::string> ScenarioRunner::events() const {
-  std::vector<std::string> names;
-  std::ifstream in(folder_ / "events.jsonl");
-  for (std::string line; std::getline(in, line);) {
-    const auto json = nlohmann::json::parse(line, nullptr, false);
-    if (json.is_object() && json.contains("event") && json["event"].is_string())
-      names.push_back(json["event"].get<std::string>());
-  }
-  return names;
 }
 
 }  // namespace rickshaw::scenario

@@ -1,10 +1,9 @@
 #pragma once
-// Plays a scenario in a headless engine of its own: an in-memory store seeded from the scenario
-// (saved progress is never touched), the advertising bridge booted first as the splash scene
-// does, analytics written to a temporary folder, and the autopilot for the drive steps.
+// Plays a scenario in a headless session of its own (app/session/HeadlessSession.h) on an
+// in-memory store seeded from the scenario, so saved progress is never touched, with the
+// autopilot for the drive steps.
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,10 +12,12 @@
 
 namespace rk {
 class Engine;
-class HeadlessRunner;
 class MemoryStore;
-class Simulation;
 }  // namespace rk
+
+namespace rickshaw::session {
+class HeadlessSession;
+}
 
 namespace rickshaw::autopilot {
 class Autopilot;
@@ -44,19 +45,16 @@ class ScenarioRunner {
   bool expect(const Expect& e);
   void print(const Print& p);
   void frame();
+  rk::Engine& engine();
   // Whether the fact holds now; `found` says what is there, in words.
   bool holds(const Fact& f, std::string& found);
-  std::vector<std::string> events() const;
   void fail(const std::string& place, const std::string& message);
 
   const Scenario& scenario_;
   std::FILE* out_;
   std::FILE* err_;
-  std::filesystem::path folder_;
   std::unique_ptr<rk::MemoryStore> store_;
-  std::unique_ptr<rk::Engine> engine_;
-  std::unique_ptr<rk::Simulation> simulation_;
-  std::unique_ptr<rk::HeadlessRunner> runner_;
+  std::unique_ptr<session::HeadlessSession> session_;
   std::unique_ptr<autopilot::Autopilot> pilot_;
 };
 

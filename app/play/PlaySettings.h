@@ -1,0 +1,31 @@
+#pragma once
+// The play settings kept beside a scene file (city.json → city.play.json): what the autopilot is
+// told about the scene (its buttons by role, its gauge, its driving style) and, optionally, the
+// levels played when none are chosen. The format is described in the README ("Play settings").
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/play/LevelRange.h"
+#include "autopilot/AutopilotSettings.h"
+#include "engine/scene/SceneError.h"
+
+namespace rickshaw::play {
+
+struct PlaySettings {
+  autopilot::AutopilotSettings autopilot;
+  std::optional<LevelRange> levels;
+};
+
+struct PlaySettingsRead {
+  PlaySettings settings;
+  std::vector<rk::scene::SceneError> errors;  // empty: good to play
+};
+
+// The settings file that belongs to a scene file.
+std::string playSettingsPathFor(const std::string& sceneFile);
+
+PlaySettingsRead readPlaySettings(const std::string& path);
+
+}  // namespace rickshaw::play

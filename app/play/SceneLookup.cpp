@@ -1,0 +1,53 @@
+#include "app/play/SceneLookup.h"
+
+#include <filesystem>
+#include <fmt/format.h>
+
+#include "engine/scene/JsonFile.h"
+
+namespace rickshaw::play {
+
+namespace {
+
+// The first "gameplay" component anywhere in the object tree, with its levels.
+const rk::scene::Json* gameplayLevels(const rk::scene::Json& objects) {
+  if (!objects.is_array()) return nullptr;
+  for (const auto& o : objects) {
+    if (!o.is_object()) continue;
+    if (o.contains("components") && o["components"].is_array())
+      for (const auto& c : o["components"])
+        if (c.is_object() && c.value("type", "") == "gameplay" && c.contains("levels"))
+          return &c["levels"];
+    if (o.contains("children"))
+      if (const auto* found = gameplayLevels(o["children"])) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<std::string> findSceneFile(const std::string& path, const std::string& sourceDir,
+                                         std::string& why) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) return path;
+  const std::filesystem::path inSource = std::filesystem::path(sourceDir) / path;
+  if (!std::filesystem::path(path).is_absolute() && std::filesystem::is_regular_file(inSource, ec))
+    return inSource.lexically_normal().string();
+  why = fmt::format("no scene file \"{}\" (looked in the current folder and in {})", path, sourceDir);
+  return std::nullopt;
+}
+
+std::optional<int> careerLevelCount(const std::string& sceneFile, std::string& why) {
+  const auto json = rk::scene::readJson(sceneFile, rk::scene::diskReader());
+  if (json.error) return why = json.error->toString(), std::nullopt;
+  const auto* levels = json.root.is_object() && json.root.contains("objects")
+                           ? gameplayLevels(json.root["objects"])
+                           : nullptr;
+  if (!levels || !levels->is_array() || levels->empty()) {
+    why = fmt::format("{}: no gameplay controller with career levels", sceneFile);
+    return std::nullopt;
+  }
+  return static_cast<int>(levels->size());
+}
+
+}  // namespace rickshaw::play

@@ -1,0 +1,22 @@
+#pragma once
+// Finding the scene file to play and how many career levels it has.
+
+#include <optional>
+#include <string>
+
+namespace rickshaw::play {
+
+// The city scene, and the test level played in its place until the city exists.
+inline constexpr char kCityScene[] = "assets/scenes/city.json";
+inline constexpr char kTestLevelScene[] = "tests/rides/scenes/two_rides.json";
+
+// `path` as given when it exists (absolute, or from the current folder), else from `sourceDir`;
+// nullopt with `why` said when neither exists.
+std::optional<std::string> findSceneFile(const std::string& path, const std::string& sourceDir,
+                                         std::string& why);
+
+// The length of the gameplay controller's "levels" in the scene file; nullopt with `why` said
+// when the file has no controller with levels.
+std::optional<int> careerLevelCount(const std::string& sceneFile, std::string& why);
+
+}  // namespace rickshaw::play

@@ -1,0 +1,58 @@
+#pragma once
+// A headless engine set up as the game boots it: the advertising bridge first, in a boot scene of
+// its own as the splash scene does, then one scene file loaded as often as asked (each load sees
+// the selection slots as they are then). Analytics go to a temporary folder of the session's,
+// removed with it. Rewarded videos play out, are skipped or fail, as told.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rk {
+class Engine;
+class HeadlessRunner;
+class Simulation;
+class KeyValueStore;
+}  // namespace rk
+
+namespace rickshaw::session {
+
+enum class VideoOutcome { finish, skip, fail };
+
+class HeadlessSession {
+ public:
+  // `store` outlives the session; `tag` names the temporary folder ("rickshaw-TAG-…").
+  HeadlessSession(rk::KeyValueStore& store, const std::string& tag, double frameSeconds = 0.02,
+                  std::uint64_t seed = 1);
+  ~HeadlessSession();
+  HeadlessSession(const HeadlessSession&) = delete;
+  HeadlessSession& operator=(const HeadlessSession&) = delete;
+
+  // Registers the scene file and boots the bridge. False with every error, one per line.
+  bool boot(const std::string& sceneFile, VideoOutcome videos, std::vector<std::string>& errors);
+  // Loads the scene and runs its building frame and its first frame.
+  bool loadScene(std::string& error);
+  // One frame, after a shown rewarded video was played out or skipped as told.
+  void frame();
+
+  rk::Engine& engine() { return *engine_; }
+  rk::HeadlessRunner& runner() { return *runner_; }
+  const std::string& sceneName() const { return sceneName_; }
+  // The analytics events reported so far, by name, in order.
+  std::vector<std::string> events() const;
+
+ private:
+  std::filesystem::path folder_;
+  std::unique_ptr<rk::Engine> engine_;
+  std::unique_ptr<rk::Simulation> simulation_;
+  std::unique_ptr<rk::HeadlessRunner> runner_;
+  std::string sceneName_;
+  VideoOutcome videos_ = VideoOutcome::finish;
+};
+
+// The name a scene file gives its scene (the game's rules go by it); else the file's stem.
+std::string sceneNameOf(const std::string& file);
+
+}  // namespace rickshaw::session

@@ -10,6 +10,7 @@
 #include "fuel/fuelFilling.h"
 #include "level/completeScript.h"
 #include "level/levelFail.h"
+#include "platform/Navigation.h"
 #include "platform/Ui.h"
 #include "rides/activePickUpPoint.h"
 #include "rides/drawPath.h"
@@ -236,7 +237,11 @@ TEST_F(CityTest, OneRideLevelIsWonAtTheDrop) {
   EXPECT_EQ(&rickshaw(), level().players[3].get());
   EXPECT_FALSE(shown("intro/parked/parked3"));
   EXPECT_EQ(tip(), "Follow the map and pick the passengers from their location.");
-  board("1");
+  // The passengers walk over the pavement to the rickshaw; the first to arrive ends the walk.
+  driveInto(levelPath + "/pickup1/volume");
+  until([&] { return rickshaw::readyToSit::instance->isReached; }, "entry", 2);
+  until([&] { return !rickshaw::readyToSit::instance->isReached; }, "a passenger at the rickshaw", 8.5);
+  until([&] { return shown(levelPath + "/drop1"); }, "the end of boarding", 9);
   dropOff("1");
   until([&] { return shown("Canvas/victory"); }, "the victory display", 2);
   until([&] { return shown("Canvas/completePanel"); }, "the complete panel", 6);

@@ -77,8 +77,10 @@ void RouteFollower::passPoints(const Guidance& seen, rk::Vec3 position) {
     const rk::Vec3 onward =
         next_ + 1 < count ? seen.points[next_ + 1] : seen.target.value_or(p);
     const rk::Vec3 from = flat(position - p);
-    const bool beyond = glm::dot(from, flat(onward - p)) > 0 &&
-                        (next_ == 0 || glm::dot(from, flat(seen.points[next_ - 1] - p)) < 0);
+    // Only a point with one before it can be left behind; the first one must be reached, or a
+    // line that starts at a corner ahead would be cut straight through the block.
+    const bool beyond = next_ > 0 && glm::dot(from, flat(onward - p)) > 0 &&
+                        glm::dot(from, flat(seen.points[next_ - 1] - p)) < 0;
     if (!close && !beyond) return;
     ++next_;
   }

@@ -74,6 +74,12 @@ bool Button::press() {
   return b->call(step, argument);
 }
 
+bool tap(SceneObject& control) {
+  bool any = false;
+  for (auto& button : control.getComponents<Button>()) any = button->press() || any;
+  return any;
+}
+
 bool Animator::play(const std::string& state) {
   if (!states.empty() && std::find(states.begin(), states.end(), state) == states.end()) {
     engine().log().error(fmt::format("animator on '{}' has no state \"{}\"", object().path(),

@@ -48,4 +48,8 @@ class Button final : public Component {
   bool press();
 };
 
+// A tap on an object presses each of its buttons in order, so one control can both pay and close
+// its panel. Returns whether any step was called.
+bool tap(SceneObject& control);
+
 }  // namespace rk

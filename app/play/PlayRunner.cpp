@@ -124,7 +124,9 @@ LevelResult PlayRunner::play(int index) {
   narrator.tell("cash before: " + money(r.cashBefore));
   autopilot::Autopilot pilot(engine, settings_.autopilot);
   pilot.onPress = [&](const autopilot::Press& p) {
-    if (p.role == autopilot::ButtonRole::video) ++r.videos;
+    // Both the pump's video and the continue panel's play a rewarded video.
+    if (p.role == autopilot::ButtonRole::video || p.role == autopilot::ButtonRole::next)
+      ++r.videos;
     narrator.tell(fmt::format("the driver taps \"{}\" ({})",
                               autopilot::kButtonRoleNames[static_cast<std::size_t>(p.role)], p.path));
   };

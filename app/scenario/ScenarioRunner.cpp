@@ -147,7 +147,7 @@ bool ScenarioRunner::press(const PressButton& p, const std::string& place) {
   if (!o->activeInHierarchy()) return fail(place, "'" + p.path + "' is not shown"), false;
   if (!button->interactable || !button->enabled())
     return fail(place, "'" + p.path + "' cannot be pressed now (not interactable)"), false;
-  if (!button->press()) return fail(place, "'" + p.path + "' did nothing when pressed"), false;
+  if (!rk::tap(*o)) return fail(place, "'" + p.path + "' did nothing when pressed"), false;
   return true;
 }
 

@@ -1,27 +1,12 @@
 // A small city level of two rides and a parking slot, played in the headless runner by placing
 // the rickshaw into each volume in turn, with the whole timeline checked.
-#include <gmock/gmock.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
 
-#include "engine/HeadlessRunner.h"
-#include "engine/Simulation.h"
-#include "engine/SqliteStore.h"
-#include "engine/scene/SceneFileSource.h"
 #include "intro/driverScript.h"
 #include "intro/driverSitting.h"
-#include "level/gameplay.h"
 #include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "rides/notificationView.h"
 #include "rides/pickUpCall.h"
-#include "rides/readyToGo.h"
-#include "rides/readyToSit.h"
-#include "services/AdsManager.h"
-#include "state/menuManager.h"
+#include "tests/rides/RideHarness.h"
 
 namespace rktest {
 namespace {
@@ -29,108 +14,16 @@ namespace {
 using rickshaw::gameplay;
 using rickshaw::menuManager;
 
-constexpr double kFrame = 0.021;  // one frame of slack on every timed step
-
-class RideCycleTest : public ::testing::Test {
+class RideCycleTest : public RideHarness {
  protected:
-  std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("rickshaw-rides-" + std::to_string(::getpid()));
-  rk::MemoryStore store;
-  rk::Engine engine{{.seed = 11, .store = &store}};
-  rk::Simulation simulation{engine};
-  rk::HeadlessRunner runner{engine, 0.02};  // one physics step a frame
-
   void SetUp() override {
-    engine.setPhysics(&simulation);
-    engine.settings().set("analytics.file", (folder / "events.jsonl").string());
-    engine.scenes().add("boot", [](rk::Engine& e) {
-      e.createObject("AdsManager").addComponent<rickshaw::AdsManager>();
-    });
-    engine.scenes().add("city", std::make_shared<rk::scene::SceneFileSource>(
-                                    RK_SOURCE_DIR "/tests/rides/scenes/two_rides.json"));
+    levelPath = "levels/level5";
     menuManager::levelNum = 5;
     menuManager::freeMode = false;
     gameplay::isRestart = false;
     store.setInt("levels", 5);
     store.setInt("cash", 100);
-    ASSERT_TRUE(engine.start("boot"));
-    runner.frame();
-  }
-  // Loads the level and runs the frame that builds it; its first frame comes next.
-  void loadCity() {
-    engine.loadScene("city");
-    runner.frame();
-    ASSERT_EQ(engine.sceneName(), "city") << engine.log().lines().back().text;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
-
-  rk::SceneObject& at(const std::string& path) {
-    auto o = engine.findByPath(path);
-    if (!o) ADD_FAILURE() << "no object at " << path;
-    return *o;
-  }
-  bool shown(const std::string& path) {
-    auto o = engine.findByPath(path);
-    return o && o->activeInHierarchy();
-  }
-  double now() const { return engine.time().timeSinceLevelLoad(); }
-  // Runs until `done` holds and returns the scene time it first held at.
-  double until(const std::function<bool()>& done, const char* what, double limit = 60) {
-    if (!runner.runUntil(done, limit)) ADD_FAILURE() << "never happened: " << what;
-    return now();
-  }
-  gameplay& level() { return *gameplay::instace; }
-  rk::SceneObject& rickshaw() { return *level().players[0]; }
-  std::string tip() { return rickshaw::notificationView::instance->description->text; }
-  // What a test harness may do and a player cannot: move the rickshaw. It hops to a spot short of
-  // the stop, stays long enough for the trip meter to sample it, then enters the stop's volume.
-  void driveInto(const std::string& volume) {
-    const rk::Vec3 goal = at(volume).transform().position() + rk::Vec3{0, 0.3f, 0};
-    const rk::Vec3 from = rickshaw().transform().position();
-    const rk::Vec3 approach = goal - glm::normalize(goal - from) * 8.0f;
-    rickshaw().transform().setPosition({approach.x, goal.y, approach.z});
-    runner.runFor(0.6);
-    rickshaw().transform().setPosition(goal);
-  }
-  bool drawn(const std::string& path) {
-    auto r = at(path).getComponent<rk::Renderer>();
-    return r && r->enabled();
-  }
-
-  // Boarding: parked on the marker for 9 s, then the drop point shows.
-  void board(const std::string& ride) {
-    SCOPED_TRACE("boarding, ride " + ride);
-    const std::string pickup = "levels/level5/pickup" + ride;
-    const std::string drop = "levels/level5/drop" + ride;
-    driveInto(pickup + "/volume");
-    const double entered =
-        until([&] { return rickshaw::readyToSit::instance->isReached; }, "entry", 2);
-    EXPECT_FALSE(level().myPlayer->engineRunning);
-    until([&] { return shown(drop); }, "the end of boarding", 12);
-    EXPECT_NEAR(now() - entered, 9, kFrame);
-    EXPECT_EQ(tip(), "Now go and drop the passengers at their destination.");
-    EXPECT_TRUE(level().myPlayer->engineRunning);
-    EXPECT_TRUE(drawn("rickshaws/rickshaw0/seatedA") && drawn("rickshaws/rickshaw0/seatedB"));
-    runner.frame();
-    EXPECT_FALSE(engine.findByPath(pickup)) << "a finished pickup point removes itself";
-  }
-
-  // Drop-off: the passengers get out one after the other; 7 s later the level goes on.
-  void dropOff(const std::string& ride) {
-    SCOPED_TRACE("drop-off, ride " + ride);
-    const std::string drop = "levels/level5/drop" + ride;
-    driveInto(drop + "/volume");
-    const double entered =
-        until([&] { return rickshaw::readyToGo::instance->reached; }, "entry", 2);
-    EXPECT_FALSE(drawn("rickshaws/rickshaw0/seatedA"));
-    EXPECT_TRUE(shown(drop + "/walkerB"));
-    EXPECT_FALSE(shown(drop + "/walkerA"));
-    until([&] { return shown(drop + "/walkerA"); }, "the second passenger out", 3);
-    EXPECT_NEAR(now() - entered, 2, kFrame);
-    // The last ride's drop point removes itself in the step that ends the drop-off.
-    const rk::Ref<rickshaw::readyToGo> stop = rickshaw::readyToGo::instance;
-    until([&] { return !stop || !stop->reached; }, "the end of the drop-off", 6);
-    EXPECT_NEAR(now() - entered, 7, kFrame);
+    startEngine(RK_SOURCE_DIR "/tests/rides/scenes/two_rides.json");
   }
 };
 

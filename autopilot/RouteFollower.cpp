@@ -10,8 +10,12 @@ namespace {
 
 constexpr float kKmhPerMs = 3.6f;
 
-rk::Vec3 flat(rk::Vec3 v) { return {v.x, 0, v.z}; }
-float flatDistance(rk::Vec3 a, rk::Vec3 b) { return glm::length(flat(a - b)); }
+rk::Vec3 flat(rk::Vec3 v) {
+  return {v.x, 0, v.z};
+}
+float flatDistance(rk::Vec3 a, rk::Vec3 b) {
+  return glm::length(flat(a - b));
+}
 
 // Degrees the way turns at `at`, coming from `from` and going on to `to` (0: straight on).
 float turnAngle(rk::Vec3 from, rk::Vec3 at, rk::Vec3 to) {
@@ -74,8 +78,7 @@ void RouteFollower::passPoints(const Guidance& seen, rk::Vec3 position) {
   while (next_ < count) {
     const rk::Vec3 p = seen.points[next_];
     const bool close = flatDistance(position, p) < settings_.reachRadius;
-    const rk::Vec3 onward =
-        next_ + 1 < count ? seen.points[next_ + 1] : seen.target.value_or(p);
+    const rk::Vec3 onward = next_ + 1 < count ? seen.points[next_ + 1] : seen.target.value_or(p);
     const rk::Vec3 from = flat(position - p);
     // Only a point with one before it can be left behind; the first one must be reached, or a
     // line that starts at a corner ahead would be cut straight through the block.
@@ -92,8 +95,8 @@ float RouteFollower::cornerSpeed(const Guidance& seen, std::size_t point) const 
   const bool last = point + 1 >= count;
   if (last && !seen.target) return 0;
   const rk::Vec3 onward = last ? *seen.target : seen.points[point + 1];
-  const float share = std::min(turnAngle(seen.points[point - 1], seen.points[point], onward) / 90,
-                               1.0f);
+  const float share =
+      std::min(turnAngle(seen.points[point - 1], seen.points[point], onward) / 90, 1.0f);
   return settings_.cruiseSpeed + (settings_.cornerSpeed - settings_.cruiseSpeed) * share;
 }
 

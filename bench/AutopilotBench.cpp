@@ -51,23 +51,34 @@ void BM_AutopilotDrivesTheTrack(benchmark::State& state) {
 }
 BENCHMARK(BM_AutopilotDrivesTheTrack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_AutopilotPlaysTheTestLevel(benchmark::State& state) {
+// One career level played whole by the autopilot, narrated, scene load included.
+void playLevel(benchmark::State& state, const std::string& scene, int level) {
   std::FILE* quiet = std::fopen("/dev/null", "w");
   double gameSeconds = 0;
   for (auto _ : state) {
     rk::MemoryStore store;
     rickshaw::play::PlayOptions options;
-    options.sceneFile = std::string(RK_SOURCE_DIR) + "/tests/rides/scenes/two_rides.json";
-    options.levels = rickshaw::play::LevelRange{5, 5};
+    options.sceneFile = std::string(RK_SOURCE_DIR) + scene;
+    options.levels = rickshaw::play::LevelRange{level, level};
     options.unlockFirst = true;
     rickshaw::play::PlayRunner runner(options, store, quiet, quiet);
-    if (runner.run() != 0) return state.SkipWithError("the autopilot did not win the test level");
+    if (runner.run() != 0) return state.SkipWithError("the autopilot did not win the level");
     gameSeconds += runner.results().front().gameSeconds;
   }
   std::fclose(quiet);
   state.counters["game_s_per_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
 }
+
+void BM_AutopilotPlaysTheTestLevel(benchmark::State& state) {
+  playLevel(state, "/tests/rides/scenes/two_rides.json", 5);
+}
 BENCHMARK(BM_AutopilotPlaysTheTestLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// City level index 5: refuel, two rides and the parking slot.
+void BM_AutopilotPlaysCityLevel6(benchmark::State& state) {
+  playLevel(state, "/assets/scenes/city.json", 5);
+}
+BENCHMARK(BM_AutopilotPlaysCityLevel6)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

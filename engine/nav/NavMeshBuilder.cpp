@@ -2,17 +2,19 @@
 
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "platform/SceneObject.h"
 
 namespace rk {
 namespace {
 
-Vec3 toWorld(const Mat4& m, Vec3 p) { return Vec3(m * Vec4(p, 1)); }
+Vec3 toWorld(const Mat4& m, Vec3 p) {
+  return Vec3(m * Vec4(p, 1));
+}
 
 // Owners for Recast's intermediate results.
 struct RecastParts {
@@ -101,7 +103,8 @@ void NavMeshBuilder::addMesh(const MeshCollider& mesh) {
   const std::size_t n = mesh.vertices.size();
   for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
     const int* t = &mesh.triangles[i];
-    if (t[0] < 0 || t[1] < 0 || t[2] < 0 || static_cast<std::size_t>(std::max({t[0], t[1], t[2]})) >= n)
+    if (t[0] < 0 || t[1] < 0 || t[2] < 0 ||
+        static_cast<std::size_t>(std::max({t[0], t[1], t[2]})) >= n)
       continue;  // the physics layer reports bad indices
     const Vec3 a = toWorld(m, mesh.vertices[t[0]]), b = toWorld(m, mesh.vertices[t[1]]);
     const Vec3 c = toWorld(m, mesh.vertices[t[2]]);
@@ -110,16 +113,70 @@ void NavMeshBuilder::addMesh(const MeshCollider& mesh) {
 }
 
 void NavMeshBuilder::add(const Collider& collider, const NavMeshSettings& settings) {
-  if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) addBox(*box);
+  if (const auto* box = dynamic_cast<const BoxCollider*>(&collider))
+    addBox(*box);
   else if (const auto* plane = dynamic_cast<const PlaneCollider*>(&collider))
     addPlane(*plane, settings.planeHalfSize);
-  else if (const auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) addMesh(*mesh);
+  else if (const auto* mesh = dynamic_cast<const MeshCollider*>(&collider))
+    addMesh(*mesh);
 }
 
+namespace {
+
+// Meshes built in this process, by the surfaces and settings they came from: reloading a scene
+// (the next level, a restart) does not voxelise the same city again.
+struct CachedMesh {
+  std::vector<float> vertices;
+  std::vector<int> triangles;
+  NavMeshSettings settings;
+  std::vector<unsigned char> data;
+};
+constexpr std::size_t kCachedMeshes = 4;
+
+std::vector<CachedMesh>& meshCache() {
+  static std::vector<CachedMesh> cache;
+  return cache;
+}
+
+bool sameSettings(const NavMeshSettings& a, const NavMeshSettings& b) {
+  return a.cellSize == b.cellSize && a.cellHeight == b.cellHeight &&
+         a.agentRadius == b.agentRadius && a.agentHeight == b.agentHeight &&
+         a.agentClimb == b.agentClimb && a.maxSlope == b.maxSlope &&
+         a.planeHalfSize == b.planeHalfSize && a.maxCellsPerSide == b.maxCellsPerSide;
+}
+
+NavMeshPtr meshFromData(const std::vector<unsigned char>& bytes, std::string& error) {
+  // Detour owns and frees the tile data it is given, so it gets a copy of its own.
+  auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(bytes.size()), DT_ALLOC_PERM));
+  std::copy(bytes.begin(), bytes.end(), data);
+  NavMeshPtr mesh(dtAllocNavMesh());
+  if (dtStatusFailed(mesh->init(data, static_cast<int>(bytes.size()), DT_TILE_FREE_DATA))) {
+    dtFree(data);
+    error = "Detour refused the navigation mesh data";
+    return nullptr;
+  }
+  return mesh;
+}
+
+}  // namespace
+
 NavMeshPtr NavMeshBuilder::build(const NavMeshSettings& s, std::string& error) const {
+  for (const CachedMesh& c : meshCache())
+    if (sameSettings(c.settings, s) && c.triangles == triangles_ && c.vertices == vertices_)
+      return meshFromData(c.data, error);
+  std::vector<unsigned char> data = buildData(s, error);
+  if (data.empty()) return nullptr;
+  auto& cache = meshCache();
+  if (cache.size() >= kCachedMeshes) cache.erase(cache.begin());
+  cache.push_back({vertices_, triangles_, s, data});
+  return meshFromData(data, error);
+}
+
+std::vector<unsigned char> NavMeshBuilder::buildData(const NavMeshSettings& s,
+                                                     std::string& error) const {
   if (triangles_.empty()) {
     error = "the scene has no static colliders to walk on";
-    return nullptr;
+    return {};
   }
   const float* verts = vertices_.data();
   const int nverts = static_cast<int>(vertices_.size() / 3);
@@ -133,14 +190,13 @@ NavMeshPtr NavMeshBuilder::build(const NavMeshSettings& s, std::string& error) c
   std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), 0);
   rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, triangles_.data(), ntris,
                           areas.data());
-  const bool voxels =
-      rcCreateHeightfield(&ctx, *r.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
-                          cfg.ch) &&
-      rcRasterizeTriangles(&ctx, verts, nverts, triangles_.data(), areas.data(), ntris, *r.solid,
-                           cfg.walkableClimb);
+  const bool voxels = rcCreateHeightfield(&ctx, *r.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                          cfg.cs, cfg.ch) &&
+                      rcRasterizeTriangles(&ctx, verts, nverts, triangles_.data(), areas.data(),
+                                           ntris, *r.solid, cfg.walkableClimb);
   if (!voxels) {
     error = fmt::format("the walkable surfaces ({} triangles) could not be voxelised", ntris);
-    return nullptr;
+    return {};
   }
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *r.solid);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid);
@@ -151,14 +207,13 @@ NavMeshPtr NavMeshBuilder::build(const NavMeshSettings& s, std::string& error) c
       rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.compact) &&
       rcBuildDistanceField(&ctx, *r.compact) &&
       rcBuildRegions(&ctx, *r.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
-      rcBuildContours(&ctx, *r.compact, cfg.maxSimplificationError, cfg.maxEdgeLen,
-                      *r.contours) &&
+      rcBuildContours(&ctx, *r.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.contours) &&
       rcBuildPolyMesh(&ctx, *r.contours, cfg.maxVertsPerPoly, *r.polys) &&
       rcBuildPolyMeshDetail(&ctx, *r.polys, *r.compact, cfg.detailSampleDist,
                             cfg.detailSampleMaxError, *r.detail);
   if (!polys) {
     error = "Recast could not turn the walkable surfaces into polygons";
-    return nullptr;
+    return {};
   }
   for (int i = 0; i < r.polys->npolys; ++i)
     r.polys->flags[i] = r.polys->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
@@ -187,18 +242,15 @@ NavMeshPtr NavMeshBuilder::build(const NavMeshSettings& s, std::string& error) c
   unsigned char* data = nullptr;
   int size = 0;
   if (r.polys->npolys == 0 || !dtCreateNavMeshData(&p, &data, &size)) {
-    error = fmt::format("no navigation mesh came out of {} walkable polygons ({} vertices; one "
-                        "mesh holds at most 65535)",
-                        r.polys->npolys, r.polys->nverts);
-    return nullptr;
+    error = fmt::format(
+        "no navigation mesh came out of {} walkable polygons ({} vertices; one "
+        "mesh holds at most 65535)",
+        r.polys->npolys, r.polys->nverts);
+    return {};
   }
-  NavMeshPtr mesh(dtAllocNavMesh());
-  if (dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-    dtFree(data);
-    error = "Detour refused the navigation mesh data";
-    return nullptr;
-  }
-  return mesh;
+  std::vector<unsigned char> bytes(data, data + size);
+  dtFree(data);
+  return bytes;
 }
 
 }  // namespace rk

@@ -35,10 +35,13 @@ class NavMeshBuilder {
   void add(const Collider& collider, const NavMeshSettings& settings);
   bool empty() const { return triangles_.empty(); }
 
-  // Null on failure, with the reason in `error`.
+  // Null on failure, with the reason in `error`. The same surfaces and settings built before in
+  // this process give a copy of that mesh without building it again.
   NavMeshPtr build(const NavMeshSettings& settings, std::string& error) const;
 
  private:
+  // Detour's tile data for the surfaces; empty on failure.
+  std::vector<unsigned char> buildData(const NavMeshSettings& settings, std::string& error) const;
   // Keeps triangle (a, b, c) facing along `outward` (Recast walks on triangles whose normal,
   // by its own winding rule, points up).
   void addTriangle(Vec3 a, Vec3 b, Vec3 c, Vec3 outward);

@@ -22,7 +22,9 @@ class NavigationTest : public PhysicsTest {
   }
   bool arrive(double limit = 20) {
     return world.runner.runUntil(
-        [&] { return agent->pathStatus() == Status::Complete && agent->remainingDistance() <= 0.1f; },
+        [&] {
+          return agent->pathStatus() == Status::Complete && agent->remainingDistance() <= 0.1f;
+        },
         limit);
   }
 };
@@ -40,6 +42,25 @@ TEST_F(NavigationTest, AnAgentReachesAReachableDestination) {
   EXPECT_NEAR(p.x, 7, 0.2f);
   EXPECT_NEAR(p.z, 6, 0.2f);
   EXPECT_NEAR(p.y, 0, 0.3f);
+}
+
+// Meshes are reused between loads of the same ground; ground that differs gets its own mesh.
+TEST_F(NavigationTest, ALaterSceneWithOtherGroundIsNotGivenAnEarlierMesh) {
+  buildYard();
+  agent->setDestination({26, 0, 0});
+  seconds(0.04);
+  EXPECT_EQ(agent->pathStatus(), Status::Partial);
+  world.engine.scenes().add("bridged", [&](rk::Engine& e) {
+    addBox(place(e, "yard", {0, -0.5f, 0}), {20, 1, 20});
+    addBox(place(e, "island", {26, -0.5f, 0}), {6, 1, 6});
+    addBox(place(e, "bridge", {16.5f, -0.5f, 0}), {14, 1, 3});
+    agent = &place(e, "walker", {-8, 0, -8}).addComponent<rk::NavAgent>();
+  });
+  world.engine.loadScene("bridged");
+  seconds(0.04);
+  agent->setDestination({26, 0, 0});
+  seconds(0.04);
+  EXPECT_EQ(agent->pathStatus(), Status::Complete);
 }
 
 TEST_F(NavigationTest, AStoppedAgentPlansButStaysUntilResumed) {
@@ -66,7 +87,9 @@ TEST_F(NavigationTest, AnUnreachableDestinationGivesAPartialPathToTheNearestEdge
 }
 
 TEST_F(NavigationTest, WithoutAnythingToWalkOnThePathIsInvalid) {
-  startScene([&](rk::Engine& e) { agent = &place(e, "walker", {0, 0, 0}).addComponent<rk::NavAgent>(); });
+  startScene([&](rk::Engine& e) {
+    agent = &place(e, "walker", {0, 0, 0}).addComponent<rk::NavAgent>();
+  });
   agent->setDestination({5, 0, 0});
   seconds(0.1);
   EXPECT_EQ(agent->pathStatus(), Status::Invalid);

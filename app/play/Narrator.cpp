@@ -40,11 +40,6 @@ std::string labelOf(const rk::Ref<rk::SceneObject>& o) {
 
 std::string quotedOrNot(const std::string& text) { return text.empty() ? "" : ": \"" + text + "\""; }
 
-// A line of the call on the screen, with its words when it has any.
-std::string callLine(const char* which, const rk::Ref<rk::SceneObject>& o) {
-  const std::string words = labelOf(o);
-  return words.empty() ? fmt::format("the call shows its {} line", which) : "the call: \"" + words + "\"";
-}
 
 }  // namespace
 
@@ -64,6 +59,25 @@ bool Narrator::appeared(const std::string& what, const rk::Ref<rk::SceneObject>&
   return appearedNow;
 }
 
+// A typed line is told once it has stood still long enough to be read.
+bool Narrator::typedOut(const std::string& key, const std::string& text) {
+  Label& l = typed_[key];
+  if (text != l.text) l = {text, now(), false};
+  if (l.told || l.text.empty() || now() - l.changedAt < kTypedOut) return false;
+  l.told = true;
+  return true;
+}
+
+// A line of a call: said when it shows if it has no label, else once its words are typed out.
+void Narrator::callLine(const std::string& key, const char* which,
+                        const rk::Ref<rk::SceneObject>& o) {
+  if (appeared(key, o)) {
+    typed_.erase(key);
+    if (!o->getComponentInChildren<rk::Text>()) tell(fmt::format("the call shows its {} line", which));
+  }
+  if (isShown(o) && typedOut(key, labelOf(o))) tell("the call: \"" + labelOf(o) + "\"");
+}
+
 void Narrator::watch() {
   phone();
   tips();
@@ -79,13 +93,13 @@ void Narrator::watch() {
 void Narrator::phone() {
   if (auto intro = driverScript::instance) {
     if (appeared("intro phone", intro->screenPhone)) tell("the driver's phone rings: a ride request");
-    if (appeared("intro line 1", intro->text1)) tell(callLine("first", intro->text1));
-    if (appeared("intro line 2", intro->text2)) tell(callLine("second", intro->text2));
+    callLine("intro line 1", "first", intro->text1);
+    callLine("intro line 2", "second", intro->text2);
   }
   if (auto call = pickUpCall::instance) {
     if (appeared("call phone", call->screenPhone)) tell("the phone rings: the next ride request");
-    if (appeared("call line 1", call->text1)) tell(callLine("first", call->text1));
-    if (appeared("call line 2", call->text2)) tell(callLine("second", call->text2));
+    callLine("call line 1", "first", call->text1);
+    callLine("call line 2", "second", call->text2);
   }
 }
 
@@ -194,16 +208,14 @@ void Narrator::slip() {
       {"time", details->timeTxt}};
   bool all = true;
   for (const auto& [name, text] : lines) {
-    Label& l = slipLines_[name];
+    const std::string key = std::string("slip ") + name;
     const std::string current = text ? text->text : "";
-    if (current != l.text) l = {current, now(), false};
-    if (!l.told && !l.text.empty() && now() - l.changedAt >= kTypedOut) {
-      tell(fmt::format("trip slip, {}: {}", name, l.text));
-      l.told = true;
-      if (std::string(name) == "fare" && l.text.size() > 1 && l.text[0] == '$')
-        fare_ = std::atoi(l.text.c_str() + 1);
+    if (typedOut(key, current)) {
+      tell(fmt::format("trip slip, {}: {}", name, current));
+      if (std::string(name) == "fare" && current.size() > 1 && current[0] == '$')
+        fare_ = std::atoi(current.c_str() + 1);
     }
-    all = all && l.told;
+    all = all && typed_[key].told;
   }
   slipComplete_ = all;
 }

@@ -54,6 +54,8 @@ class Narrator {
   // Whether an object went from hidden to shown since the last look.
   bool appeared(const std::string& what, const rk::Ref<rk::SceneObject>& o);
   void phone();
+  void callLine(const std::string& key, const char* which, const rk::Ref<rk::SceneObject>& o);
+  bool typedOut(const std::string& key, const std::string& text);
   void tips();
   void passengers();
   void pump();
@@ -82,7 +84,7 @@ class Narrator {
   bool rising_ = false;
   std::vector<rk::Ref<completeScript>> slots_;
   bool slotsFound_ = false;
-  std::map<std::string, Label> slipLines_;
+  std::map<std::string, Label> typed_;  // typed lines by what they are
   bool slipComplete_ = false;
   bool failed_ = false;
   std::optional<int> fare_;

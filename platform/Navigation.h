@@ -19,7 +19,7 @@ class NavAgent final : public Component {
   Vec3 destination() const { return destination_; }
   PathStatus pathStatus() const { return status_; }
   // Metres left along the path; 0 with no path. Between setDestination and the next navigation
-  // step, when the path is planned, the straight-line distance to the destination.
+  // step, when the path is planned, the distance to the destination across the ground.
   float remainingDistance() const;
 
  private:

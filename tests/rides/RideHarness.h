@@ -21,6 +21,7 @@
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "rides/notificationView.h"
+#include "rides/passengerBehaviour.h"
 #include "rides/readyToGo.h"
 #include "rides/readyToSit.h"
 #include "services/AdsManager.h"
@@ -38,7 +39,7 @@ class RideHarness : public ::testing::Test {
   rk::Engine engine{{.seed = 11, .store = &store}};
   std::optional<rk::Simulation> simulation;  // bodies, triggers, vehicles and walkers
   rk::HeadlessRunner runner{engine, 0.02};   // one physics step a frame
-  std::string levelPath;                    // the shown level's object, e.g. "levels/level5"
+  std::string levelPath;                     // the shown level's object, e.g. "levels/level5"
 
   // Registers the boot scene and "city" from `cityFile`, unless `addScenes` does it instead.
   // Without physics no body moves, no volume fires and no navigation mesh is built.
@@ -99,6 +100,15 @@ class RideHarness : public ::testing::Test {
   }
 
   // Boarding: parked on the marker for 9 s, then the drop point shows.
+  // One of the point's waiting passengers has climbed in (and is hidden).
+  bool firstPassengerIn(const std::string& pickup) {
+    auto point = engine.findByPath(pickup);
+    if (!point) return false;
+    for (auto& p : point->getComponentsInChildren<rickshaw::passengerBehaviour>())
+      if (p->isOnce && !p->object().activeSelf()) return true;
+    return false;
+  }
+
   void board(const std::string& ride) {
     SCOPED_TRACE("boarding, ride " + ride);
     const std::string pickup = levelPath + "/pickup" + ride;
@@ -108,6 +118,8 @@ class RideHarness : public ::testing::Test {
     const double entered =
         until([&] { return rickshaw::readyToSit::instance->isReached; }, "entry", 2);
     EXPECT_FALSE(level().myPlayer->engineRunning);
+    // The first passenger walks over and climbs in well before the rickshaw leaves.
+    until([&] { return firstPassengerIn(pickup); }, "a passenger climbing in", 8.5);
     until([&] { return shown(drop); }, "the end of boarding", 12);
     EXPECT_NEAR(now() - entered, 9, kFrame);
     EXPECT_EQ(tip(), "Now go and drop the passengers at their destination.");

@@ -67,12 +67,8 @@ TEST_P(BadSceneTest, ProducesExactlyItsErrors) {
   EXPECT_THAT(errorLines(result), ::testing::ElementsAreArray(GetParam().errors));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BadSceneTest, ::testing::ValuesIn(badCases()), [](const auto& param) {
-  std::string name = param.param.label;
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Files, BadSceneTest, ::testing::ValuesIn(badCases()),
+                         [](const auto& param) { return caseName(param.param.label); });
 
 }  // namespace
 }  // namespace rktest

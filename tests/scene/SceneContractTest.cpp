@@ -167,12 +167,8 @@ const std::vector<Break>& breaks() {
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, SceneContractBreakTest, ::testing::ValuesIn(breaks()), [](const auto& param) {
-  std::string name = param.param.label;
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Rules, SceneContractBreakTest, ::testing::ValuesIn(breaks()),
+                         [](const auto& param) { return caseName(param.param.label); });
 
 }  // namespace
 }  // namespace rktest

@@ -21,7 +21,7 @@ struct NavMeshSettings {
   float agentClimb = 0.4f;     // metres: the highest step a walker takes
   float maxSlope = 45;         // degrees
   float planeHalfSize = 100;   // metres of an endless ground plane, each way, that are walkable
-  int maxCellsPerSide = 2048;  // larger scenes get coarser voxels instead of more of them
+  int maxCellsPerSide = 1024;  // larger scenes get coarser voxels instead of more of them
 };
 
 struct NavMeshDeleter {

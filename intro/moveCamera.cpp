@@ -1,7 +1,7 @@
 #include "intro/moveCamera.h"
 
 #include "platform/Engine.h"
-#include "rides/figures.h"
+#include "rides/rideHelpers.h"
 #include "rides/readyToGo.h"
 #include "rides/readyToSit.h"
 

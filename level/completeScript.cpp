@@ -3,7 +3,7 @@
 #include "level/gameplay.h"
 #include "level/stopParking.h"
 #include "platform/Engine.h"
-#include "rides/figures.h"
+#include "rides/rideHelpers.h"
 
 namespace rickshaw {
 

@@ -1,7 +1,7 @@
 #include "level/levelFail.h"
 
 #include "level/gameplay.h"
-#include "rides/figures.h"
+#include "rides/rideHelpers.h"
 
 namespace rickshaw {
 

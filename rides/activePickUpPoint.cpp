@@ -1,7 +1,7 @@
 #include "rides/activePickUpPoint.h"
 
 #include "platform/Engine.h"
-#include "rides/figures.h"
+#include "rides/rideHelpers.h"
 
 namespace rickshaw {
 

@@ -3,7 +3,7 @@
 #include "level/gameplay.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
-#include "rides/figures.h"
+#include "rides/rideHelpers.h"
 
 namespace rickshaw {
 

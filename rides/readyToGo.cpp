@@ -5,7 +5,7 @@
 #include "level/stopParking.h"
 #include "platform/Engine.h"
 #include "rides/distanceCalculator.h"
-#include "rides/figures.h"
+#include "rides/rideHelpers.h"
 #include "rides/notificationView.h"
 #include "rides/pickUpCall.h"
 #include "state/menuManager.h"

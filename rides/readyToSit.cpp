@@ -6,7 +6,7 @@
 #include "platform/Engine.h"
 #include "race/win_lose_checker.h"
 #include "rides/distanceCalculator.h"
-#include "rides/figures.h"
+#include "rides/rideHelpers.h"
 #include "rides/notificationView.h"
 #include "state/sceneNames.h"
 

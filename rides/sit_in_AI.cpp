@@ -4,7 +4,7 @@
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Vehicle.h"
-#include "rides/figures.h"
+#include "rides/rideHelpers.h"
 
 namespace rickshaw {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Small shared steps of the ride stops: drawing figures through their renderers (their active
+// Small steps shared by the ride stops: drawing figures through their renderers (their active
 // flag untouched), the stops' camera guard, and removing the current route line.
 
 #include <vector>

@@ -1,4 +1,4 @@
-#include "rides/figures.h"
+#include "rides/rideHelpers.h"
 
 #include "fuel/fuelFilling.h"
 #include "level/gameplay.h"

@@ -10,6 +10,7 @@
 
 #include "app/Demo.h"
 #include "app/Events.h"
+#include "app/play/PlaySettings.h"
 #include "app/play/PlayRunner.h"
 #include "app/play/SceneLookup.h"
 #include "app/scenario/ScenarioReader.h"
@@ -119,9 +120,12 @@ int runCheck(const std::vector<std::string>& files) {
   const rk::scene::SceneLoader loader;
   std::size_t errors = 0;
   for (const auto& file : files) {
-    const auto result = loader.load(file);
-    for (const auto& e : result.errors) std::printf("%s\n", e.toString().c_str());
-    errors += result.errors.size();
+    // A scene's play settings lie beside it (city.play.json) and are checked as what they are.
+    const bool playSettings = file.size() > 10 && file.ends_with(".play.json");
+    const auto found = playSettings ? rickshaw::play::readPlaySettings(file).errors
+                                    : loader.load(file).errors;
+    for (const auto& e : found) std::printf("%s\n", e.toString().c_str());
+    errors += found.size();
   }
   std::printf("%zu scene file%s checked, %zu error%s\n", files.size(), files.size() == 1 ? "" : "s",
               errors, errors == 1 ? "" : "s");

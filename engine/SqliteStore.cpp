@@ -12,6 +12,11 @@ namespace rk {
 namespace {
 
 constexpr const char* kTable = "progress";
+constexpr const char* kRead = "SELECT value FROM progress WHERE key = ?1";
+// One statement, so one transaction per write.
+constexpr const char* kWrite =
+    "INSERT INTO progress(key, value) VALUES(?1, ?2) "
+    "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 
 // The only shape of table a store may have.
 bool hasExpectedSchema(sqlite3* db, std::string& problem) {
@@ -94,10 +99,21 @@ SqliteStore::Opened SqliteStore::open(const std::string& path) {
     sqlite3_close(db);
     return {nullptr, fmt::format("progress store {}: cannot prepare: {}", path, msg)};
   }
-  return {std::unique_ptr<SqliteStore>(new SqliteStore(db, path)), {}};
+  sqlite3_stmt* read = nullptr;
+  sqlite3_stmt* write = nullptr;
+  if (sqlite3_prepare_v2(db, kRead, -1, &read, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db, kWrite, -1, &write, nullptr) != SQLITE_OK) {
+    std::string msg = sqlite3_errmsg(db);
+    sqlite3_finalize(read);
+    sqlite3_close(db);
+    return {nullptr, fmt::format("progress store {}: cannot prepare: {}", path, msg)};
+  }
+  return {std::unique_ptr<SqliteStore>(new SqliteStore(db, read, write, path)), {}};
 }
 
 SqliteStore::~SqliteStore() {
+  sqlite3_finalize(read_);
+  sqlite3_finalize(write_);
   sqlite3_close(db_);
 }
 
@@ -109,44 +125,30 @@ void SqliteStore::report(const std::string& message) const {
 }
 
 int SqliteStore::getInt(std::string_view key) const {
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT value FROM progress WHERE key = ?1", -1, &stmt, nullptr) !=
-      SQLITE_OK) {
-    report(
-        fmt::format("progress store {}: cannot read \"{}\": {}", path_, key, sqlite3_errmsg(db_)));
-    return 0;
-  }
-  sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  sqlite3_reset(read_);
+  sqlite3_bind_text(read_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   int value = 0;
-  const int rc = sqlite3_step(stmt);
+  const int rc = sqlite3_step(read_);
   if (rc == SQLITE_ROW) {
-    const sqlite3_int64 v = sqlite3_column_int64(stmt, 0);
+    const sqlite3_int64 v = sqlite3_column_int64(read_, 0);
     // A hand-edited value outside the 32-bit range reads as the nearest one we can hold.
     value = v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int>(v);
   } else if (rc != SQLITE_DONE) {
     report(
         fmt::format("progress store {}: cannot read \"{}\": {}", path_, key, sqlite3_errmsg(db_)));
   }
-  sqlite3_finalize(stmt);
+  sqlite3_reset(read_);  // ends the read transaction
   return value;
 }
 
 void SqliteStore::setInt(std::string_view key, int value) {
-  sqlite3_stmt* stmt = nullptr;
-  const char* sql =
-      "INSERT INTO progress(key, value) VALUES(?1, ?2) "
-      "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
-  if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-    report(
-        fmt::format("progress store {}: cannot write \"{}\": {}", path_, key, sqlite3_errmsg(db_)));
-    return;
-  }
-  sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_int(stmt, 2, value);
-  if (sqlite3_step(stmt) != SQLITE_DONE)
+  sqlite3_reset(write_);
+  sqlite3_bind_text(write_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_int(write_, 2, value);
+  if (sqlite3_step(write_) != SQLITE_DONE)
     report(fmt::format("progress store {}: cannot write \"{}\" = {}: {}", path_, key, value,
                        sqlite3_errmsg(db_)));
-  sqlite3_finalize(stmt);
+  sqlite3_reset(write_);
 }
 
 int MemoryStore::getInt(std::string_view key) const {

@@ -10,6 +10,7 @@
 #include "platform/Store.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace rk {
 
@@ -33,9 +34,13 @@ class SqliteStore final : public KeyValueStore {
   void setLog(Log* log) { log_ = log; }
 
  private:
-  SqliteStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+  SqliteStore(sqlite3* db, sqlite3_stmt* read, sqlite3_stmt* write, std::string path)
+      : db_(db), read_(read), write_(write), path_(std::move(path)) {}
   void report(const std::string& message) const;
   sqlite3* db_;
+  // Prepared once at open: the game reads some keys every frame.
+  sqlite3_stmt* read_;
+  sqlite3_stmt* write_;
   std::string path_;
   Log* log_ = nullptr;
 };

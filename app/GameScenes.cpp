@@ -7,14 +7,15 @@
 
 namespace rickshaw::app {
 
-std::string defaultAssetsDir() { return RK_ASSETS_DIR; }
+std::string defaultAssetsDir() {
+  return RK_ASSETS_DIR;
+}
 
 void addGameScenes(rk::Engine& engine, const std::string& assetsDir) {
-  engine.scenes().add("boot", [](rk::Engine& e) {
-    e.createObject("AdsManager").addComponent<AdsManager>();
-  });
-  engine.scenes().add("city",
-                      std::make_shared<rk::scene::SceneFileSource>(assetsDir + "/scenes/city.json"));
+  engine.scenes().add(
+      "boot", [](rk::Engine& e) { e.createObject("AdsManager").addComponent<AdsManager>(); });
+  engine.scenes().add(
+      "city", std::make_shared<rk::scene::SceneFileSource>(assetsDir + "/scenes/city.json"));
 }
 
 }  // namespace rickshaw::app

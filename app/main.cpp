@@ -1,17 +1,18 @@
 // The game's executable. Without a display it runs headless; its main job is the narrated play
 // of career levels by the autopilot (`play`, the default).
 
+#include <fmt/format.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <functional>
 #include <filesystem>
-#include <unistd.h>
-#include <fmt/format.h>
+#include <functional>
 
 #include "app/Demo.h"
 #include "app/Events.h"
-#include "app/play/PlaySettings.h"
 #include "app/play/PlayRunner.h"
+#include "app/play/PlaySettings.h"
 #include "app/play/SceneLookup.h"
 #include "app/scenario/ScenarioReader.h"
 #include "app/scenario/ScenarioRunner.h"
@@ -29,8 +30,8 @@ struct Options {
   std::string store;
   bool playerStore = false;
   double maxSeconds = 60;
-  std::string levels;      // play: "5" or "0-9"; empty: the scene's own choice
-  std::string scene;       // play: empty for the city (or the test level until it exists)
+  std::string levels;  // play: "5" or "0-9"; empty: the scene's own choice
+  std::string scene;   // play: empty for the city (or the test level until it exists)
   double levelSeconds = 900;
 };
 
@@ -122,8 +123,8 @@ int runCheck(const std::vector<std::string>& files) {
   for (const auto& file : files) {
     // A scene's play settings lie beside it (city.play.json) and are checked as what they are.
     const bool playSettings = file.size() > 10 && file.ends_with(".play.json");
-    const auto found = playSettings ? rickshaw::play::readPlaySettings(file).errors
-                                    : loader.load(file).errors;
+    const auto found =
+        playSettings ? rickshaw::play::readPlaySettings(file).errors : loader.load(file).errors;
     for (const auto& e : found) std::printf("%s\n", e.toString().c_str());
     errors += found.size();
   }
@@ -157,7 +158,8 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
   auto* demo = app.add_subcommand("demo", "Run the built-in headless demo");
-  auto* play = app.add_subcommand("play", "Play career levels with the autopilot, narrated (the default)");
+  auto* play =
+      app.add_subcommand("play", "Play career levels with the autopilot, narrated (the default)");
   play->fallthrough();  // its options are the main ones, so they also work without the subcommand
   std::vector<std::string> sceneFiles;
   auto* check = app.add_subcommand("check", "Check scene files and report every error");

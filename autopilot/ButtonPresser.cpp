@@ -55,8 +55,8 @@ void ButtonPresser::look(rk::Engine& engine, double now) {
         const std::uint64_t serial = b->object().serial();
         if (still.contains(serial)) continue;
         auto old = seen_.find(serial);
-        still[serial] = old != seen_.end() ? old->second
-                                           : Seen{b, now, false, static_cast<ButtonRole>(r)};
+        still[serial] =
+            old != seen_.end() ? old->second : Seen{b, now, false, static_cast<ButtonRole>(r)};
       }
     }
   seen_ = std::move(still);
@@ -66,10 +66,14 @@ bool ButtonPresser::wanted(ButtonRole role, std::optional<float> gauge) const {
   const bool low = !gauge || *gauge <= settings_.refuelBelow;
   switch (role) {
     case ButtonRole::answer:
-    case ButtonRole::next: return true;
-    case ButtonRole::skip: return settings_.skipIntro;
-    case ButtonRole::video: return settings_.watchVideos;
-    case ButtonRole::pay: return low;
+    case ButtonRole::next:
+      return true;
+    case ButtonRole::skip:
+      return settings_.skipIntro;
+    case ButtonRole::video:
+      return settings_.watchVideos;
+    case ButtonRole::pay:
+      return low;
     // Declined when the tank does not need it, or when only a video would pay and videos are off.
     case ButtonRole::decline:
       return (!low && !anyShown(ButtonRole::pay, true)) ||

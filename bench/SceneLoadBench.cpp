@@ -15,7 +15,9 @@ constexpr int kPlacements = 2000;  // ten objects each
 
 std::string generatedScene() {
   using nlohmann::json;
-  json block = {{"name", "block"}, {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {4, 2, 4}}}}}};
+  json block = {
+      {"name", "block"},
+      {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {4, 2, 4}}}}}};
   for (int i = 0; i < 9; ++i)
     block["children"].push_back(
         {{"name", "part" + std::to_string(i)},
@@ -24,7 +26,8 @@ std::string generatedScene() {
           {{{"type", "Renderer"}, {"mesh", "box"}, {"material", "paint"}},
            {{"type", "Light"}, {"intensity", 0.5}, {"color", {1, 0.9, 0.8}}},
            {{"type", "AudioSource"}, {"clip", "hum"}, {"volume", 0.25}}}}});
-  block["children"][0]["components"].push_back({{"type", "Button"}, {"target", nullptr}, {"interactable", false}});
+  block["children"][0]["components"].push_back(
+      {{"type", "Button"}, {"target", nullptr}, {"interactable", false}});
   json scene = {{"scene", "bench"},
                 {"assets",
                  {{"textures", {{"paint", {{"file", "paint.png"}}}}},
@@ -41,7 +44,8 @@ std::string generatedScene() {
 }
 
 rk::scene::FileReader memoryReader(std::string text) {
-  return [text = std::move(text)](const std::string&) -> std::optional<std::string> { return text; };
+  return
+      [text = std::move(text)](const std::string&) -> std::optional<std::string> { return text; };
 }
 
 // Reading and checking only: parse, expand, bind, resolve, contracts.
@@ -59,7 +63,8 @@ void BM_PrepareScene20k(benchmark::State& state) {
 void BM_LoadScene20k(benchmark::State& state) {
   rk::MemoryStore store;
   rk::Engine engine({.store = &store});
-  engine.scenes().add("bench", std::make_shared<rk::scene::SceneFileSource>("bench.json", memoryReader(generatedScene())));
+  engine.scenes().add("bench", std::make_shared<rk::scene::SceneFileSource>(
+                                   "bench.json", memoryReader(generatedScene())));
   for (auto _ : state) {
     if (!engine.start("bench")) state.SkipWithError("the generated scene did not load");
   }

@@ -51,7 +51,8 @@ void buildTraffic(rk::Engine& e) {
     v.addComponent<Counter>();
   }
   for (int i = 0; i < 100; ++i) {  // a 10 x 10 grid of rickshaws circling
-    rk::SceneObject& o = at(e, "rickshaw", {-100.0f + 20.0f * (i % 10), 0.3f, -60.0f + 12.0f * (i / 10)});
+    rk::SceneObject& o =
+        at(e, "rickshaw", {-100.0f + 20.0f * (i % 10), 0.3f, -60.0f + 12.0f * (i / 10)});
     o.setTag("Player");
     auto& chassis = o.addComponent<rk::BoxCollider>();
     chassis.size = {1.3f, 1.1f, 2.5f};
@@ -111,7 +112,8 @@ void BM_NavigationStep_500Agents(benchmark::State& state) {
         ++replans;
       }
   }
-  state.counters["replans/step"] = benchmark::Counter(static_cast<double>(replans), benchmark::Counter::kAvgIterations);
+  state.counters["replans/step"] =
+      benchmark::Counter(static_cast<double>(replans), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_NavigationStep_500Agents)->Unit(benchmark::kMicrosecond);
 
@@ -122,7 +124,8 @@ void BM_NavigationPlan_500Agents(benchmark::State& state) {
   rk::Random& random = b.engine.random();
   b.runner.runFor(0.1);
   for (auto _ : state) {
-    for (auto* a : agents) a->setDestination({random.range(-48.0f, 48.0f), 0, random.range(-48.0f, 48.0f)});
+    for (auto* a : agents)
+      a->setDestination({random.range(-48.0f, 48.0f), 0, random.range(-48.0f, 48.0f)});
     b.simulation.navigation().step(0.02f);
   }
 }

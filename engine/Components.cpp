@@ -9,7 +9,9 @@
 
 namespace rk {
 
-RK_DESCRIBE(Canvas, t) { t.field("mode", &Canvas::mode, {"ScreenOverlay", "Camera"}); }
+RK_DESCRIBE(Canvas, t) {
+  t.field("mode", &Canvas::mode, {"ScreenOverlay", "Camera"});
+}
 RK_DESCRIBE(Text, t) {
   t.field("text", &Text::text);
   t.field("color", &Text::color);
@@ -26,7 +28,9 @@ RK_DESCRIBE(Button, t) {
   t.field("step", &Button::step);
   t.field("argument", &Button::argument);
 }
-RK_DESCRIBE(Animator, t) { t.field("states", &Animator::states, AssetKind::AnimatorStates); }
+RK_DESCRIBE(Animator, t) {
+  t.field("states", &Animator::states, AssetKind::AnimatorStates);
+}
 RK_DESCRIBE(ClipAnimation, t) {}
 RK_DESCRIBE(Renderer, t) {
   t.field("kind", &Renderer::kind, {"Mesh", "SkinnedMesh"});
@@ -57,10 +61,10 @@ void registerPhysicsTypes();
 // The engine library is static: naming every type here keeps their registrations linked in.
 void registerEngineTypes() {
   registerPhysicsTypes();
-  for (auto get : {&Canvas::staticType, &Text::staticType, &Image::staticType,
-                   &Button::staticType, &Animator::staticType, &ClipAnimation::staticType,
-                   &Renderer::staticType, &Light::staticType, &LineRenderer::staticType,
-                   &Camera::staticType, &AudioSource::staticType})
+  for (auto get : {&Canvas::staticType, &Text::staticType, &Image::staticType, &Button::staticType,
+                   &Animator::staticType, &ClipAnimation::staticType, &Renderer::staticType,
+                   &Light::staticType, &LineRenderer::staticType, &Camera::staticType,
+                   &AudioSource::staticType})
     TypeRegistry::global().add(get());
 }
 
@@ -82,8 +86,8 @@ bool tap(SceneObject& control) {
 
 bool Animator::play(const std::string& state) {
   if (!states.empty() && std::find(states.begin(), states.end(), state) == states.end()) {
-    engine().log().error(fmt::format("animator on '{}' has no state \"{}\"", object().path(),
-                                     state));
+    engine().log().error(
+        fmt::format("animator on '{}' has no state \"{}\"", object().path(), state));
     return false;
   }
   current_ = state;

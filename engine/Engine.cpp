@@ -1,7 +1,8 @@
 #include "platform/Engine.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "engine/RoutineRunner.h"
 #include "engine/StepScheduler.h"
@@ -31,8 +32,12 @@ Engine::~Engine() {
   roots_.clear();
 }
 
-std::size_t Engine::pendingSteps() const { return steps_->pending(); }
-std::size_t Engine::runningRoutines() const { return routines_->count(); }
+std::size_t Engine::pendingSteps() const {
+  return steps_->pending();
+}
+std::size_t Engine::runningRoutines() const {
+  return routines_->count();
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -41,12 +46,16 @@ SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
   SceneObject& o = *owned;
   o.parent_ = parent;
   o.activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
-  if (parent) parent->children_.push_back(std::move(owned));
-  else roots_.push_back(std::move(owned));
+  if (parent)
+    parent->children_.push_back(std::move(owned));
+  else
+    roots_.push_back(std::move(owned));
   return o;
 }
 
-void Engine::adoptRoot(std::unique_ptr<SceneObject> o) { roots_.push_back(std::move(o)); }
+void Engine::adoptRoot(std::unique_ptr<SceneObject> o) {
+  roots_.push_back(std::move(o));
+}
 
 std::unique_ptr<SceneObject> Engine::releaseRoot(SceneObject& o) {
   for (auto it = roots_.begin(); it != roots_.end(); ++it)
@@ -138,7 +147,9 @@ Ref<SceneObject> Engine::findByPath(std::string_view path) const {
 
 static void forEachInTree(SceneObject& o, const std::function<void(SceneObject&)>& fn);
 
-void Engine::registerBehaviour(Behaviour& b) { behaviours_.push_back(Ref<Behaviour>(b)); }
+void Engine::registerBehaviour(Behaviour& b) {
+  behaviours_.push_back(Ref<Behaviour>(b));
+}
 
 void Engine::addComponentListener(ComponentListener* listener) {
   componentListeners_.push_back(listener);
@@ -316,8 +327,8 @@ void Engine::runDestroys() {
 bool Engine::loadScene(const std::string& name) {
   const int index = scenes_.indexOf(name);
   if (index < 0) {
-    log_.error(fmt::format("there is no scene named \"{}\"; the current scene keeps running",
-                           name));
+    log_.error(
+        fmt::format("there is no scene named \"{}\"; the current scene keeps running", name));
     return false;
   }
   pendingLoad_ = index;
@@ -326,9 +337,10 @@ bool Engine::loadScene(const std::string& name) {
 
 bool Engine::loadScene(int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= scenes_.size()) {
-    log_.error(fmt::format("there is no scene at position {} (the list has {}); the current scene "
-                           "keeps running",
-                           index, scenes_.size()));
+    log_.error(
+        fmt::format("there is no scene at position {} (the list has {}); the current scene "
+                    "keeps running",
+                    index, scenes_.size()));
     return false;
   }
   pendingLoad_ = index;

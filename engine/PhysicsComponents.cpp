@@ -19,7 +19,9 @@ RK_DESCRIBE(BoxCollider, t) {
   t.field("center", &BoxCollider::center);
   t.field("size", &BoxCollider::size);
 }
-RK_DESCRIBE(PlaneCollider, t) { t.field("isTrigger", &PlaneCollider::isTrigger); }
+RK_DESCRIBE(PlaneCollider, t) {
+  t.field("isTrigger", &PlaneCollider::isTrigger);
+}
 RK_DESCRIBE(MeshCollider, t) {
   t.field("isTrigger", &MeshCollider::isTrigger);
   t.field("vertices", &MeshCollider::vertices);
@@ -60,10 +62,10 @@ void NavAgent::setDestination(Vec3 destination) {
 }
 
 void registerPhysicsTypes() {
-  for (auto get : {&Rigidbody::staticType, &BoxCollider::staticType, &PlaneCollider::staticType,
-                   &MeshCollider::staticType, &VehicleController::staticType,
-                   &FollowCamera::staticType, &NavAgent::staticType, &PathMover::staticType,
-                   &ComputerDriver::staticType})
+  for (auto get :
+       {&Rigidbody::staticType, &BoxCollider::staticType, &PlaneCollider::staticType,
+        &MeshCollider::staticType, &VehicleController::staticType, &FollowCamera::staticType,
+        &NavAgent::staticType, &PathMover::staticType, &ComputerDriver::staticType})
     TypeRegistry::global().add(get());
 }
 

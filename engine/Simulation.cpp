@@ -12,7 +12,9 @@ Simulation::Simulation(Engine& engine, NavMeshSettings navigation)
   engine_.setPhysics(this);
 }
 
-Simulation::~Simulation() { engine_.setPhysics(nullptr); }
+Simulation::~Simulation() {
+  engine_.setPhysics(nullptr);
+}
 
 void Simulation::step(double seconds) {
   const auto s = static_cast<float>(seconds);

@@ -33,8 +33,10 @@ void TypeRegistry::add(const TypeInfo& info) {
   for (const FieldInfo& f : info.fields) {
     // Scene files keep these keys for the component itself.
     if (f.name == "type" || f.name == "enabled") {
-      std::fprintf(stderr, "fatal: %s declares a field named \"%s\", a name scene files keep for "
-                   "the component itself; rename the field\n", info.name.c_str(), f.name.c_str());
+      std::fprintf(stderr,
+                   "fatal: %s declares a field named \"%s\", a name scene files keep for "
+                   "the component itself; rename the field\n",
+                   info.name.c_str(), f.name.c_str());
       std::abort();
     }
   }

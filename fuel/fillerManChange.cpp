@@ -35,8 +35,8 @@ void fillerManChange::onTriggerEnter(rk::Collider& other) {
 }
 
 void fillerManChange::checDistance() {
-  const float d = rk::distance(rickshaw()->transform().position(),
-                               handRiasingMan->transform().position());
+  const float d =
+      rk::distance(rickshaw()->transform().position(), handRiasingMan->transform().position());
   handRiasingMan->getComponent<lookAtObj>()->setEnabled(d >= kStopTurningWithin);
 }
 

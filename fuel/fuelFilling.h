@@ -27,8 +27,8 @@ class fuelFilling : public rk::Behaviour {
   // A refill is running: the gameplay controller raises the gauge while it is set.
   static inline bool startFilling = false;
 
-  rk::Ref<rk::FollowCamera> followCam;    // off while parked; its object glides to camPos
-  rk::Ref<rk::SceneObject> myPlayer;      // the player's rickshaw
+  rk::Ref<rk::FollowCamera> followCam;  // off while parked; its object glides to camPos
+  rk::Ref<rk::SceneObject> myPlayer;    // the player's rickshaw
   // The rickshaw is parked at this pump with the offer open or the refill running.
   bool isReached = false;
   rk::Ref<rk::SceneObject> followCamera;  // carries the look-at behaviour

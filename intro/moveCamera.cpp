@@ -1,9 +1,9 @@
 #include "intro/moveCamera.h"
 
 #include "platform/Engine.h"
-#include "rides/rideHelpers.h"
 #include "rides/readyToGo.h"
 #include "rides/readyToSit.h"
+#include "rides/rideHelpers.h"
 
 namespace rickshaw {
 

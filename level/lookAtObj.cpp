@@ -4,7 +4,9 @@
 
 namespace rickshaw {
 
-RK_DESCRIBE(lookAtObj, t) { t.field("target", &lookAtObj::target); }
+RK_DESCRIBE(lookAtObj, t) {
+  t.field("target", &lookAtObj::target);
+}
 
 void lookAtObj::onFrame() {
   // The fuel station hands over its target at run time; until then there is nothing to face.

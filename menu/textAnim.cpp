@@ -4,7 +4,9 @@
 
 namespace rickshaw {
 
-RK_DESCRIBE(textAnim, t) { t.field("txt", &textAnim::txt); }
+RK_DESCRIBE(textAnim, t) {
+  t.field("txt", &textAnim::txt);
+}
 
 void textAnim::onFrame() {
   std::string& text = txt->text;

@@ -23,11 +23,30 @@ class SceneObject;
 struct Material;
 
 enum class FieldKind {
-  Bool, Int, Float, String, Vector2, Vector3, Rgba, Enum, ObjectRef, ComponentRef, MaterialRef
+  Bool,
+  Int,
+  Float,
+  String,
+  Vector2,
+  Vector3,
+  Rgba,
+  Enum,
+  ObjectRef,
+  ComponentRef,
+  MaterialRef
 };
 
 // What a String field names in the asset catalog (None: plain text).
-enum class AssetKind { None, Materials, Textures, Sprites, AudioClips, AnimatorStates, Fonts, Meshes };
+enum class AssetKind {
+  None,
+  Materials,
+  Textures,
+  Sprites,
+  AudioClips,
+  AnimatorStates,
+  Fonts,
+  Meshes
+};
 
 using FieldScalar = std::variant<bool, std::int64_t, double, std::string, Vec2, Vec3, Color,
                                  ObjectId, std::shared_ptr<Material>>;
@@ -37,10 +56,10 @@ struct FieldInfo {
   std::string name;
   FieldKind kind = FieldKind::Bool;
   bool array = false;
-  bool optional = false;                      // may be left out or null (std::optional)
-  AssetKind asset = AssetKind::None;          // for String fields that name an asset
-  std::vector<std::string> enumNames;         // Enum: by value, 0 first
-  const std::type_info* refType = nullptr;    // Component: the type referred to
+  bool optional = false;                          // may be left out or null (std::optional)
+  AssetKind asset = AssetKind::None;              // for String fields that name an asset
+  std::vector<std::string> enumNames;             // Enum: by value, 0 first
+  const std::type_info* refType = nullptr;        // Component: the type referred to
   std::function<bool(const Component&)> accepts;  // Component: whether a component fits
 
   std::function<FieldValues(const Component&)> get;
@@ -144,8 +163,10 @@ struct FieldTraits<std::optional<M>> {
     return v ? FieldValues{ScalarTraits<M>::to(*v)} : FieldValues{};
   }
   static void write(std::optional<M>& v, const FieldValues& in) {
-    if (in.empty()) v.reset();
-    else v = ScalarTraits<M>::from(in.front());
+    if (in.empty())
+      v.reset();
+    else
+      v = ScalarTraits<M>::from(in.front());
   }
 };
 

@@ -43,6 +43,8 @@ Vec2 lerp(Vec2 a, Vec2 b, float f);
 Vec3 lerp(Vec3 a, Vec3 b, float f);
 Color lerp(Color a, Color b, float f);
 
-inline float distance(Vec3 a, Vec3 b) { return glm::length(b - a); }
+inline float distance(Vec3 a, Vec3 b) {
+  return glm::length(b - a);
+}
 
 }  // namespace rk

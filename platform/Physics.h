@@ -25,8 +25,8 @@ enum RigidbodyConstraints : int {
 class Rigidbody final : public Component {
   RK_COMPONENT(Rigidbody)
  public:
-  float mass = 1;           // kg
-  float drag = 0;           // linear damping per second
+  float mass = 1;  // kg
+  float drag = 0;  // linear damping per second
   float angularDrag = 0.05f;
   bool isKinematic = false;  // moved by its transform only
   int constraints = kFreezeNone;

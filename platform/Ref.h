@@ -45,8 +45,7 @@ class Ref {
   Ref(T* p) : id_(p ? p->id() : ObjectId{}) {}
   Ref(T& p) : id_(p.id()) {}
   template <class U>
-    requires std::is_base_of_v<T, U>
-  Ref(const Ref<U>& other) : id_(other.id()) {}
+  requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : id_(other.id()) {}
 
   // The object, or nullptr once it has been destroyed.
   T* get() const { return static_cast<T*>(Object::resolve(id_)); }

@@ -26,9 +26,15 @@ struct Wait {
   double seconds = 0;
 };
 
-inline Wait waitSeconds(double s) { return {WaitClock::Game, s}; }
-inline Wait waitRealSeconds(double s) { return {WaitClock::Real, s}; }
-inline Wait nextFrame() { return {WaitClock::Frame, 0}; }
+inline Wait waitSeconds(double s) {
+  return {WaitClock::Game, s};
+}
+inline Wait waitRealSeconds(double s) {
+  return {WaitClock::Real, s};
+}
+inline Wait nextFrame() {
+  return {WaitClock::Frame, 0};
+}
 
 class Routine {
  public:

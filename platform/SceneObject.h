@@ -121,7 +121,7 @@ class SceneObject final : public Object {
   bool activeInHierarchy_ = false;  // set when the object joins a live scene
   bool destroyRequested_ = false;
   bool keepAcrossLoads_ = false;
-  std::uint64_t serial_ = 0;  // creation order, for "the first object with a tag"
+  std::uint64_t serial_ = 0;       // creation order, for "the first object with a tag"
   SceneObject* parent_ = nullptr;  // owns this object, so it always outlives it
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;

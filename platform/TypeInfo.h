@@ -63,27 +63,27 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
   TypeBuilder& step(std::string name, void (T::*fn)()) {
-    info_.steps.push_back({std::move(name), false,
-                           [fn](Component& c, int) { (static_cast<T&>(c).*fn)(); }});
+    info_.steps.push_back(
+        {std::move(name), false, [fn](Component& c, int) { (static_cast<T&>(c).*fn)(); }});
     return *this;
   }
   TypeBuilder& step(std::string name, void (T::*fn)(int)) {
-    info_.steps.push_back({std::move(name), true,
-                           [fn](Component& c, int arg) { (static_cast<T&>(c).*fn)(arg); }});
+    info_.steps.push_back(
+        {std::move(name), true, [fn](Component& c, int arg) { (static_cast<T&>(c).*fn)(arg); }});
     return *this;
   }
   // A member that scene files set. `asset` says which catalog entry a name (or a list of names)
   // refers to; enums need the names of their values, lowest value first.
   template <class C, class M>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& field(std::string name, M C::*member, AssetKind asset = AssetKind::None) {
+  requires std::is_base_of_v<C, T> TypeBuilder& field(std::string name, M C::*member,
+                                                      AssetKind asset = AssetKind::None) {
     static_assert(!std::is_enum_v<M>, "give an enum field the names of its values");
     addField<C, M>(std::move(name), member, asset, {});
     return *this;
   }
   template <class C, class E>
-    requires std::is_base_of_v<C, T> && std::is_enum_v<E>
-  TypeBuilder& field(std::string name, E C::*member, std::vector<std::string> valueNames) {
+  requires std::is_base_of_v<C, T> && std::is_enum_v<E> TypeBuilder& field(
+      std::string name, E C::*member, std::vector<std::string> valueNames) {
     addField<C, E>(std::move(name), member, AssetKind::None, std::move(valueNames));
     return *this;
   }
@@ -97,9 +97,7 @@ class TypeBuilder {
     f.name = std::move(name);
     if (asset != AssetKind::None) f.asset = asset;
     if (!names.empty()) f.enumNames = std::move(names);
-    f.get = [member](const Component& c) {
-      return Traits::read(static_cast<const T&>(c).*member);
-    };
+    f.get = [member](const Component& c) { return Traits::read(static_cast<const T&>(c).*member); };
     f.set = [member](Component& c, const FieldValues& v) {
       Traits::write(static_cast<T&>(c).*member, v);
     };
@@ -139,19 +137,21 @@ TypeInfo makeTypeInfo(const char* name, void (*describe)(TypeBuilder<T>&)) {
 
 }  // namespace rk
 
-#define RK_COMPONENT(Cls)                                                      \
- public:                                                                       \
-  static const ::rk::TypeInfo& staticType();                                   \
-  const ::rk::TypeInfo& type() const override { return Cls::staticType(); }  \
-                                                                               \
+#define RK_COMPONENT(Cls)                       \
+ public:                                        \
+  static const ::rk::TypeInfo& staticType();    \
+  const ::rk::TypeInfo& type() const override { \
+    return Cls::staticType();                   \
+  }                                             \
+                                                \
  private:
 
 // Defines Cls::staticType() and registers the type; the block that follows declares its steps.
-#define RK_DESCRIBE(Cls, builder)                                                      \
-  static void rkDescribe_##Cls(::rk::TypeBuilder<Cls>& builder);                      \
-  const ::rk::TypeInfo& Cls::staticType() {                                           \
+#define RK_DESCRIBE(Cls, builder)                                                        \
+  static void rkDescribe_##Cls(::rk::TypeBuilder<Cls>& builder);                         \
+  const ::rk::TypeInfo& Cls::staticType() {                                              \
     static const ::rk::TypeInfo info = ::rk::makeTypeInfo<Cls>(#Cls, &rkDescribe_##Cls); \
-    return info;                                                                       \
-  }                                                                                    \
-  static const ::rk::TypeRegistrar rkRegistrar_##Cls(&Cls::staticType);               \
+    return info;                                                                         \
+  }                                                                                      \
+  static const ::rk::TypeRegistrar rkRegistrar_##Cls(&Cls::staticType);                  \
   static void rkDescribe_##Cls([[maybe_unused]] ::rk::TypeBuilder<Cls>& builder)

@@ -43,15 +43,15 @@ class VehicleController final : public Component {
   Vec3 frontWheel{0, 0.35f, 1.0f};
   Vec3 rearLeftWheel{-0.55f, 0.35f, -0.85f};
   Vec3 rearRightWheel{0.55f, 0.35f, -0.85f};
-  float wheelRadius = 0.22f;         // metres
-  float suspensionLength = 0.25f;    // metres of travel at rest
-  float suspensionStiffness = 45;    // spring force per kg of vehicle per metre compressed
-  float acceleration = 4.5f;         // m/s² of drive at full throttle
-  float reverseSpeed = 15;           // km/h, top speed backwards
-  float brakeDeceleration = 8;       // m/s² with the handbrake full on
-  float maxSteerAngle = 35;          // degrees at walking pace
-  float highSpeedSteerAngle = 12;    // degrees at top speed: keeps fast turns from tipping over
-  float grip = 1.6f;                 // tyre friction: sideways force limit per unit of load
+  float wheelRadius = 0.22f;       // metres
+  float suspensionLength = 0.25f;  // metres of travel at rest
+  float suspensionStiffness = 45;  // spring force per kg of vehicle per metre compressed
+  float acceleration = 4.5f;       // m/s² of drive at full throttle
+  float reverseSpeed = 15;         // km/h, top speed backwards
+  float brakeDeceleration = 8;     // m/s² with the handbrake full on
+  float maxSteerAngle = 35;        // degrees at walking pace
+  float highSpeedSteerAngle = 12;  // degrees at top speed: keeps fast turns from tipping over
+  float grip = 1.6f;               // tyre friction: sideways force limit per unit of load
 
   Ref<Rigidbody> body() const { return object().getComponent<Rigidbody>(); }
   // Forward speed in km/h (negative when reversing).
@@ -97,10 +97,10 @@ class FollowCamera final : public Component {
  public:
   enum class Mode { ThirdPerson, WheelView };
   Mode mode = Mode::ThirdPerson;
-  float distance = 6;  // metres behind, third-person
-  float height = 2.5f;  // metres above, third-person
+  float distance = 6;                    // metres behind, third-person
+  float height = 2.5f;                   // metres above, third-person
   Vec3 wheelViewOffset{0, 1.3f, 0.45f};  // driver's eye in the vehicle's own axes, metres
-  float followSharpness = 5;  // 1/s: how quickly the third-person camera closes the gap
+  float followSharpness = 5;             // 1/s: how quickly the third-person camera closes the gap
 
   // Moves the camera's object after the vehicle for `seconds`; the physics layer calls it after
   // each step. A first chase (or a change of vehicle) jumps straight to the place behind it.

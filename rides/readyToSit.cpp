@@ -6,8 +6,8 @@
 #include "platform/Engine.h"
 #include "race/win_lose_checker.h"
 #include "rides/distanceCalculator.h"
-#include "rides/rideHelpers.h"
 #include "rides/notificationView.h"
+#include "rides/rideHelpers.h"
 #include "state/sceneNames.h"
 
 namespace rickshaw {

@@ -1,7 +1,8 @@
 #include "app/play/LevelRange.h"
 
-#include <charconv>
 #include <fmt/format.h>
+
+#include <charconv>
 
 namespace rickshaw::play {
 
@@ -21,7 +22,8 @@ std::optional<LevelRange> parseLevelRange(std::string_view text, std::string& wh
   const auto first = index(text.substr(0, dash));
   const auto last = dash == std::string_view::npos ? first : index(text.substr(dash + 1));
   if (!first || !last) {
-    why = fmt::format("\"{}\" is not a level index or a range of them (like \"5\" or \"0-9\")", text);
+    why =
+        fmt::format("\"{}\" is not a level index or a range of them (like \"5\" or \"0-9\")", text);
     return std::nullopt;
   }
   if (*last < *first) {

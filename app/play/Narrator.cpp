@@ -1,7 +1,8 @@
 #include "app/play/Narrator.h"
 
-#include <cmath>
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "fuel/fuelFilling.h"
 #include "intro/driverScript.h"
@@ -25,11 +26,17 @@ namespace {
 constexpr double kTypedOut = 1.0;
 constexpr float kGaugeStep = 1e-4f;  // smaller changes of the gauge are not seen
 
-bool isShown(const rk::Ref<rk::SceneObject>& o) { return o && o->activeInHierarchy(); }
+bool isShown(const rk::Ref<rk::SceneObject>& o) {
+  return o && o->activeInHierarchy();
+}
 
-std::string money(int amount) { return fmt::format("${}", amount); }
+std::string money(int amount) {
+  return fmt::format("${}", amount);
+}
 
-std::string percent(float fill) { return fmt::format("{:.0f}%", fill * 100); }
+std::string percent(float fill) {
+  return fmt::format("{:.0f}%", fill * 100);
+}
 
 // The label text on an object or under it; empty when it has none.
 std::string labelOf(const rk::Ref<rk::SceneObject>& o) {
@@ -38,18 +45,26 @@ std::string labelOf(const rk::Ref<rk::SceneObject>& o) {
   return text ? text->text : std::string();
 }
 
-std::string quotedOrNot(const std::string& text) { return text.empty() ? "" : ": \"" + text + "\""; }
-
+std::string quotedOrNot(const std::string& text) {
+  return text.empty() ? "" : ": \"" + text + "\"";
+}
 
 }  // namespace
 
 Narrator::Narrator(rk::Engine& engine, const rk::KeyValueStore& store, std::string gauge, Line line)
-    : engine_(engine), store_(store), gaugePath_(std::move(gauge)), line_(std::move(line)),
+    : engine_(engine),
+      store_(store),
+      gaugePath_(std::move(gauge)),
+      line_(std::move(line)),
       cash_(store.getInt(key::cash)) {}
 
-double Narrator::now() const { return engine_.time().timeSinceLevelLoad(); }
+double Narrator::now() const {
+  return engine_.time().timeSinceLevelLoad();
+}
 
-void Narrator::tell(const std::string& text) { line_(now(), text); }
+void Narrator::tell(const std::string& text) {
+  line_(now(), text);
+}
 
 bool Narrator::appeared(const std::string& what, const rk::Ref<rk::SceneObject>& o) {
   const bool shown = isShown(o);
@@ -73,7 +88,8 @@ void Narrator::callLine(const std::string& key, const char* which,
                         const rk::Ref<rk::SceneObject>& o) {
   if (appeared(key, o)) {
     typed_.erase(key);
-    if (!o->getComponentInChildren<rk::Text>()) tell(fmt::format("the call shows its {} line", which));
+    if (!o->getComponentInChildren<rk::Text>())
+      tell(fmt::format("the call shows its {} line", which));
   }
   if (isShown(o) && typedOut(key, labelOf(o))) tell("the call: \"" + labelOf(o) + "\"");
 }
@@ -92,7 +108,8 @@ void Narrator::watch() {
 
 void Narrator::phone() {
   if (auto intro = driverScript::instance) {
-    if (appeared("intro phone", intro->screenPhone)) tell("the driver's phone rings: a ride request");
+    if (appeared("intro phone", intro->screenPhone))
+      tell("the driver's phone rings: a ride request");
     callLine("intro line 1", "first", intro->text1);
     callLine("intro line 2", "second", intro->text2);
   }
@@ -125,7 +142,8 @@ void Narrator::passengers() {
           r->enabled() && r->object().activeInHierarchy())
         ++seated;
   if (seated > seated_) tell(fmt::format("{} passengers board the rickshaw", seated - seated_));
-  if (seated < seated_) tell(fmt::format("{} passengers get out at their drop point", seated_ - seated));
+  if (seated < seated_)
+    tell(fmt::format("{} passengers get out at their drop point", seated_ - seated));
   seated_ = seated;
 }
 
@@ -135,7 +153,8 @@ void Narrator::pump() {
   if (appeared("pump offer", station->fuelPanel))
     tell("at the pump, the attendant offers a refill for " +
          (station->priceTxt ? station->priceTxt->text : std::string("an unshown price")));
-  if (appeared("pump short of cash", station->notEnoughCash)) tell("not enough cash for the refill");
+  if (appeared("pump short of cash", station->notEnoughCash))
+    tell("not enough cash for the refill");
 }
 
 void Narrator::gauge() {
@@ -161,7 +180,8 @@ std::optional<float> Narrator::gaugeReading() const {
     return image->fillAmount;
   }
   auto level = gameplay::instace;
-  if (!level || !level->fuelImg || !level->fuelImg->object().activeInHierarchy()) return std::nullopt;
+  if (!level || !level->fuelImg || !level->fuelImg->object().activeInHierarchy())
+    return std::nullopt;
   return level->fuelImg->fillAmount;
 }
 
@@ -188,11 +208,14 @@ void Narrator::outcome() {
     const std::string praise = level->victoryJobTxt ? level->victoryJobTxt->text : "";
     tell("victory! level " + levelText + quotedOrNot(praise));
   }
-  if (appeared("complete panel", level->completePanel)) tell("the complete panel shows the trip slip");
+  if (appeared("complete panel", level->completePanel))
+    tell("the complete panel shows the trip slip");
   if (appeared("fail effect", level->failEffect)) tell("the level fails");
-  if (appeared("continue panel", level->continuePanel)) tell("the continue panel offers a video to go on");
+  if (appeared("continue panel", level->continuePanel))
+    tell("the continue panel offers a video to go on");
   if (appeared("fail panel", level->failPanel)) {
-    tell("the level-failed panel shows" + quotedOrNot(level->failLevelTxt ? level->failLevelTxt->text : ""));
+    tell("the level-failed panel shows" +
+         quotedOrNot(level->failLevelTxt ? level->failLevelTxt->text : ""));
     failed_ = true;
   }
 }
@@ -202,10 +225,11 @@ void Narrator::slip() {
   if (!level || !isShown(level->completePanel) || slipComplete_) return;
   auto details = level->completePanel->getComponentInChildren<slipDetails>();
   if (!details) return;
-  const std::pair<const char*, rk::Ref<rk::Text>> lines[] = {
-      {"date", details->dateTxt},       {"distance", details->distanceTxt},
-      {"passengers", details->passengerTxt}, {"fare", details->fareTxt},
-      {"time", details->timeTxt}};
+  const std::pair<const char*, rk::Ref<rk::Text>> lines[] = {{"date", details->dateTxt},
+                                                             {"distance", details->distanceTxt},
+                                                             {"passengers", details->passengerTxt},
+                                                             {"fare", details->fareTxt},
+                                                             {"time", details->timeTxt}};
   bool all = true;
   for (const auto& [name, text] : lines) {
     const std::string key = std::string("slip ") + name;

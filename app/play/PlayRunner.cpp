@@ -30,19 +30,26 @@ void selectCityLevel(int index) {
 
 const char* outcomeWord(LevelResult::Outcome o) {
   switch (o) {
-    case LevelResult::Outcome::won: return "won";
-    case LevelResult::Outcome::failed: return "failed";
-    case LevelResult::Outcome::timedOut: return "timed out";
-    case LevelResult::Outcome::locked: return "locked";
+    case LevelResult::Outcome::won:
+      return "won";
+    case LevelResult::Outcome::failed:
+      return "failed";
+    case LevelResult::Outcome::timedOut:
+      return "timed out";
+    case LevelResult::Outcome::locked:
+      return "locked";
   }
   return "";
 }
 
-std::string money(int amount) { return fmt::format("${}", amount); }
+std::string money(int amount) {
+  return fmt::format("${}", amount);
+}
 
 }  // namespace
 
-PlayRunner::PlayRunner(PlayOptions options, rk::KeyValueStore& store, std::FILE* out, std::FILE* err)
+PlayRunner::PlayRunner(PlayOptions options, rk::KeyValueStore& store, std::FILE* out,
+                       std::FILE* err)
     : options_(std::move(options)), store_(store), out_(out), err_(err) {}
 
 PlayRunner::~PlayRunner() = default;
@@ -56,8 +63,10 @@ bool PlayRunner::prepare() {
   auto read = readPlaySettings(settingsFile);
   for (const auto& e : read.errors) std::fprintf(err_, "error: %s\n", e.toString().c_str());
   if (!read.errors.empty()) {
-    std::fprintf(err_, "error: the play settings beside the scene (%s) are missing or wrong; nothing was played\n",
-                 settingsFile.c_str());
+    std::fprintf(
+        err_,
+        "error: the play settings beside the scene (%s) are missing or wrong; nothing was played\n",
+        settingsFile.c_str());
     return false;
   }
   settings_ = read.settings;
@@ -72,11 +81,14 @@ bool PlayRunner::prepare() {
   }
   const int unlocked = store_.getInt(key::levels);
   if (range_.first > unlocked && !options_.unlockFirst) {
-    std::fprintf(err_, "error: level %d is locked in this store (\"levels\" is %d); choose --levels %d or below\n",
-                 range_.first, unlocked, unlocked);
+    std::fprintf(
+        err_,
+        "error: level %d is locked in this store (\"levels\" is %d); choose --levels %d or below\n",
+        range_.first, unlocked, unlocked);
     return false;
   }
-  session_ = std::make_unique<session::HeadlessSession>(store_, "play", options_.frameSeconds, options_.seed);
+  session_ = std::make_unique<session::HeadlessSession>(store_, "play", options_.frameSeconds,
+                                                        options_.seed);
   std::vector<std::string> errors;
   if (!session_->boot(options_.sceneFile, session::VideoOutcome::finish, errors)) {
     for (const auto& e : errors) std::fprintf(err_, "error: %s\n", e.c_str());
@@ -118,17 +130,18 @@ LevelResult PlayRunner::play(int index) {
     return r;
   }
   rk::Engine& engine = session_->engine();
-  Narrator narrator(engine, store_, settings_.autopilot.gauge, [this](double t, const std::string& text) {
-    std::fprintf(out_, "  %7.2f s  %s\n", t, text.c_str());
-  });
+  Narrator narrator(engine, store_, settings_.autopilot.gauge,
+                    [this](double t, const std::string& text) {
+                      std::fprintf(out_, "  %7.2f s  %s\n", t, text.c_str());
+                    });
   narrator.tell("cash before: " + money(r.cashBefore));
   autopilot::Autopilot pilot(engine, settings_.autopilot);
   pilot.onPress = [&](const autopilot::Press& p) {
     // Both the pump's video and the continue panel's play a rewarded video.
-    if (p.role == autopilot::ButtonRole::video || p.role == autopilot::ButtonRole::next)
-      ++r.videos;
+    if (p.role == autopilot::ButtonRole::video || p.role == autopilot::ButtonRole::next) ++r.videos;
     narrator.tell(fmt::format("the driver taps \"{}\" ({})",
-                              autopilot::kButtonRoleNames[static_cast<std::size_t>(p.role)], p.path));
+                              autopilot::kButtonRoleNames[static_cast<std::size_t>(p.role)],
+                              p.path));
   };
   r.outcome = LevelResult::Outcome::timedOut;
   // Counted in frames: game time stands still while the game is paused.
@@ -137,8 +150,14 @@ LevelResult PlayRunner::play(int index) {
     pilot.update(options_.frameSeconds);
     session_->frame();
     narrator.watch();
-    if (narrator.slipComplete()) { r.outcome = LevelResult::Outcome::won; break; }
-    if (narrator.failed()) { r.outcome = LevelResult::Outcome::failed; break; }
+    if (narrator.slipComplete()) {
+      r.outcome = LevelResult::Outcome::won;
+      break;
+    }
+    if (narrator.failed()) {
+      r.outcome = LevelResult::Outcome::failed;
+      break;
+    }
   }
   if (r.outcome == LevelResult::Outcome::timedOut)
     narrator.tell(fmt::format("not finished within {:.0f} s: given up", options_.levelSeconds));

@@ -25,9 +25,9 @@ class HeadlessSession;
 namespace rickshaw::play {
 
 struct PlayOptions {
-  std::string sceneFile;              // found already (SceneLookup.h)
-  std::optional<LevelRange> levels;   // none: the play settings' levels, else all of the scene's
-  double levelSeconds = 900;          // simulated seconds a level may take before it is given up
+  std::string sceneFile;             // found already (SceneLookup.h)
+  std::optional<LevelRange> levels;  // none: the play settings' levels, else all of the scene's
+  double levelSeconds = 900;         // simulated seconds a level may take before it is given up
   // The store is a scratch one: a first level still locked in it is unlocked to start there.
   bool unlockFirst = false;
   std::uint64_t seed = 1;
@@ -40,8 +40,8 @@ struct LevelResult {
   Outcome outcome = Outcome::locked;
   double gameSeconds = 0;  // since the level loaded, when it ended
   std::optional<int> fare;
-  int refuelCost = 0;      // cash paid at pumps
-  int videos = 0;          // rewarded videos watched
+  int refuelCost = 0;  // cash paid at pumps
+  int videos = 0;      // rewarded videos watched
   int cashBefore = 0;
   int cashAfter = 0;
 };

@@ -20,18 +20,21 @@ PlaySettingsRead readPlaySettings(const std::string& path) {
   const auto json = rk::scene::readJson(path, rk::scene::diskReader());
   if (json.error) return r.errors.push_back(*json.error), r;
   const auto& root = json.root;
-  if (!root.is_object()) return error("", "expected an object, found " + rk::scene::describeJson(root)), r;
+  if (!root.is_object())
+    return error("", "expected an object, found " + rk::scene::describeJson(root)), r;
   for (const auto& [key, value] : root.items())
     if (key != "autopilot" && key != "levels")
       error("/" + key, "unknown key \"" + key + "\"; expected one of \"autopilot\", \"levels\"");
   if (!root.contains("autopilot"))
     error("", "missing \"autopilot\": the buttons and gauge the autopilot plays with");
   else
-    scenario::readAutopilotSettings(root["autopilot"], path, "/autopilot", r.settings.autopilot, r.errors);
+    scenario::readAutopilotSettings(root["autopilot"], path, "/autopilot", r.settings.autopilot,
+                                    r.errors);
   if (root.contains("levels")) {
     std::string why;
     if (!root["levels"].is_string())
-      error("/levels", "expected a string like \"0-9\", found " + rk::scene::describeJson(root["levels"]));
+      error("/levels",
+            "expected a string like \"0-9\", found " + rk::scene::describeJson(root["levels"]));
     else if (auto range = parseLevelRange(root["levels"].get<std::string>(), why))
       r.settings.levels = range;
     else

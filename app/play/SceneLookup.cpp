@@ -1,7 +1,8 @@
 #include "app/play/SceneLookup.h"
 
-#include <filesystem>
 #include <fmt/format.h>
+
+#include <filesystem>
 
 #include "engine/scene/JsonFile.h"
 
@@ -33,7 +34,8 @@ std::optional<std::string> findSceneFile(const std::string& path, const std::str
   const std::filesystem::path inSource = std::filesystem::path(sourceDir) / path;
   if (!std::filesystem::path(path).is_absolute() && std::filesystem::is_regular_file(inSource, ec))
     return inSource.lexically_normal().string();
-  why = fmt::format("no scene file \"{}\" (looked in the current folder and in {})", path, sourceDir);
+  why =
+      fmt::format("no scene file \"{}\" (looked in the current folder and in {})", path, sourceDir);
   return std::nullopt;
 }
 

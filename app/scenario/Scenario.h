@@ -28,15 +28,25 @@ struct Fact {
   std::string place;  // JSON pointer in the scenario file, for messages
 };
 
-struct Wait { double seconds = 0; };
-struct PressButton { std::string path; };
-struct PlaceInVolume { std::string volume; };
+struct Wait {
+  double seconds = 0;
+};
+struct PressButton {
+  std::string path;
+};
+struct PlaceInVolume {
+  std::string volume;
+};
 struct Drive {
   std::vector<Fact> until;
   double within = 0;
 };
-struct Expect { std::vector<Fact> facts; };
-struct Print { std::vector<Fact> facts; };
+struct Expect {
+  std::vector<Fact> facts;
+};
+struct Print {
+  std::vector<Fact> facts;
+};
 
 struct Step {
   std::variant<Wait, PressButton, PlaceInVolume, Drive, Expect, Print> action;

@@ -1,7 +1,8 @@
 #include "app/scenario/ScenarioReader.h"
 
-#include <filesystem>
 #include <fmt/format.h>
+
+#include <filesystem>
 
 #include "engine/scene/JsonValues.h"
 
@@ -28,10 +29,12 @@ class Parser {
 
   void top(const Json& root) {
     if (!root.is_object()) return error("", "expected an object, found " + describeJson(root));
-    unknownKeys(root, "", {"scene", "store", "selection", "videos", "frameSeconds", "autopilot",
-                           "steps"});
-    if (!root.contains("scene")) error("", "missing \"scene\": the scene file to load");
-    else sceneFile(root["scene"]);
+    unknownKeys(root, "",
+                {"scene", "store", "selection", "videos", "frameSeconds", "autopilot", "steps"});
+    if (!root.contains("scene"))
+      error("", "missing \"scene\": the scene file to load");
+    else
+      sceneFile(root["scene"]);
     if (root.contains("store")) store(root["store"], "/store");
     if (root.contains("selection")) selection(root["selection"], "/selection");
     if (root.contains("videos")) videos(root["videos"]);
@@ -40,7 +43,8 @@ class Parser {
     if (root.contains("autopilot")) autopilot(root["autopilot"], "/autopilot");
     if (!root.contains("steps")) return error("", "missing \"steps\": what the scenario does");
     const Json& steps = root["steps"];
-    if (!steps.is_array()) return error("/steps", "expected an array, found " + describeJson(steps));
+    if (!steps.is_array())
+      return error("/steps", "expected an array, found " + describeJson(steps));
     for (std::size_t i = 0; i < steps.size(); ++i) step(steps[i], pointerTo("/steps", i));
   }
 
@@ -54,8 +58,8 @@ class Parser {
   void unknownKeys(const Json& o, const std::string& at, const std::vector<std::string>& known) {
     for (const auto& [key, value] : o.items())
       if (std::find(known.begin(), known.end(), key) == known.end())
-        error(pointerTo(at, key), fmt::format("unknown key {}; expected one of {}", rk::scene::quoted(key),
-                                              oneOf(known)));
+        error(pointerTo(at, key), fmt::format("unknown key {}; expected one of {}",
+                                              rk::scene::quoted(key), oneOf(known)));
   }
   bool string(const Json& v, const std::string& at, std::string& out) {
     if (!v.is_string() || v.get<std::string>().empty()) {
@@ -109,7 +113,8 @@ class Parser {
   }
   void store(const Json& v, const std::string& at) {
     if (!object(v, at)) return;
-    for (const auto& [key, value] : v.items()) whole(value, pointerTo(at, key), r_.scenario.store[key]);
+    for (const auto& [key, value] : v.items())
+      whole(value, pointerTo(at, key), r_.scenario.store[key]);
   }
   void selection(const Json& v, const std::string& at) {
     if (!object(v, at)) return;
@@ -127,23 +132,28 @@ class Parser {
     if (!string(v, "/videos", kind)) return;
     const auto it = std::find(kinds.begin(), kinds.end(), kind);
     if (it == kinds.end())
-      return error("/videos", fmt::format("unknown {}; expected one of {}", rk::scene::quoted(kind), oneOf(kinds)));
+      return error("/videos", fmt::format("unknown {}; expected one of {}", rk::scene::quoted(kind),
+                                          oneOf(kinds)));
     r_.scenario.videos = static_cast<VideoOutcome>(it - kinds.begin());
   }
 
   void autopilot(const Json& v, const std::string& at) {
     if (!object(v, at)) return;
     auto& s = r_.scenario.autopilot;
-    unknownKeys(v, at, {"buttons", "gauge", "cruiseSpeed", "cornerSpeed", "refuelBelow",
-                        "skipIntro", "watchVideos"});
+    unknownKeys(v, at,
+                {"buttons", "gauge", "cruiseSpeed", "cornerSpeed", "refuelBelow", "skipIntro",
+                 "watchVideos"});
     if (v.contains("buttons")) buttons(v["buttons"], pointerTo(at, "buttons"));
     if (v.contains("gauge")) string(v["gauge"], pointerTo(at, "gauge"), s.gauge);
     double d = 0;
-    if (v.contains("cruiseSpeed") && number(v["cruiseSpeed"], pointerTo(at, "cruiseSpeed"), 1, 200, d))
+    if (v.contains("cruiseSpeed") &&
+        number(v["cruiseSpeed"], pointerTo(at, "cruiseSpeed"), 1, 200, d))
       s.cruiseSpeed = static_cast<float>(d);
-    if (v.contains("cornerSpeed") && number(v["cornerSpeed"], pointerTo(at, "cornerSpeed"), 1, 200, d))
+    if (v.contains("cornerSpeed") &&
+        number(v["cornerSpeed"], pointerTo(at, "cornerSpeed"), 1, 200, d))
       s.cornerSpeed = static_cast<float>(d);
-    if (v.contains("refuelBelow") && number(v["refuelBelow"], pointerTo(at, "refuelBelow"), 0, 1, d))
+    if (v.contains("refuelBelow") &&
+        number(v["refuelBelow"], pointerTo(at, "refuelBelow"), 0, 1, d))
       s.refuelBelow = static_cast<float>(d);
     if (v.contains("skipIntro")) boolean(v["skipIntro"], pointerTo(at, "skipIntro"), s.skipIntro);
     if (v.contains("watchVideos"))
@@ -170,9 +180,10 @@ class Parser {
 
   void step(const Json& v, const std::string& at) {
     if (!object(v, at)) return;
-    static const std::vector<std::string> actions = {"wait", "press", "place", "drive", "expect",
-                                                     "print"};
-    if (v.size() != 1 || std::find(actions.begin(), actions.end(), v.begin().key()) == actions.end()) {
+    static const std::vector<std::string> actions = {"wait",  "press",  "place",
+                                                     "drive", "expect", "print"};
+    if (v.size() != 1 ||
+        std::find(actions.begin(), actions.end(), v.begin().key()) == actions.end()) {
       unknownKeys(v, at, actions);
       if (v.size() != 1) error(at, "expected exactly one action, one of " + oneOf(actions));
       return;
@@ -200,8 +211,10 @@ class Parser {
     } else {
       std::vector<Fact> facts;
       if (!factList(arg, here, action == "expect", facts)) return;
-      if (action == "expect") s.action = Expect{std::move(facts)};
-      else s.action = Print{std::move(facts)};
+      if (action == "expect")
+        s.action = Expect{std::move(facts)};
+      else
+        s.action = Print{std::move(facts)};
     }
     r_.scenario.steps.push_back(std::move(s));
   }
@@ -209,10 +222,14 @@ class Parser {
     if (!object(v, at)) return false;
     unknownKeys(v, at, {"until", "within"});
     const std::size_t before = r_.errors.size();
-    if (!v.contains("within")) error(at, "missing \"within\": the most seconds to drive");
-    else number(v["within"], pointerTo(at, "within"), 0.001, kLongestWait, d.within);
-    if (!v.contains("until")) error(at, "missing \"until\": the facts that end the drive");
-    else factList(v["until"], pointerTo(at, "until"), true, d.until);
+    if (!v.contains("within"))
+      error(at, "missing \"within\": the most seconds to drive");
+    else
+      number(v["within"], pointerTo(at, "within"), 0.001, kLongestWait, d.within);
+    if (!v.contains("until"))
+      error(at, "missing \"until\": the facts that end the drive");
+    else
+      factList(v["until"], pointerTo(at, "until"), true, d.until);
     return r_.errors.size() == before;
   }
   // One fact, or an array of them.
@@ -241,8 +258,8 @@ struct SubjectInfo {
   bool named;  // takes a key or path; otherwise `true`
 };
 constexpr SubjectInfo kSubjects[] = {
-    {"stored", Fact::Subject::stored, true}, {"shown", Fact::Subject::shown, true},
-    {"text", Fact::Subject::text, true},     {"gauge", Fact::Subject::gauge, false},
+    {"stored", Fact::Subject::stored, true},  {"shown", Fact::Subject::shown, true},
+    {"text", Fact::Subject::text, true},      {"gauge", Fact::Subject::gauge, false},
     {"events", Fact::Subject::events, false}, {"inside", Fact::Subject::inside, true},
     {"speed", Fact::Subject::speed, false},
 };
@@ -279,7 +296,8 @@ void Parser::fact(const Json& v, const std::string& at, bool checked, std::vecto
 void Parser::comparison(const Json& v, const std::string& at, bool checked, Fact& f) {
   int given = 0;
   for (const char* k : {"is", "atLeast", "atMost", "includes"}) given += v.contains(k) ? 1 : 0;
-  if (given > 1) return error(at, "expected one comparison: \"is\", \"atLeast\", \"atMost\" or \"includes\"");
+  if (given > 1)
+    return error(at, "expected one comparison: \"is\", \"atLeast\", \"atMost\" or \"includes\"");
   using S = Fact::Subject;
   const bool numeric = f.subject == S::stored || f.subject == S::gauge || f.subject == S::speed;
   if (given == 0) {
@@ -289,19 +307,23 @@ void Parser::comparison(const Json& v, const std::string& at, bool checked, Fact
       return;
     }
     return error(at, "expected what it should be: \"is\"" +
-                         std::string(numeric ? ", \"atLeast\" or \"atMost\"" :
-                                     f.subject == S::events ? " or \"includes\"" : ""));
+                         std::string(numeric                  ? ", \"atLeast\" or \"atMost\""
+                                     : f.subject == S::events ? " or \"includes\""
+                                                              : ""));
   }
   if (!checked) return error(at, "a printed fact takes no comparison");
   for (const char* k : {"atLeast", "atMost"})
     if (v.contains(k)) {
-      if (!numeric) return error(pointerTo(at, k), fmt::format("{} compares numbers only", rk::scene::quoted(k)));
+      if (!numeric)
+        return error(pointerTo(at, k),
+                     fmt::format("{} compares numbers only", rk::scene::quoted(k)));
       f.compare = k == std::string("atLeast") ? Fact::Compare::atLeast : Fact::Compare::atMost;
       number(v[k], pointerTo(at, k), -1e9, 1e9, f.number);
       return;
     }
   if (v.contains("includes")) {
-    if (f.subject != S::events) return error(pointerTo(at, "includes"), "\"includes\" is for events only");
+    if (f.subject != S::events)
+      return error(pointerTo(at, "includes"), "\"includes\" is for events only");
     f.compare = Fact::Compare::includes;
     string(v["includes"], pointerTo(at, "includes"), f.text);
     return;
@@ -327,8 +349,10 @@ void Parser::comparison(const Json& v, const std::string& at, bool checked, Fact
 ReadResult parsed(const std::string& path, const rk::scene::JsonFile& json) {
   ReadResult r;
   r.scenario.file = path;
-  if (json.error) r.errors.push_back(*json.error);
-  else Parser(r).top(json.root);
+  if (json.error)
+    r.errors.push_back(*json.error);
+  else
+    Parser(r).top(json.root);
   return r;
 }
 
@@ -341,7 +365,7 @@ const std::vector<std::string>& levelSlotNames() {
 }
 
 const std::vector<std::string>& flagNames() {
-  static const std::vector<std::string> names = {"isNext",      "freeMode",   "highwayFreeMode",
+  static const std::vector<std::string> names = {"isNext",      "freeMode",    "highwayFreeMode",
                                                  "offroadMode", "highwayMode", "multiPlayerMode",
                                                  "isRestart"};
   return names;

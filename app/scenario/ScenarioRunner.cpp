@@ -1,11 +1,12 @@
 #include "app/scenario/ScenarioRunner.h"
 
-#include <cmath>
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "app/scenario/ScenarioReader.h"
-#include "autopilot/Autopilot.h"
 #include "app/session/HeadlessSession.h"
+#include "autopilot/Autopilot.h"
 #include "engine/SqliteStore.h"
 #include "engine/scene/SceneError.h"
 #include "level/gameplay.h"
@@ -17,7 +18,6 @@
 
 namespace rickshaw::scenario {
 
-
 namespace {
 
 constexpr double kSameNumber = 1e-3;  // "is" on numbers: gauges and speeds are not exact
@@ -26,9 +26,9 @@ constexpr double kSameNumber = 1e-3;  // "is" on numbers: gauges and speeds are 
 void applySelection(const Scenario& s) {
   int* const slots[] = {&menuManager::levelNum, &menuManager::highwayLevelNum,
                         &menuManager::offroadLevelNum, &menuManager::multiPlayerLevelNum};
-  bool* const flags[] = {&menuManager::isNext,      &menuManager::freeMode,
+  bool* const flags[] = {&menuManager::isNext,          &menuManager::freeMode,
                          &menuManager::highwayFreeMode, &menuManager::offroadMode,
-                         &menuManager::highwayMode, &menuManager::multiPlayerMode,
+                         &menuManager::highwayMode,     &menuManager::multiPlayerMode,
                          &gameplay::isRestart};
   for (std::size_t i = 0; i < std::size(slots); ++i) {
     const auto it = s.levelSlots.find(levelSlotNames()[i]);
@@ -40,7 +40,9 @@ void applySelection(const Scenario& s) {
   }
 }
 
-std::string number(double v) { return fmt::format("{:.6g}", v); }
+std::string number(double v) {
+  return fmt::format("{:.6g}", v);
+}
 
 std::string listed(const std::vector<std::string>& names) {
   std::string out;
@@ -50,13 +52,20 @@ std::string listed(const std::vector<std::string>& names) {
 
 std::string subjectWords(const Fact& f) {
   switch (f.subject) {
-    case Fact::Subject::stored: return "stored " + rk::scene::quoted(f.name);
-    case Fact::Subject::shown: return "'" + f.name + "'";
-    case Fact::Subject::text: return "text of '" + f.name + "'";
-    case Fact::Subject::gauge: return "the fuel gauge";
-    case Fact::Subject::events: return "the analytics events";
-    case Fact::Subject::inside: return "the rickshaw in '" + f.name + "'";
-    case Fact::Subject::speed: return "the speed (km/h)";
+    case Fact::Subject::stored:
+      return "stored " + rk::scene::quoted(f.name);
+    case Fact::Subject::shown:
+      return "'" + f.name + "'";
+    case Fact::Subject::text:
+      return "text of '" + f.name + "'";
+    case Fact::Subject::gauge:
+      return "the fuel gauge";
+    case Fact::Subject::events:
+      return "the analytics events";
+    case Fact::Subject::inside:
+      return "the rickshaw in '" + f.name + "'";
+    case Fact::Subject::speed:
+      return "the speed (km/h)";
   }
   return {};
 }
@@ -64,11 +73,15 @@ std::string subjectWords(const Fact& f) {
 std::string expectedWords(const Fact& f) {
   using S = Fact::Subject;
   switch (f.compare) {
-    case Fact::Compare::atLeast: return "at least " + number(f.number);
-    case Fact::Compare::atMost: return "at most " + number(f.number);
-    case Fact::Compare::includes: return "to include " + rk::scene::quoted(f.text);
+    case Fact::Compare::atLeast:
+      return "at least " + number(f.number);
+    case Fact::Compare::atMost:
+      return "at most " + number(f.number);
+    case Fact::Compare::includes:
+      return "to include " + rk::scene::quoted(f.text);
     case Fact::Compare::none:
-    case Fact::Compare::is: break;
+    case Fact::Compare::is:
+      break;
   }
   if (f.subject == S::shown) return f.flag ? "shown" : "hidden";
   if (f.subject == S::inside) return f.flag ? "inside" : "outside";
@@ -87,7 +100,9 @@ ScenarioRunner::~ScenarioRunner() {
   session_.reset();
 }
 
-rk::Engine& ScenarioRunner::engine() { return session_->engine(); }
+rk::Engine& ScenarioRunner::engine() {
+  return session_->engine();
+}
 
 void ScenarioRunner::fail(const std::string& place, const std::string& message) {
   std::fprintf(err_, "%s\n",
@@ -98,9 +113,12 @@ bool ScenarioRunner::setUp() {
   store_ = std::make_unique<rk::MemoryStore>();
   for (const auto& [key, value] : scenario_.store) store_->setInt(key, value);
   applySelection(scenario_);
-  session_ = std::make_unique<session::HeadlessSession>(*store_, "scenario", scenario_.frameSeconds);
-  if (std::vector<std::string> errors; !session_->boot(scenario_.sceneFile, scenario_.videos, errors)) {
-    for (std::size_t i = 0; i + 1 < errors.size(); ++i) std::fprintf(err_, "%s\n", errors[i].c_str());
+  session_ =
+      std::make_unique<session::HeadlessSession>(*store_, "scenario", scenario_.frameSeconds);
+  if (std::vector<std::string> errors;
+      !session_->boot(scenario_.sceneFile, scenario_.videos, errors)) {
+    for (std::size_t i = 0; i + 1 < errors.size(); ++i)
+      std::fprintf(err_, "%s\n", errors[i].c_str());
     fail("/scene", errors.empty() ? "the scene does not load" : errors.back());
     return false;
   }
@@ -122,7 +140,9 @@ int ScenarioRunner::run() {
 }
 
 // A rewarded video plays out (or is skipped) as the scenario says.
-void ScenarioRunner::frame() { session_->frame(); }
+void ScenarioRunner::frame() {
+  session_->frame();
+}
 
 bool ScenarioRunner::perform(const Step& step) {
   const auto& a = step.action;
@@ -132,7 +152,8 @@ bool ScenarioRunner::perform(const Step& step) {
     return true;
   }
   if (const auto* p = std::get_if<PressButton>(&a)) return press(*p, step.place + "/press");
-  if (const auto* p = std::get_if<PlaceInVolume>(&a)) return placeRickshaw(*p, step.place + "/place");
+  if (const auto* p = std::get_if<PlaceInVolume>(&a))
+    return placeRickshaw(*p, step.place + "/place");
   if (const auto* d = std::get_if<Drive>(&a)) return drive(*d, step.place + "/drive");
   if (const auto* e = std::get_if<Expect>(&a)) return expect(*e);
   print(std::get<Print>(a));
@@ -190,7 +211,8 @@ bool ScenarioRunner::expect(const Expect& e) {
   bool good = true;
   for (const Fact& f : e.facts)
     if (std::string found; !holds(f, found)) {
-      fail(f.place, fmt::format("{}: expected {}, found {}", subjectWords(f), expectedWords(f), found));
+      fail(f.place,
+           fmt::format("{}: expected {}, found {}", subjectWords(f), expectedWords(f), found));
       good = false;
     }
   return good;
@@ -209,13 +231,17 @@ bool ScenarioRunner::holds(const Fact& f, std::string& found) {
   const auto compareNumber = [&](double v) {
     found = number(v);
     switch (f.compare) {
-      case Fact::Compare::atLeast: return v >= f.number;
-      case Fact::Compare::atMost: return v <= f.number;
-      default: return std::abs(v - f.number) < kSameNumber;
+      case Fact::Compare::atLeast:
+        return v >= f.number;
+      case Fact::Compare::atMost:
+        return v <= f.number;
+      default:
+        return std::abs(v - f.number) < kSameNumber;
     }
   };
   switch (f.subject) {
-    case S::stored: return compareNumber(store_->getInt(f.name));
+    case S::stored:
+      return compareNumber(store_->getInt(f.name));
     case S::shown: {
       auto o = engine().findByPath(f.name);
       const bool shown = o && o->activeInHierarchy();
@@ -231,7 +257,8 @@ bool ScenarioRunner::holds(const Fact& f, std::string& found) {
     }
     case S::gauge: {
       std::optional<float> fill = pilot_->gauge();
-      if (!fill && scenario_.autopilot.gauge.empty() && gameplay::instace && gameplay::instace->fuelImg)
+      if (!fill && scenario_.autopilot.gauge.empty() && gameplay::instace &&
+          gameplay::instace->fuelImg)
         fill = gameplay::instace->fuelImg->fillAmount;
       if (!fill) return found = "no fuel gauge shown", false;
       return compareNumber(*fill);
@@ -251,9 +278,10 @@ bool ScenarioRunner::holds(const Fact& f, std::string& found) {
       if (!vehicle) return found = "no rickshaw being driven", false;
       const rk::Transform& t = volume->transform();
       const rk::Vec3 local =
-          glm::inverse(t.rotation()) * (vehicle->transform().position() - t.position()) - box->center;
-      const bool in = std::abs(local.x) <= box->size.x / 2 && std::abs(local.y) <= box->size.y / 2 &&
-                      std::abs(local.z) <= box->size.z / 2;
+          glm::inverse(t.rotation()) * (vehicle->transform().position() - t.position()) -
+          box->center;
+      const bool in = std::abs(local.x) <= box->size.x / 2 &&
+                      std::abs(local.y) <= box->size.y / 2 && std::abs(local.z) <= box->size.z / 2;
       found = in ? "inside" : "outside";
       return in == f.flag;
     }

@@ -1,8 +1,8 @@
 #include "app/session/HeadlessSession.h"
 
+#include <fmt/format.h>
 #include <unistd.h>
 
-#include <fmt/format.h>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -27,8 +27,8 @@ std::string sceneNameOf(const std::string& file) {
   return std::filesystem::path(file).stem().string();
 }
 
-HeadlessSession::HeadlessSession(rk::KeyValueStore& store, const std::string& tag, double frameSeconds,
-                                 std::uint64_t seed) {
+HeadlessSession::HeadlessSession(rk::KeyValueStore& store, const std::string& tag,
+                                 double frameSeconds, std::uint64_t seed) {
   static int sessions = 0;
   folder_ = std::filesystem::temp_directory_path() /
             fmt::format("rickshaw-{}-{}-{}", tag, static_cast<long>(::getpid()), ++sessions);
@@ -57,9 +57,8 @@ bool HeadlessSession::boot(const std::string& sceneFile, VideoOutcome videos,
     return false;
   }
   sceneName_ = sceneNameOf(sceneFile);
-  engine_->scenes().add(kBootScene, [](rk::Engine& e) {
-    e.createObject("AdsManager").addComponent<AdsManager>();
-  });
+  engine_->scenes().add(
+      kBootScene, [](rk::Engine& e) { e.createObject("AdsManager").addComponent<AdsManager>(); });
   engine_->scenes().add(sceneName_, source);
   if (!engine_->start(kBootScene)) {
     errors.push_back("the engine did not start");

@@ -33,7 +33,7 @@ class NavigationWorld final : public ComponentListener {
  private:
   struct Walker {
     Ref<NavAgent> agent;
-    std::vector<Vec3> corners;  // the path still ahead, ending at its last point
+    std::vector<Vec3> corners;                  // the path still ahead, ending at its last point
     std::uint64_t version = ~std::uint64_t{0};  // transform version after our last move
     bool planned = false;
   };

@@ -7,8 +7,12 @@
 
 namespace rk {
 
-inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
-inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline btVector3 toBt(Vec3 v) {
+  return {v.x, v.y, v.z};
+}
+inline btQuaternion toBt(Quat q) {
+  return {q.x, q.y, q.z, q.w};
+}
 inline Vec3 fromBt(const btVector3& v) {
   return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
 }

@@ -12,14 +12,14 @@ namespace {
 // never eats the whole box.
 constexpr float kMargin = 0.04f;
 
-std::unique_ptr<btCollisionShape> boxShape(const BoxCollider& box, Vec3 scale,
-                                           btTransform& offset, std::string& error) {
+std::unique_ptr<btCollisionShape> boxShape(const BoxCollider& box, Vec3 scale, btTransform& offset,
+                                           std::string& error) {
   const Vec3 half = glm::abs(box.size * scale) * 0.5f;
   if (!(half.x > 0 && half.y > 0 && half.z > 0)) {
-    error = fmt::format("the BoxCollider on '{}' has size ({}, {}, {}) at scale ({}, {}, {}); "
-                        "every side must be above 0 m",
-                        box.object().path(), box.size.x, box.size.y, box.size.z, scale.x,
-                        scale.y, scale.z);
+    error = fmt::format(
+        "the BoxCollider on '{}' has size ({}, {}, {}) at scale ({}, {}, {}); "
+        "every side must be above 0 m",
+        box.object().path(), box.size.x, box.size.y, box.size.z, scale.x, scale.y, scale.z);
     return nullptr;
   }
   auto shape = std::make_unique<btBoxShape>(toBt(half));
@@ -31,17 +31,19 @@ std::unique_ptr<btCollisionShape> boxShape(const BoxCollider& box, Vec3 scale,
 bool validMesh(const MeshCollider& mesh, std::string& error) {
   const auto where = [&] { return fmt::format("the MeshCollider on '{}'", mesh.object().path()); };
   if (mesh.triangles.empty() || mesh.triangles.size() % 3 != 0) {
-    error = fmt::format("{} has {} triangle indices; it needs three per triangle and at least one "
-                        "triangle",
-                        where(), mesh.triangles.size());
+    error = fmt::format(
+        "{} has {} triangle indices; it needs three per triangle and at least one "
+        "triangle",
+        where(), mesh.triangles.size());
     return false;
   }
   for (std::size_t i = 0; i < mesh.triangles.size(); ++i) {
     const int v = mesh.triangles[i];
     if (v < 0 || static_cast<std::size_t>(v) >= mesh.vertices.size()) {
-      error = fmt::format("{}: triangle index {} (at position {}) names no vertex; there are {} "
-                          "vertices",
-                          where(), v, i, mesh.vertices.size());
+      error = fmt::format(
+          "{}: triangle index {} (at position {}) names no vertex; there are {} "
+          "vertices",
+          where(), v, i, mesh.vertices.size());
       return false;
     }
   }

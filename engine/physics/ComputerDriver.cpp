@@ -14,9 +14,10 @@ void ComputerDriver::drive(VehicleController& vehicle) {
   VehicleControls& c = vehicle.controls;
   if (waypoints.empty()) {
     if (!warned_)
-      engine().log().error(fmt::format("the ComputerDriver on '{}' has no waypoints; it holds the "
-                                       "vehicle still",
-                                       object().path()));
+      engine().log().error(
+          fmt::format("the ComputerDriver on '{}' has no waypoints; it holds the "
+                      "vehicle still",
+                      object().path()));
     warned_ = true;
     c = {.throttle = 0, .steering = 0, .handbrake = 1};
     return;

@@ -10,7 +10,9 @@ namespace {
 bool before(const ContactPair& x, const ContactPair& y) {
   return x.a != y.a ? x.a < y.a : x.b < y.b;
 }
-bool same(const ContactPair& x, const ContactPair& y) { return x.a == y.a && x.b == y.b; }
+bool same(const ContactPair& x, const ContactPair& y) {
+  return x.a == y.a && x.b == y.b;
+}
 
 bool inWorld(const Collider* c) {
   return c && c->enabled() && c->object().activeInHierarchy() && !c->object().destroyRequested();
@@ -24,10 +26,18 @@ void notify(ContactEvents::Kind kind, Collider& self, Collider& other, const Con
     Behaviour* b = ref.get();
     if (!b || !b->isActiveAndEnabled()) continue;
     switch (kind) {
-      case ContactEvents::Kind::TriggerEnter: b->onTriggerEnter(other); break;
-      case ContactEvents::Kind::TriggerStay: b->onTriggerStay(other); break;
-      case ContactEvents::Kind::TriggerExit: b->onTriggerExit(other); break;
-      case ContactEvents::Kind::CollisionEnter: b->onCollisionEnter(collision); break;
+      case ContactEvents::Kind::TriggerEnter:
+        b->onTriggerEnter(other);
+        break;
+      case ContactEvents::Kind::TriggerStay:
+        b->onTriggerStay(other);
+        break;
+      case ContactEvents::Kind::TriggerExit:
+        b->onTriggerExit(other);
+        break;
+      case ContactEvents::Kind::CollisionEnter:
+        b->onCollisionEnter(collision);
+        break;
     }
   }
 }
@@ -46,8 +56,10 @@ const std::vector<ContactEvents::Event>& ContactEvents::update(std::vector<Conta
     }
     const bool continuing = was != last_.end() && same(*was, now);
     if (continuing) ++was;
-    if (now.trigger) events_.push_back({continuing ? Kind::TriggerStay : Kind::TriggerEnter, now});
-    else if (!continuing) events_.push_back({Kind::CollisionEnter, now});
+    if (now.trigger)
+      events_.push_back({continuing ? Kind::TriggerStay : Kind::TriggerEnter, now});
+    else if (!continuing)
+      events_.push_back({Kind::CollisionEnter, now});
   }
   for (; was != last_.end(); ++was)
     if (was->trigger) events_.push_back({Kind::TriggerExit, *was});

@@ -14,9 +14,9 @@ namespace rk {
 struct ContactPair {
   std::uint64_t a = 0, b = 0;  // registration numbers of the two colliders, a < b
   Ref<Collider> colliderA, colliderB;
-  bool trigger = false;      // at least one of the two is a trigger
-  Vec3 point{0, 0, 0};       // world, a solid contact's first point
-  Vec3 normalOnB{0, 0, 0};   // points from B toward A
+  bool trigger = false;     // at least one of the two is a trigger
+  Vec3 point{0, 0, 0};      // world, a solid contact's first point
+  Vec3 normalOnB{0, 0, 0};  // points from B toward A
 };
 
 class ContactEvents {

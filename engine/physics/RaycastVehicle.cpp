@@ -9,11 +9,11 @@
 namespace rk {
 namespace {
 
-constexpr float kGravity = 9.81f;        // m/s²
-constexpr float kRollingDrag = 0.4f;     // m/s² of slowing when nothing drives the wheels
-constexpr float kTaper = 5;              // km/h below a top speed where the drive fades out
-constexpr float kSteerRate = 150;        // degrees per second the front wheel turns
-constexpr float kRollInfluence = 0.1f;   // share of the tyres' side force that rolls the body
+constexpr float kGravity = 9.81f;            // m/s²
+constexpr float kRollingDrag = 0.4f;         // m/s² of slowing when nothing drives the wheels
+constexpr float kTaper = 5;                  // km/h below a top speed where the drive fades out
+constexpr float kSteerRate = 150;            // degrees per second the front wheel turns
+constexpr float kRollInfluence = 0.1f;       // share of the tyres' side force that rolls the body
 constexpr float kCompressionDamping = 0.3f;  // fractions of critical damping
 constexpr float kReboundDamping = 0.5f;
 constexpr float kKmhPerMs = 3.6f;
@@ -59,7 +59,9 @@ RaycastVehicle::RaycastVehicle(btDynamicsWorld& world, btRigidBody& chassis,
   world_.addAction(vehicle_.get());
 }
 
-RaycastVehicle::~RaycastVehicle() { world_.removeAction(vehicle_.get()); }
+RaycastVehicle::~RaycastVehicle() {
+  world_.removeAction(vehicle_.get());
+}
 
 bool RaycastVehicle::sameLayout(const VehicleController& v) const {
   return layout_[0] == v.frontWheel && layout_[1] == v.rearLeftWheel &&
@@ -108,11 +110,15 @@ void RaycastVehicle::applyControls(const VehicleController& v, float mass, float
   float drive = 0;  // share of full acceleration, negative backwards
   float brake = 0;  // share of full braking
   if (v.engineRunning && throttle > 0) {
-    if (speed < -1) brake = throttle;  // still rolling back: brake first
-    else drive = throttle * std::clamp((v.maxSpeed - speed) / kTaper, 0.0f, 1.0f);
+    if (speed < -1)
+      brake = throttle;  // still rolling back: brake first
+    else
+      drive = throttle * std::clamp((v.maxSpeed - speed) / kTaper, 0.0f, 1.0f);
   } else if (v.engineRunning && throttle < 0) {
-    if (speed > 1) brake = -throttle;
-    else drive = throttle * std::clamp((v.reverseSpeed + speed) / kTaper, 0.0f, 1.0f);
+    if (speed > 1)
+      brake = -throttle;
+    else
+      drive = throttle * std::clamp((v.reverseSpeed + speed) / kTaper, 0.0f, 1.0f);
   }
   drive *= 1 - handbrake;
   brake = std::max(brake, handbrake);

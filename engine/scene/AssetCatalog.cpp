@@ -9,14 +9,15 @@
 namespace rk::scene {
 namespace {
 
-constexpr AssetKind kSections[] = {AssetKind::Textures,   AssetKind::Sprites,
-                                   AssetKind::Materials,  AssetKind::AudioClips,
-                                   AssetKind::AnimatorStates, AssetKind::Fonts,
-                                   AssetKind::Meshes};
+constexpr AssetKind kSections[] = {
+    AssetKind::Textures,       AssetKind::Sprites, AssetKind::Materials, AssetKind::AudioClips,
+    AssetKind::AnimatorStates, AssetKind::Fonts,   AssetKind::Meshes};
 
 constexpr const char* kPrimitives[] = {"cube", "sphere", "cylinder", "capsule", "plane", "quad"};
 
-std::size_t slot(AssetKind kind) { return static_cast<std::size_t>(kind); }
+std::size_t slot(AssetKind kind) {
+  return static_cast<std::size_t>(kind);
+}
 
 std::string checkFileEntry(const Json& v) {
   if (!v.is_object() || !v.contains("file") || !v["file"].is_string())
@@ -26,12 +27,14 @@ std::string checkFileEntry(const Json& v) {
 }
 
 std::string checkStates(const Json& v) {
-  if (!v.is_array()) return fmt::format("expected an array of state names, found {}", describeJson(v));
+  if (!v.is_array())
+    return fmt::format("expected an array of state names, found {}", describeJson(v));
   for (std::size_t i = 0; i < v.size(); ++i) {
     if (!v[i].is_string())
       return fmt::format("state {}: expected a name, found {}", i, describeJson(v[i]));
     for (std::size_t j = 0; j < i; ++j)
-      if (v[j] == v[i]) return fmt::format("state {} is listed twice", quoted(v[i].get<std::string>()));
+      if (v[j] == v[i])
+        return fmt::format("state {} is listed twice", quoted(v[i].get<std::string>()));
   }
   return {};
 }
@@ -40,28 +43,44 @@ std::string checkStates(const Json& v) {
 
 const char* AssetCatalog::sectionName(AssetKind kind) {
   switch (kind) {
-    case AssetKind::Textures: return "textures";
-    case AssetKind::Sprites: return "sprites";
-    case AssetKind::Materials: return "materials";
-    case AssetKind::AudioClips: return "audioClips";
-    case AssetKind::AnimatorStates: return "animatorStates";
-    case AssetKind::Fonts: return "fonts";
-    case AssetKind::Meshes: return "meshes";
-    case AssetKind::None: break;
+    case AssetKind::Textures:
+      return "textures";
+    case AssetKind::Sprites:
+      return "sprites";
+    case AssetKind::Materials:
+      return "materials";
+    case AssetKind::AudioClips:
+      return "audioClips";
+    case AssetKind::AnimatorStates:
+      return "animatorStates";
+    case AssetKind::Fonts:
+      return "fonts";
+    case AssetKind::Meshes:
+      return "meshes";
+    case AssetKind::None:
+      break;
   }
   return "asset";
 }
 
 const char* AssetCatalog::singularName(AssetKind kind) {
   switch (kind) {
-    case AssetKind::Textures: return "texture";
-    case AssetKind::Sprites: return "sprite";
-    case AssetKind::Materials: return "material";
-    case AssetKind::AudioClips: return "audio clip";
-    case AssetKind::AnimatorStates: return "animator state set";
-    case AssetKind::Fonts: return "font";
-    case AssetKind::Meshes: return "mesh";
-    case AssetKind::None: break;
+    case AssetKind::Textures:
+      return "texture";
+    case AssetKind::Sprites:
+      return "sprite";
+    case AssetKind::Materials:
+      return "material";
+    case AssetKind::AudioClips:
+      return "audio clip";
+    case AssetKind::AnimatorStates:
+      return "animator state set";
+    case AssetKind::Fonts:
+      return "font";
+    case AssetKind::Meshes:
+      return "mesh";
+    case AssetKind::None:
+      break;
   }
   return "asset";
 }
@@ -85,8 +104,8 @@ void AssetCatalog::add(const Json& sections, const std::string& file, const std:
       continue;
     }
     if (!it.value().is_object()) {
-      errors.push_back({file, at, "", "", "expected an object of named assets, found " +
-                                              describeJson(it.value())});
+      errors.push_back({file, at, "", "",
+                        "expected an object of named assets, found " + describeJson(it.value())});
       continue;
     }
     for (auto e = it.value().begin(); e != it.value().end(); ++e)
@@ -94,8 +113,8 @@ void AssetCatalog::add(const Json& sections, const std::string& file, const std:
   }
 }
 
-void AssetCatalog::addEntry(AssetKind kind, const std::string& name, const Json& value,
-                            Entry where, std::vector<SceneError>& errors) {
+void AssetCatalog::addEntry(AssetKind kind, const std::string& name, const Json& value, Entry where,
+                            std::vector<SceneError>& errors) {
   auto& section = entries_[slot(kind)];
   if (auto old = section.find(name); old != section.end()) {
     errors.push_back({where.file, where.pointer, "", "",
@@ -107,21 +126,29 @@ void AssetCatalog::addEntry(AssetKind kind, const std::string& name, const Json&
   switch (kind) {
     case AssetKind::Textures:
     case AssetKind::AudioClips:
-    case AssetKind::Fonts: problem = checkFileEntry(value); break;
+    case AssetKind::Fonts:
+      problem = checkFileEntry(value);
+      break;
     case AssetKind::AnimatorStates:
       problem = checkStates(value);
       if (problem.empty()) animatorStates_[name] = value.get<std::vector<std::string>>();
       break;
-    case AssetKind::Meshes: problem = checkMesh(value); break;
-    case AssetKind::Materials: problem = readMaterial(name, value, where); break;
+    case AssetKind::Meshes:
+      problem = checkMesh(value);
+      break;
+    case AssetKind::Materials:
+      problem = readMaterial(name, value, where);
+      break;
     case AssetKind::Sprites:
       if (!value.is_object() || !value.contains("texture") || !value["texture"].is_string())
         problem = "expected {\"texture\": \"...\"}, found " + describeJson(value);
       else if (const auto* k = unknownKey(value, {"texture", "rect"}))
         problem = "unknown key " + quoted(*k);
-      else where.uses = value["texture"].get<std::string>();
+      else
+        where.uses = value["texture"].get<std::string>();
       break;
-    case AssetKind::None: break;
+    case AssetKind::None:
+      break;
   }
   if (!problem.empty())
     errors.push_back({where.file, where.pointer, "", "",
@@ -144,16 +171,19 @@ std::string AssetCatalog::readMaterial(const std::string& name, const Json& valu
     if (auto e = readVec2(value["mainTextureOffset"], m.mainTextureOffset); !e.empty())
       return "mainTextureOffset: " + e;
   if (value.contains("colors")) {
-    if (!value["colors"].is_object()) return "colors: expected an object, found " + describeJson(value["colors"]);
+    if (!value["colors"].is_object())
+      return "colors: expected an object, found " + describeJson(value["colors"]);
     for (auto it = value["colors"].begin(); it != value["colors"].end(); ++it)
       if (auto e = readColor(it.value(), m.colors[it.key()]); !e.empty())
         return fmt::format("colors.{}: {}", it.key(), e);
   }
   if (value.contains("floats")) {
-    if (!value["floats"].is_object()) return "floats: expected an object, found " + describeJson(value["floats"]);
+    if (!value["floats"].is_object())
+      return "floats: expected an object, found " + describeJson(value["floats"]);
     for (auto it = value["floats"].begin(); it != value["floats"].end(); ++it) {
       double d = 0;
-      if (auto e = readFloat(it.value(), d); !e.empty()) return fmt::format("floats.{}: {}", it.key(), e);
+      if (auto e = readFloat(it.value(), d); !e.empty())
+        return fmt::format("floats.{}: {}", it.key(), e);
       m.floats[it.key()] = static_cast<float>(d);
     }
   }
@@ -171,9 +201,10 @@ std::string AssetCatalog::checkMesh(const Json& value) {
     return "primitive: expected one of cube, sphere, cylinder, capsule, plane, quad; found " +
            describeJson(p);
   }
-  if (const auto* k = unknownKey(value, {"vertices", "triangles"})) return "unknown key " + quoted(*k);
-  if (!value.contains("vertices") || !value["vertices"].is_array() || !value.contains("triangles") ||
-      !value["triangles"].is_array())
+  if (const auto* k = unknownKey(value, {"vertices", "triangles"}))
+    return "unknown key " + quoted(*k);
+  if (!value.contains("vertices") || !value["vertices"].is_array() ||
+      !value.contains("triangles") || !value["triangles"].is_array())
     return "expected a \"primitive\", or \"vertices\" and \"triangles\"";
   const Json& vertices = value["vertices"];
   for (std::size_t i = 0; i < vertices.size(); ++i) {
@@ -184,9 +215,11 @@ std::string AssetCatalog::checkMesh(const Json& value) {
   if (triangles.size() % 3 != 0) return "triangles: expected three indices per triangle";
   for (std::size_t i = 0; i < triangles.size(); ++i) {
     std::int64_t index = 0;
-    if (auto e = readInt(triangles[i], index); !e.empty()) return fmt::format("triangle index {}: {}", i, e);
+    if (auto e = readInt(triangles[i], index); !e.empty())
+      return fmt::format("triangle index {}: {}", i, e);
     if (index < 0 || static_cast<std::size_t>(index) >= vertices.size())
-      return fmt::format("triangle index {} is {}, past the {} vertices", i, index, vertices.size());
+      return fmt::format("triangle index {} is {}, past the {} vertices", i, index,
+                         vertices.size());
   }
   return {};
 }

@@ -7,7 +7,8 @@ void Diagnostics::add(const Place& place, int node, std::string field, std::stri
       place.file >= 0 && static_cast<std::size_t>(place.file) < plan_.files.size()
           ? plan_.files[static_cast<std::size_t>(place.file)]
           : plan_.files.front();
-  errors_.push_back({SceneError{file, place.pointer, "", std::move(field), std::move(message)}, node});
+  errors_.push_back(
+      {SceneError{file, place.pointer, "", std::move(field), std::move(message)}, node});
 }
 
 std::vector<SceneError> Diagnostics::finish() const {

@@ -1,8 +1,7 @@
 #include "engine/scene/FieldBinder.h"
 
-#include <fmt/format.h>
-
 #include <cxxabi.h>
+#include <fmt/format.h>
 
 #include "engine/scene/JsonValues.h"
 #include "engine/scene/NameSuggestion.h"
@@ -13,7 +12,9 @@ namespace {
 
 constexpr int kAmbiguous = -2;
 
-std::string childKey(int parent, const std::string& name) { return std::to_string(parent) + "\n" + name; }
+std::string childKey(int parent, const std::string& name) {
+  return std::to_string(parent) + "\n" + name;
+}
 
 // "Image" for rk::Image, "Behaviour" for rk::Behaviour.
 std::string shortTypeName(const std::type_info& type) {
@@ -25,21 +26,34 @@ std::string shortTypeName(const std::type_info& type) {
   return colons == std::string::npos ? name : name.substr(colons + 2);
 }
 
-std::string fieldLabel(const TypeInfo& type, const std::string& field) { return type.name + "." + field; }
+std::string fieldLabel(const TypeInfo& type, const std::string& field) {
+  return type.name + "." + field;
+}
 
 const char* kindName(const FieldInfo& f) {
   switch (f.kind) {
-    case FieldKind::Bool: return "true or false";
-    case FieldKind::Int: return "a whole number";
-    case FieldKind::Float: return "a number";
-    case FieldKind::String: return "a string";
-    case FieldKind::Vector2: return "a vector [x, y]";
-    case FieldKind::Vector3: return "a vector [x, y, z]";
-    case FieldKind::Rgba: return "a colour";
-    case FieldKind::Enum: return "a name";
-    case FieldKind::ObjectRef: return "an object reference";
-    case FieldKind::ComponentRef: return "a component reference";
-    case FieldKind::MaterialRef: return "a material name";
+    case FieldKind::Bool:
+      return "true or false";
+    case FieldKind::Int:
+      return "a whole number";
+    case FieldKind::Float:
+      return "a number";
+    case FieldKind::String:
+      return "a string";
+    case FieldKind::Vector2:
+      return "a vector [x, y]";
+    case FieldKind::Vector3:
+      return "a vector [x, y, z]";
+    case FieldKind::Rgba:
+      return "a colour";
+    case FieldKind::Enum:
+      return "a name";
+    case FieldKind::ObjectRef:
+      return "an object reference";
+    case FieldKind::ComponentRef:
+      return "a component reference";
+    case FieldKind::MaterialRef:
+      return "a material name";
   }
   return "a value";
 }
@@ -64,20 +78,23 @@ void FieldBinder::indexObjects() {
     if (n.id.empty()) continue;
     auto [idIt, newId] = ids_.emplace(n.id, index);
     if (!newId)
-      diag_.error({n.place.file, pointerTo(n.place.pointer, "id")}, index, "",
-                  fmt::format("id {} is already used by '{}'", quoted(n.id), node(idIt->second).path));
+      diag_.error(
+          {n.place.file, pointerTo(n.place.pointer, "id")}, index, "",
+          fmt::format("id {} is already used by '{}'", quoted(n.id), node(idIt->second).path));
   }
 }
 
 int FieldBinder::childNamed(int parent, const std::string& name, std::string& problem) const {
   auto it = children_.find(childKey(parent, name));
-  const std::string where = parent < 0 ? "at the top of the scene" : "under '" + node(parent).path + "'";
+  const std::string where =
+      parent < 0 ? "at the top of the scene" : "under '" + node(parent).path + "'";
   if (it == children_.end()) {
     problem = fmt::format("there is no object {} {}", quoted(name), where);
     return -1;
   }
   if (it->second == kAmbiguous) {
-    problem = fmt::format("more than one object is named {} {}; give the one meant an \"id\"", quoted(name), where);
+    problem = fmt::format("more than one object is named {} {}; give the one meant an \"id\"",
+                          quoted(name), where);
     return -1;
   }
   return it->second;
@@ -94,7 +111,8 @@ int FieldBinder::findObject(int from, const std::string& text, std::string& prob
   std::size_t start = 0;
   while (start <= text.size()) {
     const auto slash = text.find('/', start);
-    const std::string part = text.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const std::string part =
+        text.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     if (relative && part == "..") {
       if (current < 0) {
         problem = fmt::format("{} goes above the top of the scene", quoted(text));
@@ -108,11 +126,13 @@ int FieldBinder::findObject(int from, const std::string& text, std::string& prob
     if (slash == std::string::npos) break;
     start = slash + 1;
   }
-  if (current < 0) problem = fmt::format("{} names the top of the scene, not an object", quoted(text));
+  if (current < 0)
+    problem = fmt::format("{} names the top of the scene, not an object", quoted(text));
   return current;
 }
 
-Target FieldBinder::resolve(int from, const std::string& text, const FieldInfo* field, std::string& problem) const {
+Target FieldBinder::resolve(int from, const std::string& text, const FieldInfo* field,
+                            std::string& problem) const {
   const auto hash = text.find('#');
   const std::string objectPart = text.substr(0, hash);
   const int target = findObject(from, objectPart, problem);
@@ -134,7 +154,8 @@ Target FieldBinder::resolve(int from, const std::string& text, const FieldInfo* 
   int index = 0;
   if (auto open = type.find('['); open != std::string::npos && type.back() == ']') {
     const std::string digits = type.substr(open + 1, type.size() - open - 2);
-    if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos) {
+    if (digits.empty() || digits.size() > 4 ||
+        digits.find_first_not_of("0123456789") != std::string::npos) {
       problem = fmt::format("{}: expected \"#Type[n]\" with a small whole number", quoted(text));
       return {};
     }
@@ -146,8 +167,8 @@ Target FieldBinder::resolve(int from, const std::string& text, const FieldInfo* 
   for (std::size_t i = 0; i < comps.size(); ++i) {
     if (comps[i].type->name != type || seen++ != index) continue;
     if (!fits(*field, *comps[i].type)) {
-      problem = fmt::format("{} is a {}; this field needs a component of type {}", quoted(text), type,
-                              shortTypeName(*field->refType));
+      problem = fmt::format("{} is a {}; this field needs a component of type {}", quoted(text),
+                            type, shortTypeName(*field->refType));
       return {};
     }
     return {target, static_cast<int>(i)};
@@ -188,12 +209,16 @@ void FieldBinder::bindComponent(int n, PlanComponent& c) {
     // An animator state set named by the catalog stands for its list of states.
     if (f->asset == AssetKind::AnimatorStates && f->array && v.is_string()) {
       const auto* states = catalog_.animatorStates(v.get<std::string>());
-      if (!states) problem = fmt::format("unknown animator state set {}", quoted(v.get<std::string>()));
-      else for (const auto& s : *states) bound.values.push_back(s);
+      if (!states)
+        problem = fmt::format("unknown animator state set {}", quoted(v.get<std::string>()));
+      else
+        for (const auto& s : *states) bound.values.push_back(s);
     } else if (f->array) {
-      if (!v.is_array()) problem = fmt::format("expected an array of {}, found {}", kindName(*f), describeJson(v));
+      if (!v.is_array())
+        problem = fmt::format("expected an array of {}, found {}", kindName(*f), describeJson(v));
       for (std::size_t i = 0; problem.empty() && i < v.size(); ++i)
-        if (!bindScalar(n, *f, v[i], bound, problem)) problem = fmt::format("element {}: {}", i, problem);
+        if (!bindScalar(n, *f, v[i], bound, problem))
+          problem = fmt::format("element {}: {}", i, problem);
     } else if (f->optional && v.is_null()) {
       // left empty
     } else {
@@ -203,13 +228,17 @@ void FieldBinder::bindComponent(int n, PlanComponent& c) {
       diag_.error(raw.place, n, label, problem);
       continue;
     }
-    auto old = std::find_if(c.fields.begin(), c.fields.end(), [&](const BoundField& b) { return b.info == f; });
-    if (old != c.fields.end()) *old = std::move(bound);
-    else c.fields.push_back(std::move(bound));
+    auto old = std::find_if(c.fields.begin(), c.fields.end(),
+                            [&](const BoundField& b) { return b.info == f; });
+    if (old != c.fields.end())
+      *old = std::move(bound);
+    else
+      c.fields.push_back(std::move(bound));
   }
 }
 
-bool FieldBinder::bindScalar(int n, const FieldInfo& f, const Json& v, BoundField& out, std::string& problem) {
+bool FieldBinder::bindScalar(int n, const FieldInfo& f, const Json& v, BoundField& out,
+                             std::string& problem) {
   auto expected = [&] {
     problem = fmt::format("expected {}, found {}", kindName(f), describeJson(v));
     return false;
@@ -237,7 +266,8 @@ bool FieldBinder::bindScalar(int n, const FieldInfo& f, const Json& v, BoundFiel
       if (f.asset != AssetKind::None && f.asset != AssetKind::AnimatorStates && !s.empty() &&
           !catalog_.has(f.asset, s)) {
         problem = fmt::format("unknown {} {}; declare it under \"{}\" in the asset catalog",
-                              AssetCatalog::singularName(f.asset), quoted(s), AssetCatalog::sectionName(f.asset));
+                              AssetCatalog::singularName(f.asset), quoted(s),
+                              AssetCatalog::sectionName(f.asset));
         return false;
       }
       out.values.push_back(s);
@@ -294,7 +324,8 @@ bool FieldBinder::bindScalar(int n, const FieldInfo& f, const Json& v, BoundFiel
       if (!v.is_string()) return expected();
       const std::string s = v.get<std::string>();
       if (!catalog_.has(AssetKind::Materials, s)) {
-        problem = fmt::format("unknown material {}; declare it under \"materials\" in the asset catalog", quoted(s));
+        problem = fmt::format(
+            "unknown material {}; declare it under \"materials\" in the asset catalog", quoted(s));
         return false;
       }
       out.materials.push_back(s);
@@ -321,7 +352,9 @@ void FieldBinder::checkButton(int n, const PlanComponent& c) {
   const std::string stepName = step ? std::get<std::string>(step->values.front()) : std::string{};
   const bool hasTarget = target && !target->targets.empty() && target->targets.front().node >= 0;
   if (!hasTarget) {
-    if (!stepName.empty()) diag_.error(where("target"), n, "Button.target", fmt::format("the button calls step {} but has no target", quoted(stepName)));
+    if (!stepName.empty())
+      diag_.error(where("target"), n, "Button.target",
+                  fmt::format("the button calls step {} but has no target", quoted(stepName)));
     return;
   }
   const Target t = target->targets.front();
@@ -331,16 +364,19 @@ void FieldBinder::checkButton(int n, const PlanComponent& c) {
     std::vector<std::string> known;
     for (const auto& s : type.steps) known.push_back(s.name);
     diag_.error(where("step"), n, "Button.step",
-                fmt::format("{} has no step {}{}", type.name, quoted(stepName), didYouMean(stepName, known)));
+                fmt::format("{} has no step {}{}", type.name, quoted(stepName),
+                            didYouMean(stepName, known)));
     return;
   }
   const bool hasArgument = argument && !argument->values.empty();
   if (info->takesInt && !hasArgument)
     diag_.error(where("step"), n, "Button.argument",
-                fmt::format("step {} of {} takes a whole number; set \"argument\"", quoted(stepName), type.name));
+                fmt::format("step {} of {} takes a whole number; set \"argument\"",
+                            quoted(stepName), type.name));
   if (!info->takesInt && hasArgument)
     diag_.error(where("argument"), n, "Button.argument",
-                fmt::format("step {} of {} takes no argument; remove \"argument\"", quoted(stepName), type.name));
+                fmt::format("step {} of {} takes no argument; remove \"argument\"",
+                            quoted(stepName), type.name));
 }
 
 }  // namespace rk::scene

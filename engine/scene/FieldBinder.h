@@ -29,11 +29,13 @@ class FieldBinder {
   void indexObjects();
   void bindAll();
   // A reference written anywhere in the file (the scene's skybox has none: it is a material).
-  Target resolve(int from, const std::string& text, const FieldInfo* field, std::string& problem) const;
+  Target resolve(int from, const std::string& text, const FieldInfo* field,
+                 std::string& problem) const;
 
  private:
   void bindComponent(int node, PlanComponent& c);
-  bool bindScalar(int node, const FieldInfo& f, const Json& v, BoundField& out, std::string& problem);
+  bool bindScalar(int node, const FieldInfo& f, const Json& v, BoundField& out,
+                  std::string& problem);
   void checkButton(int node, const PlanComponent& c);
   int childNamed(int parent, const std::string& name, std::string& problem) const;
   int findObject(int from, const std::string& text, std::string& problem) const;

@@ -33,8 +33,10 @@ std::optional<std::size_t> tooDeep(const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
@@ -49,9 +51,11 @@ std::optional<std::size_t> tooDeep(const std::string& text) {
 // nlohmann's message without its exception name and position, which we give ourselves.
 std::string parseMessage(const std::string& what) {
   std::string message = what;
-  if (const auto bracket = message.find("] "); !message.empty() && message[0] == '[' && bracket != std::string::npos)
+  if (const auto bracket = message.find("] ");
+      !message.empty() && message[0] == '[' && bracket != std::string::npos)
     message = message.substr(bracket + 2);
-  if (const auto colon = message.find(": "); message.rfind("parse error", 0) == 0 && colon != std::string::npos)
+  if (const auto colon = message.find(": ");
+      message.rfind("parse error", 0) == 0 && colon != std::string::npos)
     message = message.substr(colon + 2);
   const auto dash = message.find(" - ");
   return dash == std::string::npos ? message : message.substr(dash + 3);
@@ -110,9 +114,12 @@ JsonFile readJson(const std::string& file, const FileReader& reader) {
 std::string pointerTo(const std::string& pointer, const std::string& key) {
   std::string out = pointer + "/";
   for (char c : key) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
+    if (c == '~')
+      out += "~0";
+    else if (c == '/')
+      out += "~1";
+    else
+      out += c;
   }
   return out;
 }
@@ -123,15 +130,22 @@ std::string pointerTo(const std::string& pointer, std::size_t index) {
 
 std::string describeJson(const Json& value) {
   switch (value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return value.get<bool>() ? "true" : "false";
-    case Json::value_t::string: return "a string " + quoted(value.get<std::string>());
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return value.get<bool>() ? "true" : "false";
+    case Json::value_t::string:
+      return "a string " + quoted(value.get<std::string>());
+    case Json::value_t::array:
+      return "an array";
+    case Json::value_t::object:
+      return "an object";
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: return "the number " + value.dump();
-    default: return "a value of an unknown kind";
+    case Json::value_t::number_float:
+      return "the number " + value.dump();
+    default:
+      return "a value of an unknown kind";
   }
 }
 

@@ -3,10 +3,9 @@
 // be hostile all end in one SceneError with the line and column.
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/scene/SceneError.h"
 

@@ -16,7 +16,8 @@ std::string readFloats(const Json& v, float* out, std::size_t count, const char*
   if (!v.is_array() || v.size() != count) return expected(what, v);
   for (std::size_t i = 0; i < count; ++i) {
     double d = 0;
-    if (auto e = readFloat(v[i], d); !e.empty()) return fmt::format("{}: element {}: {}", what, i, e);
+    if (auto e = readFloat(v[i], d); !e.empty())
+      return fmt::format("{}: element {}: {}", what, i, e);
     out[i] = static_cast<float>(d);
   }
   return {};
@@ -31,7 +32,8 @@ int hexDigit(char c) {
 
 std::string readHexColor(const std::string& s, Color& out) {
   const char* bad = "expected a colour \"#rrggbb\" or \"#rrggbbaa\"";
-  if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return fmt::format("{}, found {}", bad, quoted(s));
+  if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+    return fmt::format("{}, found {}", bad, quoted(s));
   float parts[4] = {1, 1, 1, 1};
   for (std::size_t i = 1, n = 0; i < s.size(); i += 2, ++n) {
     const int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
@@ -46,9 +48,10 @@ std::string readHexColor(const std::string& s, Color& out) {
 
 std::string readInt(const Json& v, std::int64_t& out) {
   if (v.is_number_integer()) {
-    if (v.is_number_unsigned() ? v.get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max()
-                               : (v.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max() ||
-                                  v.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min()))
+    if (v.is_number_unsigned()
+            ? v.get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max()
+            : (v.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max() ||
+               v.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min()))
       return fmt::format("{} is out of range for a whole number (at most 2147483647 either way)",
                          v.dump());
     out = v.get<std::int64_t>();
@@ -83,7 +86,8 @@ std::string readColor(const Json& v, Color& out) {
   for (std::size_t i = 0; i < v.size(); ++i) {
     double d = 0;
     if (auto e = readFloat(v[i], d); !e.empty()) return fmt::format("colour element {}: {}", i, e);
-    if (d < 0 || d > 1) return fmt::format("colour element {} is {}; it must be from 0 to 1", i, v[i].dump());
+    if (d < 0 || d > 1)
+      return fmt::format("colour element {} is {}; it must be from 0 to 1", i, v[i].dump());
     parts[i] = static_cast<float>(d);
   }
   out = {parts[0], parts[1], parts[2], parts[3]};

@@ -10,11 +10,11 @@
 
 namespace rk::scene {
 
-std::string readInt(const Json& v, std::int64_t& out);   // a whole number that fits 32 bits
-std::string readFloat(const Json& v, double& out);       // a finite number that fits a float
-std::string readVec2(const Json& v, Vec2& out);          // [x, y]
-std::string readVec3(const Json& v, Vec3& out);          // [x, y, z]
-std::string readColor(const Json& v, Color& out);        // [r, g, b(, a)] from 0 to 1, or "#rrggbb(aa)"
+std::string readInt(const Json& v, std::int64_t& out);  // a whole number that fits 32 bits
+std::string readFloat(const Json& v, double& out);      // a finite number that fits a float
+std::string readVec2(const Json& v, Vec2& out);         // [x, y]
+std::string readVec3(const Json& v, Vec3& out);         // [x, y, z]
+std::string readColor(const Json& v, Color& out);  // [r, g, b(, a)] from 0 to 1, or "#rrggbb(aa)"
 
 // A key of a JSON object that is not among `known`, if any.
 const std::string* unknownKey(const Json& object, std::initializer_list<const char*> known);

@@ -10,8 +10,12 @@
 namespace rk::scene {
 namespace {
 
-Place at(const Place& p, const std::string& key) { return {p.file, pointerTo(p.pointer, key)}; }
-Place at(const Place& p, std::size_t index) { return {p.file, pointerTo(p.pointer, index)}; }
+Place at(const Place& p, const std::string& key) {
+  return {p.file, pointerTo(p.pointer, key)};
+}
+Place at(const Place& p, std::size_t index) {
+  return {p.file, pointerTo(p.pointer, index)};
+}
 
 std::vector<std::string> registeredTypeNames() {
   std::vector<std::string> names;
@@ -51,8 +55,10 @@ int ObjectExpander::newNode(const Place& place, int parent) {
   PlanNode& n = plan_.nodes.back();
   n.place = place;
   n.parent = parent;
-  if (parent >= 0) node(parent).children.push_back(index);
-  else plan_.roots.push_back(index);
+  if (parent >= 0)
+    node(parent).children.push_back(index);
+  else
+    plan_.roots.push_back(index);
   return index;
 }
 
@@ -62,11 +68,13 @@ int ObjectExpander::expandAt(const Json& object, const Place& place, int parent,
     return -1;
   }
   if (depth > kMaxObjectDepth) {
-    diag_.error(place, parent, "", fmt::format("objects nest deeper than {} levels", kMaxObjectDepth));
+    diag_.error(place, parent, "",
+                fmt::format("objects nest deeper than {} levels", kMaxObjectDepth));
     return -1;
   }
   if (plan_.nodes.size() >= kMaxObjects) {
-    if (!tooMany_) diag_.error(place, fmt::format("the scene expands to more than {} objects", kMaxObjects));
+    if (!tooMany_)
+      diag_.error(place, fmt::format("the scene expands to more than {} objects", kMaxObjects));
     tooMany_ = true;
     return -1;
   }
@@ -81,18 +89,22 @@ int ObjectExpander::expandAt(const Json& object, const Place& place, int parent,
   }
   const int n = newNode(place, parent);
   readHeader(n, object, place);
-  if (object.contains("components")) readComponents(n, object["components"], at(place, "components"));
-  if (object.contains("children")) readChildren(n, object["children"], at(place, "children"), depth);
+  if (object.contains("components"))
+    readComponents(n, object["components"], at(place, "components"));
+  if (object.contains("children"))
+    readChildren(n, object["children"], at(place, "children"), depth);
   return n;
 }
 
 int ObjectExpander::expandInstance(const Json& object, const Place& place, int parent, int depth) {
   if (const auto* k = unknownKey(object, {"prefab", "name", "id", "tag", "layer", "active",
                                           "transform", "components", "children", "overrides"}))
-    diag_.error(at(place, *k), parent, "", fmt::format("unknown key {} in a prefab instance", quoted(*k)));
+    diag_.error(at(place, *k), parent, "",
+                fmt::format("unknown key {} in a prefab instance", quoted(*k)));
   const Json& nameJson = object["prefab"];
   if (!nameJson.is_string()) {
-    diag_.error(at(place, "prefab"), parent, "", "expected a prefab name, found " + describeJson(nameJson));
+    diag_.error(at(place, "prefab"), parent, "",
+                "expected a prefab name, found " + describeJson(nameJson));
     return -1;
   }
   const std::string name = nameJson.get<std::string>();
@@ -100,7 +112,8 @@ int ObjectExpander::expandInstance(const Json& object, const Place& place, int p
   if (def == prefabs_.end()) {
     std::vector<std::string> known;
     for (const auto& [k, v] : prefabs_) known.push_back(k);
-    diag_.error(at(place, "prefab"), parent, "", "unknown prefab " + quoted(name) + didYouMean(name, known));
+    diag_.error(at(place, "prefab"), parent, "",
+                "unknown prefab " + quoted(name) + didYouMean(name, known));
     return -1;
   }
   if (std::find(prefabStack_.begin(), prefabStack_.end(), name) != prefabStack_.end()) {
@@ -116,9 +129,11 @@ int ObjectExpander::expandInstance(const Json& object, const Place& place, int p
   if (n < 0) return -1;
   node(n).place = place;
   readHeader(n, object, place);
-  if (object.contains("components")) readComponents(n, object["components"], at(place, "components"));
+  if (object.contains("components"))
+    readComponents(n, object["components"], at(place, "components"));
   if (object.contains("overrides")) applyOverrides(n, object["overrides"], at(place, "overrides"));
-  if (object.contains("children")) readChildren(n, object["children"], at(place, "children"), depth);
+  if (object.contains("children"))
+    readChildren(n, object["children"], at(place, "children"), depth);
   return n;
 }
 
@@ -126,22 +141,28 @@ void ObjectExpander::readHeader(int n, const Json& object, const Place& place) {
   auto text = [&](const char* key, std::string& out) {
     if (!object.contains(key)) return;
     const Json& v = object[key];
-    if (!v.is_string()) diag_.error(at(place, key), n, "", fmt::format("{}: expected a string, found {}", key, describeJson(v)));
-    else out = v.get<std::string>();
+    if (!v.is_string())
+      diag_.error(at(place, key), n, "",
+                  fmt::format("{}: expected a string, found {}", key, describeJson(v)));
+    else
+      out = v.get<std::string>();
   };
   text("name", node(n).name);
   text("tag", node(n).tag);
   text("layer", node(n).layer);
   text("id", node(n).id);
   const std::string& name = node(n).name;
-  if (object.contains("name") &&
-      (name.empty() || name.find_first_of("/#") != std::string::npos || name[0] == '@' || name[0] == '.'))
+  if (object.contains("name") && (name.empty() || name.find_first_of("/#") != std::string::npos ||
+                                  name[0] == '@' || name[0] == '.'))
     diag_.error(at(place, "name"), n, "",
-                fmt::format("name {} cannot be empty, hold '/' or '#', or start with '@' or '.'", quoted(name)));
+                fmt::format("name {} cannot be empty, hold '/' or '#', or start with '@' or '.'",
+                            quoted(name)));
   if (object.contains("active")) {
     if (!object["active"].is_boolean())
-      diag_.error(at(place, "active"), n, "", "active: expected true or false, found " + describeJson(object["active"]));
-    else node(n).active = object["active"].get<bool>();
+      diag_.error(at(place, "active"), n, "",
+                  "active: expected true or false, found " + describeJson(object["active"]));
+    else
+      node(n).active = object["active"].get<bool>();
   }
   if (object.contains("transform")) readTransform(n, object["transform"], at(place, "transform"));
 }
@@ -152,7 +173,9 @@ void ObjectExpander::readTransform(int n, const Json& t, const Place& place) {
     return;
   }
   if (const auto* k = unknownKey(t, {"position", "rotation", "scale"}))
-    diag_.error(at(place, *k), n, "", fmt::format("transform has no {}; it has position, rotation and scale", quoted(*k)));
+    diag_.error(
+        at(place, *k), n, "",
+        fmt::format("transform has no {}; it has position, rotation and scale", quoted(*k)));
   PlanNode& p = node(n);
   for (auto [key, out] : {std::pair{"position", &p.position}, std::pair{"rotation", &p.rotation},
                           std::pair{"scale", &p.scale}})
@@ -188,19 +211,25 @@ void ObjectExpander::readComponents(int n, const Json& list, const Place& place)
   }
 }
 
-void ObjectExpander::readComponentFields(int n, PlanComponent& c, const Json& fields, const Place& place) {
+void ObjectExpander::readComponentFields(int n, PlanComponent& c, const Json& fields,
+                                         const Place& place) {
   for (auto it = fields.begin(); it != fields.end(); ++it) {
     if (it.key() == "type") continue;
     if (it.key() == "enabled") {
       if (!it.value().is_boolean())
-        diag_.error(at(place, "enabled"), n, c.type->name, "enabled: expected true or false, found " + describeJson(it.value()));
-      else c.enabled = it.value().get<bool>();
+        diag_.error(at(place, "enabled"), n, c.type->name,
+                    "enabled: expected true or false, found " + describeJson(it.value()));
+      else
+        c.enabled = it.value().get<bool>();
       continue;
     }
     RawField f{it.key(), &it.value(), at(place, it.key())};
-    auto old = std::find_if(c.raw.begin(), c.raw.end(), [&](const RawField& r) { return r.name == f.name; });
-    if (old != c.raw.end()) *old = f;
-    else c.raw.push_back(f);
+    auto old = std::find_if(c.raw.begin(), c.raw.end(),
+                            [&](const RawField& r) { return r.name == f.name; });
+    if (old != c.raw.end())
+      *old = f;
+    else
+      c.raw.push_back(f);
   }
 }
 
@@ -217,18 +246,23 @@ int ObjectExpander::findRelative(int root, const std::string& path, const Place&
   std::size_t start = 0;
   while (start < path.size()) {
     const auto slash = path.find('/', start);
-    const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const std::string part =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     int found = -1;
     for (int c : node(current).children)
       if (node(c).name == part) {
         if (found >= 0) {
-          diag_.error(place, root, "", fmt::format("override {} is ambiguous: two children are named {}", quoted(path), quoted(part)));
+          diag_.error(place, root, "",
+                      fmt::format("override {} is ambiguous: two children are named {}",
+                                  quoted(path), quoted(part)));
           return -1;
         }
         found = c;
       }
     if (found < 0) {
-      diag_.error(place, root, "", fmt::format("override {}: the prefab has no object {} there", quoted(path), quoted(part)));
+      diag_.error(place, root, "",
+                  fmt::format("override {}: the prefab has no object {} there", quoted(path),
+                              quoted(part)));
       return -1;
     }
     current = found;
@@ -248,18 +282,22 @@ void ObjectExpander::applyOverrides(int root, const Json& overrides, const Place
     std::string objectPart, type;
     int index = 0;
     if (!splitComponentKey(it.key(), objectPart, type, index)) {
-      diag_.error(here, root, "", fmt::format("override {}: expected \"path\", \"path#Type\" or \"path#Type[n]\"", quoted(it.key())));
+      diag_.error(here, root, "",
+                  fmt::format("override {}: expected \"path\", \"path#Type\" or \"path#Type[n]\"",
+                              quoted(it.key())));
       continue;
     }
     const int target = findRelative(root, objectPart, here);
     if (target < 0) continue;
     if (!it.value().is_object()) {
-      diag_.error(here, target, "", "override: expected an object, found " + describeJson(it.value()));
+      diag_.error(here, target, "",
+                  "override: expected an object, found " + describeJson(it.value()));
       continue;
     }
     if (type.empty()) {
       if (const auto* k = unknownKey(it.value(), {"name", "tag", "layer", "active", "transform"}))
-        diag_.error(at(here, *k), target, "", fmt::format("an object override cannot set {}", quoted(*k)));
+        diag_.error(at(here, *k), target, "",
+                    fmt::format("an object override cannot set {}", quoted(*k)));
       readHeader(target, it.value(), here);
     } else {
       overrideComponent(target, type, index, it.value(), here);
@@ -267,21 +305,22 @@ void ObjectExpander::applyOverrides(int root, const Json& overrides, const Place
   }
 }
 
-void ObjectExpander::overrideComponent(int n, const std::string& type, int index, const Json& fields,
-                                       const Place& place) {
+void ObjectExpander::overrideComponent(int n, const std::string& type, int index,
+                                       const Json& fields, const Place& place) {
   int seen = 0;
   for (auto& c : node(n).components)
     if (c.type->name == type && seen++ == index) {
       readComponentFields(n, c, fields, place);
       return;
     }
-  diag_.error(place, n, type, index == 0 ? "the object has no such component to override"
-                                         : fmt::format("the object has no component of this type at index {}", index));
+  diag_.error(place, n, type,
+              index == 0
+                  ? "the object has no such component to override"
+                  : fmt::format("the object has no component of this type at index {}", index));
 }
 
 void ObjectExpander::namePaths() {
-  for (auto& n : plan_.nodes)
-    n.path = n.parent >= 0 ? node(n.parent).path + "/" + n.name : n.name;
+  for (auto& n : plan_.nodes) n.path = n.parent >= 0 ? node(n.parent).path + "/" + n.name : n.name;
 }
 
 }  // namespace rk::scene

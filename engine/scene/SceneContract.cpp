@@ -109,13 +109,15 @@ class ContractChecker {
     const auto found = componentsOf(plan_, r.type);
     if (found.size() == 1) return;
     if (found.empty()) {
-      diag_.error(objectsPlace(), fmt::format("scene {} needs exactly one {}; it has none", quoted(plan_.sceneName), r.type));
+      diag_.error(objectsPlace(), fmt::format("scene {} needs exactly one {}; it has none",
+                                              quoted(plan_.sceneName), r.type));
       return;
     }
     for (std::size_t i = 1; i < found.size(); ++i)
-      diag_.error(found[i].component->place, found[i].node, r.type,
-                  fmt::format("scene {} holds exactly one {}; this is another (the first is on '{}')",
-                              quoted(plan_.sceneName), r.type, node(found[0].node).path));
+      diag_.error(
+          found[i].component->place, found[i].node, r.type,
+          fmt::format("scene {} holds exactly one {}; this is another (the first is on '{}')",
+                      quoted(plan_.sceneName), r.type, node(found[0].node).path));
   }
 
   void array(const ArrayRule& r) {
@@ -123,14 +125,21 @@ class ContractChecker {
       const BoundField* b = f.component->field(r.field);
       const Place place = placeOf(*f.component, r.field);
       const std::string label = std::string(r.type) + "." + r.field;
-      const int written = b ? static_cast<int>(std::max({b->values.size(), b->targets.size(), b->materials.size()})) : 0;
+      const int written =
+          b ? static_cast<int>(std::max({b->values.size(), b->targets.size(), b->materials.size()}))
+            : 0;
       if (written < r.count) {
-        diag_.error(place, f.node, label, fmt::format("needs an entry for every index 0 to {}; it has {}", r.count - 1, written));
+        diag_.error(
+            place, f.node, label,
+            fmt::format("needs an entry for every index 0 to {}; it has {}", r.count - 1, written));
         continue;
       }
       for (int i = 0; i < r.count; ++i) {
-        if (empty(*b, i)) diag_.error(place, f.node, label, fmt::format("entry {} is empty", i));
-        else if (r.buttonStep && b->targets.size() > static_cast<std::size_t>(i)) levelButton(f, place, label, b->targets[static_cast<std::size_t>(i)].node, i, r.buttonStep);
+        if (empty(*b, i))
+          diag_.error(place, f.node, label, fmt::format("entry {} is empty", i));
+        else if (r.buttonStep && b->targets.size() > static_cast<std::size_t>(i))
+          levelButton(f, place, label, b->targets[static_cast<std::size_t>(i)].node, i,
+                      r.buttonStep);
       }
     }
   }
@@ -140,7 +149,9 @@ class ContractChecker {
     for (std::size_t i = 0; i < plan_.nodes.size(); ++i)
       if (plan_.nodes[i].tag == r.tag) tagged.push_back(static_cast<int>(i));
     if (tagged.empty())
-      diag_.error(objectsPlace(), fmt::format("scene {} needs exactly one object tagged {}; it has none", quoted(plan_.sceneName), quoted(r.tag)));
+      diag_.error(objectsPlace(),
+                  fmt::format("scene {} needs exactly one object tagged {}; it has none",
+                              quoted(plan_.sceneName), quoted(r.tag)));
     for (std::size_t i = 1; i < tagged.size(); ++i)
       diag_.error(tagPlace(tagged[i]), tagged[i], "",
                   fmt::format("scene {} holds exactly one object tagged {}; '{}' has it already",
@@ -152,21 +163,28 @@ class ContractChecker {
       const BoundField* b = f.component->field(r.field);
       if (!b || b->targets.empty() || b->targets[0].node < 0) continue;
       const Target t = b->targets[0];
-      const PlanComponent& animator = node(t.node).components[static_cast<std::size_t>(t.component)];
+      const PlanComponent& animator =
+          node(t.node).components[static_cast<std::size_t>(t.component)];
       const BoundField* list = animator.field("states");
       if (!list) continue;  // an animator without a state set accepts any state
       for (const auto& s : r.states)
-        if (std::find(list->values.begin(), list->values.end(), FieldScalar{s}) == list->values.end())
+        if (std::find(list->values.begin(), list->values.end(), FieldScalar{s}) ==
+            list->values.end())
           diag_.error(placeOf(animator, "states"), t.node, animator.type->name + ".states",
-                      fmt::format("{}.{} plays state {}, which this animator does not have", r.type, r.field, quoted(s)));
+                      fmt::format("{}.{} plays state {}, which this animator does not have", r.type,
+                                  r.field, quoted(s)));
     }
   }
 
  private:
-  void check(int n, const std::string& value, const std::vector<std::string>& allowed, const char* what, bool emptyOk) {
-    if ((emptyOk && value.empty()) || std::find(allowed.begin(), allowed.end(), value) != allowed.end()) return;
+  void check(int n, const std::string& value, const std::vector<std::string>& allowed,
+             const char* what, bool emptyOk) {
+    if ((emptyOk && value.empty()) ||
+        std::find(allowed.begin(), allowed.end(), value) != allowed.end())
+      return;
     diag_.error({node(n).place.file, pointerTo(node(n).place.pointer, what)}, n, "",
-                fmt::format("{} {} is not one the game knows{}", what, quoted(value), didYouMean(value, allowed)));
+                fmt::format("{} {} is not one the game knows{}", what, quoted(value),
+                            didYouMean(value, allowed)));
   }
 
   bool empty(const BoundField& b, int i) const {
@@ -177,7 +195,8 @@ class ContractChecker {
     return s && s->empty();
   }
 
-  void levelButton(const Found& list, const Place& place, const std::string& label, int entry, int index, const char* step) {
+  void levelButton(const Found& list, const Place& place, const std::string& label, int entry,
+                   int index, const char* step) {
     for (const auto& c : node(entry).components) {
       if (c.type->name != "Button") continue;
       const BoundField* s = c.field("step");
@@ -187,11 +206,14 @@ class ContractChecker {
         return;
     }
     diag_.error(place, list.node, label,
-                fmt::format("entry {} ('{}') must carry a Button calling {} with argument {}", index, node(entry).path, step, index));
+                fmt::format("entry {} ('{}') must carry a Button calling {} with argument {}",
+                            index, node(entry).path, step, index));
   }
 
   Place objectsPlace() const { return {0, "/objects"}; }
-  Place tagPlace(int n) const { return {node(n).place.file, pointerTo(node(n).place.pointer, "tag")}; }
+  Place tagPlace(int n) const {
+    return {node(n).place.file, pointerTo(node(n).place.pointer, "tag")};
+  }
   const PlanNode& node(int i) const { return plan_.nodes[static_cast<std::size_t>(i)]; }
 
   const ScenePlan& plan_;
@@ -202,9 +224,10 @@ class ContractChecker {
 
 const std::vector<std::string>& contractTags() {
   static const std::vector<std::string> tags = {
-      "Player", "AI",       "opponent", "myPlayer", "pickUp",  "drop",     "passenger", "passenger1",
-      "destination", "path", "target",  "phoneCam", "phone",   "camPos",   "pickCam",   "drvPhone",
-      "driver", "driver2",  "start",    "AI_pos",   "pos",     "stoptrafic", "People"};
+      "Player",    "AI",         "opponent",    "myPlayer",   "pickUp", "drop",
+      "passenger", "passenger1", "destination", "path",       "target", "phoneCam",
+      "phone",     "camPos",     "pickCam",     "drvPhone",   "driver", "driver2",
+      "start",     "AI_pos",     "pos",         "stoptrafic", "People"};
   return tags;
 }
 

@@ -8,11 +8,13 @@ class Instantiator {
   Instantiator(const ScenePlan& plan, Engine& engine) : plan_(plan), engine_(engine) {}
 
   void run() {
-    for (const auto& [name, m] : plan_.materials) materials_.emplace(name, std::make_shared<Material>(m));
+    for (const auto& [name, m] : plan_.materials)
+      materials_.emplace(name, std::make_shared<Material>(m));
     makeObjects();
     for (std::size_t i = 0; i < plan_.nodes.size(); ++i)
       for (std::size_t c = 0; c < plan_.nodes[i].components.size(); ++c)
-        for (const BoundField& f : plan_.nodes[i].components[c].fields) f.info->set(*components_[i][c], values(f));
+        for (const BoundField& f : plan_.nodes[i].components[c].fields)
+          f.info->set(*components_[i][c], values(f));
     RenderSettings& render = engine_.renderSettings();
     if (plan_.fogColor) render.fogColor = *plan_.fogColor;
     if (plan_.ambientLight) render.ambientLight = *plan_.ambientLight;
@@ -61,7 +63,8 @@ class Instantiator {
   ObjectId idOf(const Target& t) const {
     if (t.node < 0) return {};
     const auto n = static_cast<std::size_t>(t.node);
-    return t.component < 0 ? objects_[n]->id() : components_[n][static_cast<std::size_t>(t.component)]->id();
+    return t.component < 0 ? objects_[n]->id()
+                           : components_[n][static_cast<std::size_t>(t.component)]->id();
   }
 
   const ScenePlan& plan_;
@@ -85,6 +88,8 @@ void SceneFileSource::build(Engine& engine) {
   if (plan_) instantiate(*plan_, engine);
 }
 
-void instantiate(const ScenePlan& plan, Engine& engine) { Instantiator(plan, engine).run(); }
+void instantiate(const ScenePlan& plan, Engine& engine) {
+  Instantiator(plan, engine).run();
+}
 
 }  // namespace rk::scene

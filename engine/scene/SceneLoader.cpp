@@ -25,14 +25,20 @@ class Load {
     if (parsed.error) return fail(*parsed.error);
     const Json& scene = keep(std::move(parsed.root));
     if (!scene.is_object()) {
-      diag_.error({0, ""}, "expected a scene object at the top of the file, found " + describeJson(scene));
+      diag_.error({0, ""},
+                  "expected a scene object at the top of the file, found " + describeJson(scene));
       return finish();
     }
-    if (const auto* k = unknownKey(scene, {"scene", "catalog", "assets", "prefabs", "render", "objects"}))
-      diag_.error({0, pointerTo("", *k)}, fmt::format("unknown key {} at the top of the scene", quoted(*k)));
+    if (const auto* k =
+            unknownKey(scene, {"scene", "catalog", "assets", "prefabs", "render", "objects"}))
+      diag_.error({0, pointerTo("", *k)},
+                  fmt::format("unknown key {} at the top of the scene", quoted(*k)));
     if (scene.contains("scene")) {
-      if (scene["scene"].is_string()) plan_.sceneName = scene["scene"].get<std::string>();
-      else diag_.error({0, "/scene"}, "expected the scene's name, found " + describeJson(scene["scene"]));
+      if (scene["scene"].is_string())
+        plan_.sceneName = scene["scene"].get<std::string>();
+      else
+        diag_.error({0, "/scene"},
+                    "expected the scene's name, found " + describeJson(scene["scene"]));
     }
     if (scene.contains("catalog") && !readCatalog(scene["catalog"])) return finish();
     readLibrary(scene, 0);
@@ -60,14 +66,16 @@ class Load {
 
   bool readCatalog(const Json& ref) {
     if (!ref.is_string()) {
-      diag_.error({0, "/catalog"}, "expected the path of the asset catalog, found " + describeJson(ref));
+      diag_.error({0, "/catalog"},
+                  "expected the path of the asset catalog, found " + describeJson(ref));
       return false;
     }
     const auto dir = std::filesystem::path(plan_.files[0]).parent_path();
     const std::string path = (dir / ref.get<std::string>()).lexically_normal().string();
     JsonFile parsed = readJson(path, reader_);
     if (parsed.error) {
-      diag_.error({0, "/catalog"}, fmt::format("cannot use the asset catalog {}: {}", quoted(path), parsed.error->toString()));
+      diag_.error({0, "/catalog"}, fmt::format("cannot use the asset catalog {}: {}", quoted(path),
+                                               parsed.error->toString()));
       return false;
     }
     const int file = static_cast<int>(plan_.files.size());
@@ -78,26 +86,32 @@ class Load {
       return false;
     }
     if (const auto* k = unknownKey(catalog, {"assets", "prefabs"}))
-      diag_.error({file, pointerTo("", *k)}, fmt::format("unknown key {}; a catalog holds \"assets\" and \"prefabs\"", quoted(*k)));
+      diag_.error(
+          {file, pointerTo("", *k)},
+          fmt::format("unknown key {}; a catalog holds \"assets\" and \"prefabs\"", quoted(*k)));
     readLibrary(catalog, file);
     return true;
   }
 
   // The "assets" and "prefabs" of a scene file or of the catalog.
   void readLibrary(const Json& doc, int file) {
-    if (doc.contains("assets")) catalog_.add(doc["assets"], plan_.files[static_cast<std::size_t>(file)], "/assets", errors_);
+    if (doc.contains("assets"))
+      catalog_.add(doc["assets"], plan_.files[static_cast<std::size_t>(file)], "/assets", errors_);
     if (!doc.contains("prefabs")) return;
     const Json& prefabs = doc["prefabs"];
     if (!prefabs.is_object()) {
-      diag_.error({file, "/prefabs"}, "expected an object of named prefabs, found " + describeJson(prefabs));
+      diag_.error({file, "/prefabs"},
+                  "expected an object of named prefabs, found " + describeJson(prefabs));
       return;
     }
     for (auto it = prefabs.begin(); it != prefabs.end(); ++it) {
       const Place place{file, pointerTo("/prefabs", it.key())};
       auto [old, fresh] = prefabs_.emplace(it.key(), PrefabDef{&it.value(), place});
       if (!fresh)
-        diag_.error(place, fmt::format("prefab {} is declared twice (first at {}:{})", quoted(it.key()),
-                                       plan_.files[static_cast<std::size_t>(old->second.place.file)], old->second.place.pointer));
+        diag_.error(place,
+                    fmt::format("prefab {} is declared twice (first at {}:{})", quoted(it.key()),
+                                plan_.files[static_cast<std::size_t>(old->second.place.file)],
+                                old->second.place.pointer));
     }
   }
 
@@ -106,9 +120,11 @@ class Load {
     if (scene.contains("objects")) {
       const Json& objects = scene["objects"];
       if (!objects.is_array()) {
-        diag_.error({0, "/objects"}, "expected an array of objects, found " + describeJson(objects));
+        diag_.error({0, "/objects"},
+                    "expected an array of objects, found " + describeJson(objects));
       } else {
-        for (std::size_t i = 0; i < objects.size(); ++i) expander.expand(objects[i], {0, pointerTo("/objects", i)}, -1);
+        for (std::size_t i = 0; i < objects.size(); ++i)
+          expander.expand(objects[i], {0, pointerTo("/objects", i)}, -1);
       }
     }
     expander.namePaths();
@@ -120,18 +136,24 @@ class Load {
       return;
     }
     if (const auto* k = unknownKey(render, {"fogColor", "ambientLight", "skybox"}))
-      diag_.error({0, pointerTo("/render", *k)}, fmt::format("unknown render setting {}", quoted(*k)));
-    for (auto [key, out] : {std::pair{"fogColor", &plan_.fogColor}, std::pair{"ambientLight", &plan_.ambientLight}}) {
+      diag_.error({0, pointerTo("/render", *k)},
+                  fmt::format("unknown render setting {}", quoted(*k)));
+    for (auto [key, out] :
+         {std::pair{"fogColor", &plan_.fogColor}, std::pair{"ambientLight", &plan_.ambientLight}}) {
       if (!render.contains(key)) continue;
       Color c;
-      if (auto e = readColor(render[key], c); !e.empty()) diag_.error({0, pointerTo("/render", key)}, fmt::format("{}: {}", key, e));
-      else *out = c;
+      if (auto e = readColor(render[key], c); !e.empty())
+        diag_.error({0, pointerTo("/render", key)}, fmt::format("{}: {}", key, e));
+      else
+        *out = c;
     }
     if (render.contains("skybox")) {
       const Json& sky = render["skybox"];
       if (!sky.is_string() || !catalog_.has(AssetKind::Materials, sky.get<std::string>()))
-        diag_.error({0, "/render/skybox"}, "skybox: expected a material of the asset catalog, found " + describeJson(sky));
-      else plan_.skybox = sky.get<std::string>();
+        diag_.error({0, "/render/skybox"},
+                    "skybox: expected a material of the asset catalog, found " + describeJson(sky));
+      else
+        plan_.skybox = sky.get<std::string>();
     }
   }
 

@@ -45,7 +45,7 @@ struct PlanComponent {
   const TypeInfo* type = nullptr;
   bool enabled = true;
   Place place;
-  std::vector<RawField> raw;     // as written, overrides applied
+  std::vector<RawField> raw;  // as written, overrides applied
   std::vector<BoundField> fields;
 
   const BoundField* field(std::string_view name) const;
@@ -64,9 +64,9 @@ struct PlanNode {
 
 struct ScenePlan {
   std::string sceneName;
-  std::vector<std::string> files;  // Place::file indexes this
+  std::vector<std::string> files;                // Place::file indexes this
   std::vector<std::unique_ptr<Json>> documents;  // what RawField values point into
-  std::vector<PlanNode> nodes;     // parents before their children
+  std::vector<PlanNode> nodes;                   // parents before their children
   std::vector<int> roots;
   std::map<std::string, Material> materials;
 

@@ -20,7 +20,9 @@ OrderedJson numbers(std::initializer_list<float> fs) {
   for (float f : fs) out.push_back(number(f));
   return out;
 }
-OrderedJson colorJson(const Color& c) { return numbers({c.r, c.g, c.b, c.a}); }
+OrderedJson colorJson(const Color& c) {
+  return numbers({c.r, c.g, c.b, c.a});
+}
 
 class Writer {
  public:
@@ -36,8 +38,10 @@ class Writer {
     if (render) {
       OrderedJson settings = OrderedJson::object();
       const RenderSettings defaults;
-      if (!(render->fogColor == defaults.fogColor)) settings["fogColor"] = colorJson(render->fogColor);
-      if (!(render->ambientLight == defaults.ambientLight)) settings["ambientLight"] = colorJson(render->ambientLight);
+      if (!(render->fogColor == defaults.fogColor))
+        settings["fogColor"] = colorJson(render->fogColor);
+      if (!(render->ambientLight == defaults.ambientLight))
+        settings["ambientLight"] = colorJson(render->ambientLight);
       if (render->skybox) settings["skybox"] = materialName(render->skybox);
       if (!settings.empty()) out["render"] = settings;
     }
@@ -120,10 +124,14 @@ class Writer {
 
   OrderedJson scalar(const FieldInfo& f, const FieldScalar& s) {
     switch (f.kind) {
-      case FieldKind::Bool: return std::get<bool>(s);
-      case FieldKind::Int: return std::get<std::int64_t>(s);
-      case FieldKind::Float: return number(static_cast<float>(std::get<double>(s)));
-      case FieldKind::String: return std::get<std::string>(s);
+      case FieldKind::Bool:
+        return std::get<bool>(s);
+      case FieldKind::Int:
+        return std::get<std::int64_t>(s);
+      case FieldKind::Float:
+        return number(static_cast<float>(std::get<double>(s)));
+      case FieldKind::String:
+        return std::get<std::string>(s);
       case FieldKind::Vector2: {
         const Vec2 v = std::get<Vec2>(s);
         return numbers({v.x, v.y});
@@ -132,13 +140,15 @@ class Writer {
         const Vec3 v = std::get<Vec3>(s);
         return numbers({v.x, v.y, v.z});
       }
-      case FieldKind::Rgba: return colorJson(std::get<Color>(s));
+      case FieldKind::Rgba:
+        return colorJson(std::get<Color>(s));
       case FieldKind::Enum: {
         const auto i = static_cast<std::size_t>(std::get<std::int64_t>(s));
         return i < f.enumNames.size() ? OrderedJson(f.enumNames[i]) : OrderedJson();
       }
       case FieldKind::ObjectRef:
-      case FieldKind::ComponentRef: return reference(std::get<ObjectId>(s));
+      case FieldKind::ComponentRef:
+        return reference(std::get<ObjectId>(s));
       case FieldKind::MaterialRef: {
         const auto& m = std::get<std::shared_ptr<Material>>(s);
         return m ? OrderedJson(materialName(m)) : OrderedJson();
@@ -149,7 +159,8 @@ class Writer {
 
   OrderedJson reference(ObjectId id) {
     Object* target = Object::resolve(id);
-    if (auto* o = dynamic_cast<SceneObject*>(target)) return written_.count(o) ? OrderedJson(objectRef(*o)) : OrderedJson();
+    if (auto* o = dynamic_cast<SceneObject*>(target))
+      return written_.count(o) ? OrderedJson(objectRef(*o)) : OrderedJson();
     auto* c = dynamic_cast<Component*>(target);
     if (!c || !written_.count(&c->object())) return OrderedJson();
     int index = 0;
@@ -172,7 +183,8 @@ class Writer {
     auto it = materialNames_.find(m.get());
     if (it != materialNames_.end()) return it->second;
     std::string name = m->name.empty() ? "material" : m->name;
-    for (int n = 2; materials_.count(name); ++n) name = fmt::format("{}_{}", m->name.empty() ? "material" : m->name, n);
+    for (int n = 2; materials_.count(name); ++n)
+      name = fmt::format("{}_{}", m->name.empty() ? "material" : m->name, n);
     materialNames_[m.get()] = name;
     materials_[name] = m.get();
     return name;
@@ -183,7 +195,8 @@ class Writer {
     for (const auto& [name, m] : materials_) {
       OrderedJson j = OrderedJson::object();
       if (!m->mainTexture.empty()) j["mainTexture"] = m->mainTexture;
-      if (m->mainTextureOffset != Vec2(0)) j["mainTextureOffset"] = numbers({m->mainTextureOffset.x, m->mainTextureOffset.y});
+      if (m->mainTextureOffset != Vec2(0))
+        j["mainTextureOffset"] = numbers({m->mainTextureOffset.x, m->mainTextureOffset.y});
       for (const auto& [k, c] : m->colors) j["colors"][k] = colorJson(c);
       for (const auto& [k, f] : m->floats) j["floats"][k] = number(f);
       out[name] = std::move(j);
@@ -207,7 +220,7 @@ class Writer {
 }  // namespace
 
 OrderedJson writeScene(const std::vector<const SceneObject*>& roots, const RenderSettings* render,
-                const WriteOptions& options) {
+                       const WriteOptions& options) {
   if (roots.empty()) {
     OrderedJson out = OrderedJson::object();
     if (!options.sceneName.empty()) out["scene"] = options.sceneName;

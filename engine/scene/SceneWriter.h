@@ -20,7 +20,7 @@ struct WriteOptions {
 };
 
 OrderedJson writeScene(const std::vector<const SceneObject*>& roots, const RenderSettings* render,
-                const WriteOptions& options);
+                       const WriteOptions& options);
 // Every object of the engine's scene, and its render settings.
 OrderedJson writeScene(const Engine& engine, const WriteOptions& options);
 

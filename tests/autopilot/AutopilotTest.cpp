@@ -29,7 +29,9 @@ using rk::Vec3;
 
 constexpr double kFrame = 0.02;
 
-float flatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float flatDistance(Vec3 a, Vec3 b) {
+  return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 // Metres from `p` to the polyline `line`, on the ground.
 float offLine(Vec3 p, const std::vector<Vec3>& line) {
@@ -95,8 +97,9 @@ TEST_F(TrackTest, DrivesTheRouteSlowingForCornersAndStopsAtTheGoal) {
     for (const Vec3 corner : {line[1], line[2]})
       if (flatDistance(at(), corner) < 4) fastestInCorner = std::max(fastestInCorner, speed);
   };
-  ASSERT_TRUE(drive(60, [&] { return inGoal() && stopped(); }, watch)) << "at " << at().x << ", "
-                                                                         << at().z;
+  ASSERT_TRUE(drive(
+      60, [&] { return inGoal() && stopped(); }, watch))
+      << "at " << at().x << ", " << at().z;
   EXPECT_LT(touching, 1.0) << "seconds against the walls";
   EXPECT_GT(fastest, pilot->settings().cruiseSpeed - 4);
   EXPECT_LT(fastestInCorner, pilot->settings().cornerSpeed + 6);
@@ -113,8 +116,9 @@ TEST_F(TrackTest, BacksOffAWallItWasLeftAgainstAndStillReachesTheGoal) {
   rickshaw().transform().setRotation(spot.rotation());
   runner.frames(25);
   bool reversed = false;
-  ASSERT_TRUE(drive(60, [&] { return inGoal() && stopped(); },
-                    [&] { reversed = reversed || rickshaw().speed() < -2; }))
+  ASSERT_TRUE(drive(
+      60, [&] { return inGoal() && stopped(); },
+      [&] { reversed = reversed || rickshaw().speed() < -2; }))
       << "at " << at().x << ", " << at().z;
   EXPECT_TRUE(reversed);
   EXPECT_GE(pilot->recoveries(), 1);
@@ -187,7 +191,9 @@ struct PumpCase {
   std::vector<std::string> taps;
 };
 
-void PrintTo(const PumpCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PumpCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PumpChoiceTest : public ButtonTest, public ::testing::WithParamInterface<PumpCase> {};
 
@@ -209,11 +215,11 @@ TEST_P(PumpChoiceTest, PaysDeclinesOrWatchesAVideoAsAPlayerWould) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PumpChoiceTest,
-    ::testing::Values(PumpCase{"lowTankPays", 0.4f, false, true, {"pay"}},
-                      PumpCase{"fullEnoughDeclines", 0.9f, false, true, {"decline"}},
-                      PumpCase{"shortOfCashWatchesAVideo", 0.2f, true, true, {"pay", "video"}},
-                      PumpCase{"shortOfCashWithoutVideosDeclines", 0.2f, true, false,
-                               {"pay", "decline"}}),
+    ::testing::Values(
+        PumpCase{"lowTankPays", 0.4f, false, true, {"pay"}},
+        PumpCase{"fullEnoughDeclines", 0.9f, false, true, {"decline"}},
+        PumpCase{"shortOfCashWatchesAVideo", 0.2f, true, true, {"pay", "video"}},
+        PumpCase{"shortOfCashWithoutVideosDeclines", 0.2f, true, false, {"pay", "decline"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ButtonTest, TapsAButtonOnceItHasShownForTheReactionTimeAndAgainWhenItShowsAnew) {

@@ -32,7 +32,8 @@ std::vector<T*> componentsUnder(rk::SceneObject& root) {
     stack.pop_back();
     for (const auto& c : o->components())
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
+    for (auto it = o->children().rbegin(); it != o->children().rend(); ++it)
+      stack.push_back(it->get());
   }
   return out;
 }
@@ -45,7 +46,8 @@ class CityTest : public RideHarness {
     gameplay::isRestart = false;
     store.setInt("cash", 1000);
     store.setInt("currentPlayer", 0);
-    startEngine("", [](rk::Engine& e) { rickshaw::app::addGameScenes(e); }, physics);
+    startEngine(
+        "", [](rk::Engine& e) { rickshaw::app::addGameScenes(e); }, physics);
   }
   void select(int levelIndex) {
     levelPath = "levels/level" + std::to_string(levelIndex);
@@ -64,7 +66,7 @@ class CityTest : public RideHarness {
         EXPECT_TRUE(b->press()) << path;
       }
   }
-  };
+};
 
 // The city's set-up and data, read without the physics layer.
 class CityDataTest : public CityTest {
@@ -78,7 +80,10 @@ struct Box {
   rk::Vec3 center, half;
   const rk::SceneObject* owner;
   explicit Box(const rk::BoxCollider& b)
-      : toLocal(b.transform().worldToLocal()), center(b.center), half(b.size * 0.5f), owner(&b.object()) {}
+      : toLocal(b.transform().worldToLocal()),
+        center(b.center),
+        half(b.size * 0.5f),
+        owner(&b.object()) {}
   bool contains(rk::Vec3 p, float margin = 0) const {
     const rk::Vec3 d = glm::abs(rk::Vec3(toLocal * rk::Vec4(p, 1)) - center);
     return d.x <= half.x + margin && d.y <= half.y + margin && d.z <= half.z + margin;
@@ -133,7 +138,8 @@ TEST_F(CityDataTest, EveryCareerLevelFollowsTheLevelRules) {
       EXPECT_EQ(level().fuelImg->fillAmount, 1.0f);
     }
     EXPECT_EQ(engine.findAllWithTag("target").size(), 1u) << "one target for the arrow";
-    EXPECT_EQ(!shown("city/canalRailing"), engine.findByPath(levelPath + "/hazards/canalBank") != nullptr)
+    EXPECT_EQ(!shown("city/canalRailing"),
+              engine.findByPath(levelPath + "/hazards/canalBank") != nullptr)
         << "the canal railing is down exactly where the canal bank fails the level";
     EXPECT_EQ(engine.findAllWithTag("path").size(), 1u) << "one route line";
   }
@@ -152,12 +158,14 @@ TEST_F(CityDataTest, RouteLinesRunAlongTheStreetsToStopsOnTheRoad) {
   const int n = static_cast<int>(2 * kHalf / kCell);
   std::vector<char> free(n * n), reached(n * n);
   const auto cellOf = [&](rk::Vec3 p) {
-    return std::pair{static_cast<int>((p.x + kHalf) / kCell), static_cast<int>((p.z + kHalf) / kCell)};
+    return std::pair{static_cast<int>((p.x + kHalf) / kCell),
+                     static_cast<int>((p.z + kHalf) / kCell)};
   };
   for (int x = 0; x < n; ++x)
     for (int z = 0; z < n; ++z) {
       const rk::Vec3 p{-kHalf + (x + 0.5f) * kCell, 0.1f, -kHalf + (z + 0.5f) * kCell};
-      free[x * n + z] = std::none_of(walls.begin(), walls.end(), [&](const Box& w) { return w.contains(p, 0.7f); });
+      free[x * n + z] = std::none_of(walls.begin(), walls.end(),
+                                     [&](const Box& w) { return w.contains(p, 0.7f); });
     }
   std::queue<std::pair<int, int>> open;
   open.push(cellOf(stand));
@@ -206,13 +214,16 @@ TEST_F(CityDataTest, RouteLinesRunAlongTheStreetsToStopsOnTheRoad) {
           rk::Vec3 p = a + (b - a) * (length > 0 ? s / length : 0.0f);
           p.y = 0.1f;
           for (const Box& w : walls)
-            EXPECT_FALSE(w.contains(p)) << "point (" << p.x << ", " << p.z << ") is inside " << w.owner->path();
+            EXPECT_FALSE(w.contains(p))
+                << "point (" << p.x << ", " << p.z << ") is inside " << w.owner->path();
           for (const Box& h : hazardBoxes)
-            EXPECT_FALSE(h.contains(p, 3)) << "point (" << p.x << ", " << p.z << ") is in " << h.owner->path();
+            EXPECT_FALSE(h.contains(p, 3))
+                << "point (" << p.x << ", " << p.z << ") is in " << h.owner->path();
         }
       }
       const rk::Vec3 stop = route->object().transform().position();
-      EXPECT_TRUE(reachable(stop)) << "stop at (" << stop.x << ", " << stop.z << ") cannot be reached";
+      EXPECT_TRUE(reachable(stop))
+          << "stop at (" << stop.x << ", " << stop.z << ") cannot be reached";
       if (stage.starts_with("drop")) {
         EXPECT_GE(metres, 300) << "a ride is half a minute or more";
         EXPECT_LE(metres, 900) << "a ride is a minute and a half or less";
@@ -232,7 +243,8 @@ TEST_F(CityTest, OneRideLevelIsWonAtTheDrop) {
   loadCity();
   runner.frame();
   for (int c = 0; c < 6; ++c)
-    EXPECT_EQ(shown("intro/parked/parked" + std::to_string(c)), c == 3) << "the selected rickshaw waits";
+    EXPECT_EQ(shown("intro/parked/parked" + std::to_string(c)), c == 3)
+        << "the selected rickshaw waits";
   handOver();
   EXPECT_EQ(&rickshaw(), level().players[3].get());
   EXPECT_FALSE(shown("intro/parked/parked3"));
@@ -240,7 +252,8 @@ TEST_F(CityTest, OneRideLevelIsWonAtTheDrop) {
   // The passengers walk over the pavement to the rickshaw; the first to arrive ends the walk.
   driveInto(levelPath + "/pickup1/volume");
   until([&] { return rickshaw::readyToSit::instance->isReached; }, "entry", 2);
-  until([&] { return !rickshaw::readyToSit::instance->isReached; }, "a passenger at the rickshaw", 8.5);
+  until([&] { return !rickshaw::readyToSit::instance->isReached; }, "a passenger at the rickshaw",
+        8.5);
   until([&] { return shown(levelPath + "/drop1"); }, "the end of boarding", 9);
   dropOff("1");
   until([&] { return shown("Canvas/victory"); }, "the victory display", 2);
@@ -254,7 +267,8 @@ TEST_F(CityTest, TwoRideLevelRefuelsFirstAndEndsAtTheParkingSlot) {
   select(5);
   loadCity();
   handOver();
-  EXPECT_EQ(tip(), "First go to fuel pump to fill the fuel then pick the passengers from their location.");
+  EXPECT_EQ(tip(),
+            "First go to fuel pump to fill the fuel then pick the passengers from their location.");
   driveInto("fuelStations/eastPump/pumpVolume");
   until([&] { return shown("Canvas/fuelPanel"); }, "the fuel offer", 2);
   press("Canvas/fuelPanel/payBtn");

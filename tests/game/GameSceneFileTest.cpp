@@ -43,9 +43,10 @@ Json cityScene(Json pump, Json attendant) {
   objects.push_back(named("hud", {{{"type", "Animator"}, {"states", "hud"}}}));
   objects.push_back(named("gauge", {{{"type", "Image"}, {"fillAmount", 0.3}}}));
   objects.push_back(named("pausePanel"));
-  objects.push_back(named("followCamera", {{{"type", "Camera"}},
-                                           {{"type", "FollowCamera"}, {"distance", 6}},
-                                           {{"type", "lookAtObj"}, {"target", "level/rickshaw0"}}}));
+  objects.push_back(
+      named("followCamera", {{{"type", "Camera"}},
+                             {{"type", "FollowCamera"}, {"distance", 6}},
+                             {{"type", "lookAtObj"}, {"target", "level/rickshaw0"}}}));
   objects.push_back(named("controller", {{{"type", "gameplay"},
                                           {"players", paths("rickshaw", 6)},
                                           {"directionArrow", paths("arrow", 6)},
@@ -64,15 +65,15 @@ Json cityScene(Json pump, Json attendant) {
                        named("marker1", {{{"type", "Renderer"}, {"mesh", "box"}}}),
                        named("pump", {{{"type", "BoxCollider"}, {"isTrigger", true}}, pump}),
                        named("spot"), named("idleMan"), named("fillerMan"), named("wavingMan"),
-                       named("handRiasingMan", {{{"type", "lookAtObj"}}}),
-                       named("camPos"),
-                       named("price", {{{"type", "Text"}}}),
-                       named("attendant", {attendant})}}});
-  objects.push_back(named("slip", {{{"type", "Text"}},
-                                   {{"type", "typeWriter"}, {"str", "Fare"}, {"speed", 0.7},
-                                    {"myText", "level/slip"}}}));
-  objects.push_back(named("ring", {{{"type", "Image"}},
-                                   {{"type", "continueRing"}, {"ring", "level/ring"}, {"seconds", 6}}}));
+                       named("handRiasingMan", {{{"type", "lookAtObj"}}}), named("camPos"),
+                       named("price", {{{"type", "Text"}}}), named("attendant", {attendant})}}});
+  objects.push_back(
+      named("slip",
+            {{{"type", "Text"}},
+             {{"type", "typeWriter"}, {"str", "Fare"}, {"speed", 0.7}, {"myText", "level/slip"}}}));
+  objects.push_back(named(
+      "ring",
+      {{{"type", "Image"}}, {{"type", "continueRing"}, {"ring", "level/ring"}, {"seconds", 6}}}));
   return {{"scene", "city"},
           {"catalog", "catalog.json"},
           {"objects", {{{"name", "level"}, {"active", false}, {"children", objects}}}}};
@@ -83,10 +84,14 @@ Json attendantFields() {
 }
 
 Json pumpFields() {
-  return {{"followCam", "../../followCamera"}, {"followCamera", "../../followCamera"},
-          {"priceTxt", "../price"},             {"idleMan", "../idleMan"},
-          {"fillerMan", "../fillerMan"},        {"wavingMan", "../wavingMan"},
-          {"camPos", "../camPos"},              {"fuelPanel", "../spot"},
+  return {{"followCam", "../../followCamera"},
+          {"followCamera", "../../followCamera"},
+          {"priceTxt", "../price"},
+          {"idleMan", "../idleMan"},
+          {"fillerMan", "../fillerMan"},
+          {"wavingMan", "../wavingMan"},
+          {"camPos", "../camPos"},
+          {"fuelPanel", "../spot"},
           {"notEnoughCash", "../spot"}};
 }
 
@@ -98,8 +103,8 @@ class GameSceneFileTest : public ::testing::Test {
 
   bool start(const Json& scene) {
     files.add("city.json", scene.dump());
-    engine.scenes().add("city", std::make_shared<rk::scene::SceneFileSource>("city.json",
-                                                                            files.reader()));
+    engine.scenes().add("city",
+                        std::make_shared<rk::scene::SceneFileSource>("city.json", files.reader()));
     return engine.start("city");
   }
   rk::SceneObject& at(const std::string& path) { return *engine.findByPath("level/" + path); }
@@ -110,7 +115,8 @@ class GameSceneFileTest : public ::testing::Test {
 };
 
 TEST_F(GameSceneFileTest, ADrivingSceneSetsUpTheControllerThePumpAndTheHelpers) {
-  ASSERT_TRUE(start(cityScene(pumpFields(), attendantFields()))) << engine.log().lines().back().text;
+  ASSERT_TRUE(start(cityScene(pumpFields(), attendantFields())))
+      << engine.log().lines().back().text;
 
   auto& g = the<rickshaw::gameplay>("controller");
   ASSERT_EQ(g.players.size(), 6u);
@@ -147,8 +153,8 @@ TEST_F(GameSceneFileTest, AFieldTheBehaviourDoesNotDeclareIsAnError) {
     const char* field;
     bool onAttendant;
   };
-  for (const Case c : {Case{"handRaisingMan", true}, Case{"isReached", false},
-                       Case{"myPlayer", false}}) {
+  for (const Case c :
+       {Case{"handRaisingMan", true}, Case{"isReached", false}, Case{"myPlayer", false}}) {
     Json pump = pumpFields(), attendant = attendantFields();
     (c.onAttendant ? attendant : pump)[c.field] = "../idleMan";
     const auto loaded = rk::scene::SceneLoader(files.reader())

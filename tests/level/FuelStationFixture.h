@@ -53,8 +53,8 @@ struct FuelStation {
     pump.camPos = e.createObject("camPos", s.root.get());
     pump.camPos->transform().setLocalPosition({0, 4, -6});
 
-    auto& attendant = e.createObject("attendantVolume", s.root.get())
-                          .addComponent<rickshaw::fillerManChange>();
+    auto& attendant =
+        e.createObject("attendantVolume", s.root.get()).addComponent<rickshaw::fillerManChange>();
     s.attendant = attendant;
     attendant.idleMan = pump.idleMan;
     attendant.handRiasingMan = hidden(e, "handRiasingMan", *s.root);

@@ -11,11 +11,11 @@ using rickshaw::fuelFilling;
 
 struct PumpCase {
   float fill;
-  bool offer;        // the panel opens and the rickshaw is parked
-  int price;         // of the offer
+  bool offer;  // the panel opens and the rickshaw is parked
+  int price;   // of the offer
   const char* priceText;
-  double seconds;    // from paying to the release
-  bool raisesHand;   // the attendant greets the rickshaw
+  double seconds;   // from paying to the release
+  bool raisesHand;  // the attendant greets the rickshaw
 };
 
 class PumpTableTest : public FuelStationTest, public ::testing::WithParamInterface<PumpCase> {};

@@ -74,8 +74,7 @@ TEST_F(CameraViewTest, FromTheCloseViewThePressesCycleWheelFarAndBack) {
   const View wheel{Mode::WheelView, 6, 2.5f, false};
   const View far{Mode::ThirdPerson, 8, 3, true};
   const View close{Mode::ThirdPerson, 6, 2.5f, true};
-  for (const View& expected : {wheel, far, close, wheel, far, close})
-    EXPECT_EQ(press(), expected);
+  for (const View& expected : {wheel, far, close, wheel, far, close}) EXPECT_EQ(press(), expected);
   EXPECT_FLOAT_EQ(level().camDis, 6);
   EXPECT_FLOAT_EQ(level().camHeight, 2.5f);
 }

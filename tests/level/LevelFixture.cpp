@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <utility>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "fuel/fuelFilling.h"
 #include "intro/driverScript.h"

@@ -22,11 +22,12 @@ enum class Screen { failPanel, pausePanel, continuePanel, shortOfCash };
 struct PayoutCase {
   Screen screen;
   int cashAdded;
-  bool refills;   // the free refill starts
-  bool revives;   // half a tank, the game running
+  bool refills;  // the free refill starts
+  bool revives;  // half a tank, the game running
 };
 
-class PayoutAtPumpTest : public FuelStationTest, public ::testing::WithParamInterface<PayoutCase> {};
+class PayoutAtPumpTest : public FuelStationTest,
+                         public ::testing::WithParamInterface<PayoutCase> {};
 
 // At a pump, short of cash, with another panel over the driving interface.
 TEST_P(PayoutAtPumpTest, ThePanelOnScreenDecidesThePayout) {
@@ -40,12 +41,15 @@ TEST_P(PayoutAtPumpTest, ThePanelOnScreenDecidesThePayout) {
       level().hidePanels();
       level().failPanel->setActive(true);
       break;
-    case Screen::pausePanel: level().onPause(); break;
+    case Screen::pausePanel:
+      level().onPause();
+      break;
     case Screen::continuePanel:
       level().continuePanel->setActive(true);
       engine.time().setTimeScale(0);
       break;
-    case Screen::shortOfCash: break;
+    case Screen::shortOfCash:
+      break;
   }
   bridge().OnRewardedVideoComplete();
   EXPECT_EQ(cash(), 100 + c.cashAdded);

@@ -16,7 +16,8 @@ std::vector<Vec3> run() {
     rk::VehicleController& player = addRickshaw(e, {0, 0.3f, 0});
     player.controls = {.throttle = 1, .steering = 0.4f, .handbrake = 0};
     rk::VehicleController& rival = addRickshaw(e, {5, 0.3f, 0}, "AI");
-    rival.object().addComponent<rk::ComputerDriver>().waypoints = {{5, 0, 30}, {30, 0, 30}, {30, 0, 0}};
+    rival.object().addComponent<rk::ComputerDriver>().waypoints = {
+        {5, 0, 30}, {30, 0, 30}, {30, 0, 0}};
     watched = {&player.object(), &rival.object()};
     for (int i = 0; i < 5; ++i) {
       rk::SceneObject& crate = place(e, "crate", {-3.0f + 0.3f * i, 1.0f + 1.1f * i, 8});

@@ -104,15 +104,23 @@ TEST_P(TriggerRemovalTest, RemovingTheVolumeSendsNoLeaveAndRestoringItEntersAgai
   ASSERT_EQ(bodyLog->folded(), (std::vector<std::string>{"enter(Volume)", "stay(Volume)"}));
   bodyLog->events.clear();
   switch (GetParam()) {
-    case Removal::Disable: box->setEnabled(false); break;
-    case Removal::Hide: volume->setActive(false); break;
-    case Removal::Destroy: engine.destroy(rk::Ref<rk::SceneObject>(volume)); break;
+    case Removal::Disable:
+      box->setEnabled(false);
+      break;
+    case Removal::Hide:
+      volume->setActive(false);
+      break;
+    case Removal::Destroy:
+      engine.destroy(rk::Ref<rk::SceneObject>(volume));
+      break;
   }
   seconds(0.5);
   EXPECT_TRUE(bodyLog->events.empty()) << bodyLog->events.front();
   if (GetParam() == Removal::Destroy) return;
-  if (GetParam() == Removal::Disable) box->setEnabled(true);
-  else volume->setActive(true);
+  if (GetParam() == Removal::Disable)
+    box->setEnabled(true);
+  else
+    volume->setActive(true);
   seconds(0.1);
   EXPECT_EQ(bodyLog->folded(), (std::vector<std::string>{"enter(Volume)", "stay(Volume)"}));
 }

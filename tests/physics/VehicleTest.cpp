@@ -116,7 +116,7 @@ TEST_F(VehicleTest, ItClimbsAnOffroadSlope) {
   });
   car->controls.throttle = 1;
   ASSERT_TRUE(world.runner.runUntil([&] { return at().y > 12; }, 15));  // the ramp's top is 13.7 m
-  EXPECT_GT(car->speed(), 15);  // two thirds of the way up
+  EXPECT_GT(car->speed(), 15);                                          // two thirds of the way up
 }
 
 TEST_F(VehicleTest, AnXZFreezeHoldsAParkedRickshawWhileItSettles) {
@@ -162,7 +162,9 @@ TEST_F(VehicleTest, TheComputerDriverLapsAClosedCourse) {
 
 TEST_F(VehicleTest, TheFollowCameraChasesTheCurrentVehicleUntilSwitchedOff) {
   rk::FollowCamera* cam = nullptr;
-  buildFlat([&](rk::Engine& e) { cam = &place(e, "camera", {50, 50, 50}).addComponent<rk::FollowCamera>(); });
+  buildFlat([&](rk::Engine& e) {
+    cam = &place(e, "camera", {50, 50, 50}).addComponent<rk::FollowCamera>();
+  });
   const Vec3 behind = at() - car->transform().forward() * cam->distance + Vec3(0, cam->height, 0);
   EXPECT_LT(distance(cam->transform().position(), behind), 0.3f);
   cam->mode = rk::FollowCamera::Mode::WheelView;
@@ -176,7 +178,9 @@ TEST_F(VehicleTest, TheFollowCameraChasesTheCurrentVehicleUntilSwitchedOff) {
 }
 
 TEST_F(VehicleTest, AVehicleWithoutABodyIsReported) {
-  startScene([](rk::Engine& e) { place(e, "shell", {0, 0, 0}).addComponent<rk::VehicleController>(); });
+  startScene([](rk::Engine& e) {
+    place(e, "shell", {0, 0, 0}).addComponent<rk::VehicleController>();
+  });
   seconds(0.1);
   EXPECT_TRUE(engine.log().contains("VehicleController on 'shell' needs a Rigidbody"));
 }

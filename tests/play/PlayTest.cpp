@@ -63,7 +63,9 @@ void expectInOrder(const std::string& text, const std::vector<std::string>& line
   std::size_t at = 0;
   for (const auto& l : lines) {
     const auto found = text.find(l, at);
-    ASSERT_NE(found, std::string::npos) << "\"" << l << "\" missing after position " << at << " in\n" << text;
+    ASSERT_NE(found, std::string::npos)
+        << "\"" << l << "\" missing after position " << at << " in\n"
+        << text;
     at = found + l.size();
   }
 }
@@ -84,16 +86,26 @@ TEST_F(PlayTest, TheAutopilotWinsTheTestLevelAndTheNarrationFollowsIt) {
   EXPECT_THAT(runner->events(),
               ElementsAre("gameplay_city_level5", "complete_city_level6", "interstitial_showed"));
   const std::string fare = "$" + std::to_string(*r.fare);
-  expectInOrder(out.str(), {"level 6 (index 5)", "cash before: $100",
-                            "the driver's phone rings", "taps \"answer\"",
-                            "tip on the notification panel", "2 passengers board",
-                            "2 passengers get out", "the phone rings: the next ride request",
-                            "2 passengers board", "2 passengers get out",
+  expectInOrder(out.str(), {"level 6 (index 5)",
+                            "cash before: $100",
+                            "the driver's phone rings",
+                            "taps \"answer\"",
+                            "tip on the notification panel",
+                            "2 passengers board",
+                            "2 passengers get out",
+                            "the phone rings: the next ride request",
+                            "2 passengers board",
+                            "2 passengers get out",
                             "\"Now go and park the rickshaw at your parking slot.\"",
-                            "parks in its slot", "victory! level 6", "trip slip, date:",
-                            "trip slip, distance:", "trip slip, passengers: 4",
-                            "trip slip, fare: " + fare, "trip slip, time:",
-                            "cash after: $" + std::to_string(100 + *r.fare), "won"});
+                            "parks in its slot",
+                            "victory! level 6",
+                            "trip slip, date:",
+                            "trip slip, distance:",
+                            "trip slip, passengers: 4",
+                            "trip slip, fare: " + fare,
+                            "trip slip, time:",
+                            "cash after: $" + std::to_string(100 + *r.fare),
+                            "won"});
 }
 
 struct BadRun {
@@ -104,7 +116,9 @@ struct BadRun {
   const char* message;
 };
 
-void PrintTo(const BadRun& b, std::ostream* os) { *os << b.what; }
+void PrintTo(const BadRun& b, std::ostream* os) {
+  *os << b.what;
+}
 
 class BadPlayTest : public PlayTest, public ::testing::WithParamInterface<BadRun> {};
 
@@ -126,14 +140,13 @@ TEST_P(BadPlayTest, StopsBeforeAnythingPlaysAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Play, BadPlayTest,
-    ::testing::Values(
-        BadRun{"past_the_last_level", kTestLevel, LevelRange{3, 12}, true,
-               "--levels 3-12: the scene has levels 0 to 9"},
-        BadRun{"locked_in_the_players_store", kTestLevel, LevelRange{5, 5}, false,
-               "level 5 is locked in this store (\"levels\" is 2)"},
-        BadRun{"no_play_settings_beside_the_scene",
-               RK_SOURCE_DIR "/tests/autopilot/track.json", std::nullopt, true,
-               "the play settings beside the scene"}),
+    ::testing::Values(BadRun{"past_the_last_level", kTestLevel, LevelRange{3, 12}, true,
+                             "--levels 3-12: the scene has levels 0 to 9"},
+                      BadRun{"locked_in_the_players_store", kTestLevel, LevelRange{5, 5}, false,
+                             "level 5 is locked in this store (\"levels\" is 2)"},
+                      BadRun{"no_play_settings_beside_the_scene",
+                             RK_SOURCE_DIR "/tests/autopilot/track.json", std::nullopt, true,
+                             "the play settings beside the scene"}),
     [](const auto& p) { return std::string(p.param.what); });
 
 TEST(LevelRangeTest, ReadsAnIndexOrARangeAndNamesWhatIsWrong) {
@@ -192,8 +205,10 @@ TEST_F(PlayTest, TheAutopilotWinsEveryCityLevelInOrderFromAFreshStore) {
   int rewarded = 0;
   for (const auto& e : runner->events()) {
     if (e == "interstitial_showed") continue;
-    if (e == "rewarded_showed") ++rewarded;
-    else game.push_back(e);
+    if (e == "rewarded_showed")
+      ++rewarded;
+    else
+      game.push_back(e);
   }
   EXPECT_EQ(game, expected);
   EXPECT_EQ(rewarded, videos) << "one rewarded video per tap on a video button";

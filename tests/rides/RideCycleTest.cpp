@@ -104,7 +104,8 @@ TEST_F(RideCycleTest, RestartedLevelEndsItsIntroBeforeItsFirstFrame) {
   runner.frame();
   EXPECT_TRUE(rickshaw::driverScript::start);
   EXPECT_FALSE(gameplay::isRestart);
-  EXPECT_TRUE(shown("intro/seatingCam") && shown("intro/sittingDriver") && shown("intro/fuelPoint"));
+  EXPECT_TRUE(shown("intro/seatingCam") && shown("intro/sittingDriver") &&
+              shown("intro/fuelPoint"));
   runner.runFor(10);
   EXPECT_FALSE(shown("Canvas/introTexts/screenPhone")) << "the phone never rings";
   EXPECT_FALSE(shown("Canvas/skipBtn"));

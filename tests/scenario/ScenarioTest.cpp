@@ -29,7 +29,9 @@ struct BadFile {
   std::vector<std::string> errors;  // after the file name
 };
 
-void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadFile& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BadScenarioTest : public ::testing::TestWithParam<BadFile> {};
 
@@ -45,15 +47,21 @@ TEST_P(BadScenarioTest, NamesThePlaceAndWhatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadScenarioTest,
     ::testing::Values(
-        BadFile{"notJson", "{\"scene\": ", {":1:11: malformed JSON: unexpected end of input; expected '[', '{', or a literal"}},
+        BadFile{
+            "notJson",
+            "{\"scene\": ",
+            {":1:11: malformed JSON: unexpected end of input; expected '[', '{', or a literal"}},
         BadFile{"notAnObject", "[]", {": expected an object, found an array"}},
-        BadFile{"nothingToDo", "{}",
+        BadFile{"nothingToDo",
+                "{}",
                 {": missing \"scene\": the scene file to load",
                  ": missing \"steps\": what the scenario does"}},
-        BadFile{"unknownTopKey", "{" + kTrack + R"(, "stpes": [], "steps": []})",
+        BadFile{"unknownTopKey",
+                "{" + kTrack + R"(, "stpes": [], "steps": []})",
                 {":/stpes: unknown key \"stpes\"; expected one of \"scene\", \"store\", "
                  "\"selection\", \"videos\", \"frameSeconds\", \"autopilot\", \"steps\""}},
-        BadFile{"storedValueNotWhole", "{" + kTrack + R"(, "store": {"cash": 1.5}, "steps": []})",
+        BadFile{"storedValueNotWhole",
+                "{" + kTrack + R"(, "store": {"cash": 1.5}, "steps": []})",
                 {":/store/cash: expected a whole number, found 1.5"}},
         BadFile{"unknownSelection",
                 "{" + kTrack + R"(, "selection": {"levelNum": 3, "freemode": true}, "steps": []})",
@@ -65,29 +73,38 @@ INSTANTIATE_TEST_SUITE_P(
                 "{" + kTrack + R"(, "autopilot": {"buttons": {"answr": ["phone"]}}, "steps": []})",
                 {":/autopilot/buttons/answr: unknown key \"answr\"; expected one of \"answer\", "
                  "\"skip\", \"continue\", \"video\", \"pay\", \"decline\""}},
-        BadFile{"unknownAction", withSteps(R"({"jump": 3})"),
+        BadFile{"unknownAction",
+                withSteps(R"({"jump": 3})"),
                 {":/steps/0/jump: unknown key \"jump\"; expected one of \"wait\", \"press\", "
                  "\"place\", \"drive\", \"expect\", \"print\""}},
-        BadFile{"twoActionsInAStep", withSteps(R"({"wait": 1, "press": "a"})"),
+        BadFile{"twoActionsInAStep",
+                withSteps(R"({"wait": 1, "press": "a"})"),
                 {":/steps/0: expected exactly one action, one of \"wait\", \"press\", \"place\", "
                  "\"drive\", \"expect\", \"print\""}},
-        BadFile{"endlessWait", withSteps(R"({"wait": 1e9})"),
+        BadFile{"endlessWait",
+                withSteps(R"({"wait": 1e9})"),
                 {":/steps/0/wait: expected a number from 0 to 3600, found 1000000000"}},
-        BadFile{"driveWithoutLimit", withSteps(R"({"drive": {"until": {"inside": "goal"}}})"),
+        BadFile{"driveWithoutLimit",
+                withSteps(R"({"drive": {"until": {"inside": "goal"}}})"),
                 {":/steps/0/drive: missing \"within\": the most seconds to drive"}},
-        BadFile{"pressNothing", withSteps(R"({"press": ""})"),
+        BadFile{"pressNothing",
+                withSteps(R"({"press": ""})"),
                 {":/steps/0/press: expected a non-empty string, found a string \"\""}},
-        BadFile{"factWithoutSubject", withSteps(R"({"expect": {"cash": 3}})"),
+        BadFile{"factWithoutSubject",
+                withSteps(R"({"expect": {"cash": 3}})"),
                 {":/steps/0/expect: expected a fact: one of \"stored\", \"shown\", \"text\", "
                  "\"gauge\", \"events\", \"inside\", \"speed\""}},
-        BadFile{"textWithoutExpectation", withSteps(R"({"expect": [{"text": "Canvas/hud/status"}]})"),
+        BadFile{"textWithoutExpectation",
+                withSteps(R"({"expect": [{"text": "Canvas/hud/status"}]})"),
                 {":/steps/0/expect/0: expected what it should be: \"is\""}},
         BadFile{"atLeastOnText",
                 withSteps(R"({"expect": [{"text": "Canvas/hud/status", "atLeast": 2}]})"),
                 {":/steps/0/expect/0/atLeast: \"atLeast\" compares numbers only"}},
-        BadFile{"printedComparison", withSteps(R"({"print": {"stored": "cash", "is": 3}})"),
+        BadFile{"printedComparison",
+                withSteps(R"({"print": {"stored": "cash", "is": 3}})"),
                 {":/steps/0/print: a printed fact takes no comparison"}},
-        BadFile{"eventsNotAList", withSteps(R"({"expect": {"events": true, "is": "a"}})"),
+        BadFile{"eventsNotAList",
+                withSteps(R"({"expect": {"events": true, "is": "a"}})"),
                 {":/steps/0/expect/is: expected an array of event names, found a string \"a\""}}),
     [](const auto& param) { return std::string(param.param.name); });
 
@@ -122,10 +139,12 @@ struct Check {
   std::string steps;
   std::string more;  // other top-level keys
   int rc;
-  std::string err;   // the last line, after the file name; empty: nothing
+  std::string err;  // the last line, after the file name; empty: nothing
 };
 
-void PrintTo(const Check& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Check& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ScenarioCheckTest : public ::testing::TestWithParam<Check> {};
 
@@ -133,8 +152,10 @@ TEST_P(ScenarioCheckTest, PassesOrSaysWhatWasExpectedAndFound) {
   const Check& c = GetParam();
   const Played p = play(c.steps, c.more);
   EXPECT_EQ(p.rc, c.rc) << p.err;
-  if (c.err.empty()) EXPECT_EQ(p.err, "");
-  else EXPECT_TRUE(p.err.ends_with(kFile + c.err + "\n")) << p.err;
+  if (c.err.empty())
+    EXPECT_EQ(p.err, "");
+  else
+    EXPECT_TRUE(p.err.ends_with(kFile + c.err + "\n")) << p.err;
 }
 
 const std::string kGauge = R"(, "autopilot": {"gauge": "Canvas/hud/fuel"})";
@@ -149,26 +170,27 @@ INSTANTIATE_TEST_SUITE_P(
               ":/steps/0/expect: stored \"cash\": expected at least 1000, found 700"},
         Check{"neverStoredReadsZero", R"({"expect": {"stored": "levels", "is": 1}})", "", 1,
               ":/steps/0/expect: stored \"levels\": expected 1, found 0"},
-        Check{"labelText", R"({"expect": [{"text": "Canvas/hud/status", "is": "Drive on."}]})", "", 1,
+        Check{"labelText", R"({"expect": [{"text": "Canvas/hud/status", "is": "Drive on."}]})", "",
+              1,
               ":/steps/0/expect/0: text of 'Canvas/hud/status': expected \"Drive on.\", found "
               "\"Drive to the goal.\""},
         Check{"gauge", R"({"expect": {"gauge": true, "atMost": 0.5}})", kGauge, 1,
               ":/steps/0/expect: the fuel gauge: expected at most 0.5, found 0.6"},
-        Check{"pressHidesTheBanner",
-              R"({"press": "Canvas/banner/close"}, {"wait": 0.1}, {"expect": {"shown": "Canvas/banner"}})",
-              "", 1, ":/steps/2/expect: 'Canvas/banner': expected shown, found no such object"},
+        Check{
+            "pressHidesTheBanner",
+            R"({"press": "Canvas/banner/close"}, {"wait": 0.1}, {"expect": {"shown": "Canvas/banner"}})",
+            "", 1, ":/steps/2/expect: 'Canvas/banner': expected shown, found no such object"},
         Check{"pressMissing", R"({"press": "Canvas/nowhere"})", "", 1,
               ":/steps/0/press: no object at 'Canvas/nowhere'"},
         Check{"pressLocked", R"({"press": "Canvas/locked"})", "", 1,
               ":/steps/0/press: 'Canvas/locked' cannot be pressed now (not interactable)"},
         Check{"pressNotAButton", R"({"press": "Canvas/hud"})", "", 1,
               ":/steps/0/press: 'Canvas/hud' has no Button"},
-        Check{"placeInAVolume", R"({"place": "goal"}, {"wait": 0.5}, {"expect": {"inside": "goal"}})",
-              "", 0, ""},
+        Check{"placeInAVolume",
+              R"({"place": "goal"}, {"wait": 0.5}, {"expect": {"inside": "goal"}})", "", 0, ""},
         Check{"placeInAnythingElse", R"({"place": "Canvas/hud"})", "", 1,
               ":/steps/0/place: 'Canvas/hud' has no BoxCollider to be placed in"},
-        Check{"driveTimesOut",
-              R"({"drive": {"until": [{"inside": "goal"}], "within": 1}})", "", 1,
+        Check{"driveTimesOut", R"({"drive": {"until": [{"inside": "goal"}], "within": 1}})", "", 1,
               ":/steps/0/drive: not reached within 1 s; the rickshaw in 'goal': expected inside, "
               "found outside"},
         Check{"noEventsYet", R"({"expect": {"events": true, "includes": "gameplay_city_level1"}})",

@@ -17,42 +17,147 @@ std::string withObjects(const std::string& objects) {
   return R"({"catalog": "catalog.json", "objects": [)" + objects + "]}";
 }
 
-std::string deeplyNested() { return std::string(300, '[') + std::string(300, ']'); }
+std::string deeplyNested() {
+  return std::string(300, '[') + std::string(300, ']');
+}
 
 const std::vector<BadCase>& badCases() {
   static const std::vector<BadCase> cases = {
-      {"truncated file", R"({"objects": [{"name": "a")", {"bad.json:1:26: malformed JSON: unexpected end of input; expected '}'"}},
-      {"top is not an object", "[1, 2]", {"bad.json: expected a scene object at the top of the file, found an array"}},
+      {"truncated file",
+       R"({"objects": [{"name": "a")",
+       {"bad.json:1:26: malformed JSON: unexpected end of input; expected '}'"}},
+      {"top is not an object",
+       "[1, 2]",
+       {"bad.json: expected a scene object at the top of the file, found an array"}},
       {"deep nesting", deeplyNested(), {"bad.json:1:129: nesting is deeper than 128 levels"}},
-      {"huge number in the syntax", R"({"objects": [{"name": "a", "transform": {"position": [1e999, 0, 0]}}]})", {"bad.json:1:55: malformed JSON: number overflow parsing '1e999'"}},
-      {"unknown component type", withObjects(R"({"name": "car", "components": [{"type": "Rigidbdy"}]})"), {"bad.json:/objects/0/components/0/type: 'car' Rigidbdy: unknown component type, did you mean \"Rigidbody\"?"}},
-      {"unknown field", withObjects(R"({"name": "car", "components": [{"type": "Rigidbody", "mas": 3}]})"), {"bad.json:/objects/0/components/0/mas: 'car' Rigidbody.mas: no such field, did you mean \"mass\"?"}},
-      {"wrong value kind", withObjects(R"({"name": "car", "components": [{"type": "Rigidbody", "mass": "heavy"}]})"), {"bad.json:/objects/0/components/0/mass: 'car' Rigidbody.mass: expected a number, found a string \"heavy\""}},
-      {"whole number out of range", withObjects(R"({"name": "car", "components": [{"type": "Rigidbody", "constraints": 99999999999}]})"), {"bad.json:/objects/0/components/0/constraints: 'car' Rigidbody.constraints: 99999999999 is out of range for a whole number (at most 2147483647 either way)"}},
-      {"number out of range", withObjects(R"({"name": "car", "components": [{"type": "Rigidbody", "mass": 1e39}]})"), {"bad.json:/objects/0/components/0/mass: 'car' Rigidbody.mass: 1e+39 is out of range for a number"}},
-      {"fraction for a whole number", withObjects(R"({"name": "car", "components": [{"type": "Rigidbody", "constraints": 2.5}]})"), {"bad.json:/objects/0/components/0/constraints: 'car' Rigidbody.constraints: expected a whole number, found 2.5"}},
-      {"enum name", withObjects(R"({"name": "ui", "components": [{"type": "Canvas", "mode": "Overlay"}]})"), {"bad.json:/objects/0/components/0/mode: 'ui' Canvas.mode: \"Overlay\" is not one of \"ScreenOverlay\", \"Camera\""}},
-      {"colour out of range", withObjects(R"({"name": "sun", "components": [{"type": "Light", "color": [2, 0, 0]}]})"), {"bad.json:/objects/0/components/0/color: 'sun' Light.color: colour element 0 is 2; it must be from 0 to 1"}},
-      {"unknown asset", withObjects(R"({"name": "radio", "components": [{"type": "AudioSource", "clip": "musik0"}]})"), {"bad.json:/objects/0/components/0/clip: 'radio' AudioSource.clip: unknown audio clip \"musik0\"; declare it under \"audioClips\" in the asset catalog"}},
-      {"unknown material", withObjects(R"({"name": "body", "components": [{"type": "Renderer", "material": "red"}]})"), {"bad.json:/objects/0/components/0/material: 'body' Renderer.material: unknown material \"red\"; declare it under \"materials\" in the asset catalog"}},
-      {"dangling reference", withObjects(R"({"name": "ui", "children": [{"name": "go", "components": [{"type": "Button", "target": "ui/menu#menuManager", "step": "hidePanels"}]}]})"), {"bad.json:/objects/0/children/0/components/0/target: 'ui/go' Button.target: there is no object \"menu\" under 'ui'"}},
-      {"ambiguous path", withObjects(R"({"name": "a"}, {"name": "a"}, {"name": "b", "components": [{"type": "gameplay", "players": ["a"]}]})"), {"bad.json:/objects/2/components/0/players: 'b' gameplay.players: element 0: more than one object is named \"a\" at the top of the scene; give the one meant an \"id\""}},
-      {"reference above the top", withObjects(R"({"name": "b", "components": [{"type": "gameplay", "players": ["../.."]}]})"), {"bad.json:/objects/0/components/0/players: 'b' gameplay.players: element 0: \"../..\" goes above the top of the scene"}},
-      {"component of the wrong type", withObjects(R"({"name": "label", "components": [{"type": "Text"}, {"type": "gameplay", "fuelImg": "label#Text"}]})"), {"bad.json:/objects/0/components/1/fuelImg: 'label' gameplay.fuelImg: \"label#Text\" is a Text; this field needs a component of type Image"}},
-      {"object field given a component", withObjects(R"({"name": "b", "components": [{"type": "gameplay", "players": ["b#gameplay"]}]})"), {"bad.json:/objects/0/components/0/players: 'b' gameplay.players: element 0: \"b#gameplay\" names a component; this field takes an object"}},
-      {"duplicate id", withObjects(R"({"name": "a", "id": "car"}, {"name": "b", "id": "car"})"), {"bad.json:/objects/1/id: 'b' id \"car\" is already used by 'a'"}},
-      {"tag outside the contract", withObjects(R"({"name": "car", "tag": "Playr"})"), {"bad.json:/objects/0/tag: 'car' tag \"Playr\" is not one the game knows, did you mean \"Player\"?"}},
-      {"layer outside the contract", withObjects(R"({"name": "car", "layer": "Minimap"})"), {"bad.json:/objects/0/layer: 'car' layer \"Minimap\" is not one the game knows, did you mean \"MiniMap\"?"}},
-      {"unknown prefab", withObjects(R"({"prefab": "pickupPiont"})"), {"bad.json:/objects/0/prefab: unknown prefab \"pickupPiont\", did you mean \"pickupPoint\"?"}},
-      {"prefab cycle", R"({"prefabs": {"a": {"prefab": "b"}, "b": {"name": "b", "children": [{"prefab": "a"}]}}, "objects": [{"prefab": "a"}]})", {"bad.json:/prefabs/b/children/0/prefab: 'b' prefab \"a\" contains itself (a -> b -> a)"}},
-      {"override of a missing object", withObjects(R"({"prefab": "pickupPoint", "overrides": {"markr": {"active": false}}})"), {"bad.json:/objects/0/overrides/markr: 'pickup' override \"markr\": the prefab has no object \"markr\" there"}},
-      {"override of a missing component", withObjects(R"({"prefab": "pickupPoint", "overrides": {"marker#Light": {"intensity": 2}}})"), {"bad.json:/objects/0/overrides/marker#Light: 'pickup/marker' Light: the object has no such component to override"}},
-      {"override of an unknown field", withObjects(R"({"prefab": "pickupPoint", "overrides": {"marker#Renderer": {"colour": 2}}})"), {"bad.json:/objects/0/overrides/marker#Renderer/colour: 'pickup/marker' Renderer.colour: no such field"}},
-      {"button step the target lacks", withObjects(R"({"name": "menu", "components": [{"type": "menuManager"}, {"type": "Button", "target": "menu#menuManager", "step": "selectLevl", "argument": 1}]})"), {"bad.json:/objects/0/components/1/step: 'menu' Button.step: menuManager has no step \"selectLevl\", did you mean \"selectLevel\"?"}},
-      {"button step needs its argument", withObjects(R"({"name": "menu", "components": [{"type": "menuManager"}, {"type": "Button", "target": "menu", "step": "selectLevel"}]})"), {"bad.json:/objects/0/components/1/step: 'menu' Button.argument: step \"selectLevel\" of menuManager takes a whole number; set \"argument\""}},
-      {"button argument for a plain step", withObjects(R"({"name": "menu", "components": [{"type": "menuManager"}, {"type": "Button", "target": "menu", "step": "hidePanels", "argument": 3}]})"), {"bad.json:/objects/0/components/1/argument: 'menu' Button.argument: step \"hidePanels\" of menuManager takes no argument; remove \"argument\""}},
-      {"missing catalog", R"({"catalog": "nowhere.json", "objects": []})", {"bad.json:/catalog: cannot use the asset catalog \"nowhere.json\": nowhere.json: cannot read the file"}},
-      {"every error of a file", withObjects(R"({"name": "a", "tag": "Playr", "components": [{"type": "Light", "intensity": "bright", "colr": [1, 1, 1]}]}, {"name": "b", "layer": 3})"), {"bad.json:/objects/1/layer: 'b' layer: expected a string, found the number 3", "bad.json:/objects/0/components/0/colr: 'a' Light.colr: no such field, did you mean \"color\"?", "bad.json:/objects/0/components/0/intensity: 'a' Light.intensity: expected a number, found a string \"bright\"", "bad.json:/objects/0/tag: 'a' tag \"Playr\" is not one the game knows, did you mean \"Player\"?"}},
+      {"huge number in the syntax",
+       R"({"objects": [{"name": "a", "transform": {"position": [1e999, 0, 0]}}]})",
+       {"bad.json:1:55: malformed JSON: number overflow parsing '1e999'"}},
+      {"unknown component type",
+       withObjects(R"({"name": "car", "components": [{"type": "Rigidbdy"}]})"),
+       {"bad.json:/objects/0/components/0/type: 'car' Rigidbdy: unknown component type, did you "
+        "mean \"Rigidbody\"?"}},
+      {"unknown field",
+       withObjects(R"({"name": "car", "components": [{"type": "Rigidbody", "mas": 3}]})"),
+       {"bad.json:/objects/0/components/0/mas: 'car' Rigidbody.mas: no such field, did you mean "
+        "\"mass\"?"}},
+      {"wrong value kind",
+       withObjects(R"({"name": "car", "components": [{"type": "Rigidbody", "mass": "heavy"}]})"),
+       {"bad.json:/objects/0/components/0/mass: 'car' Rigidbody.mass: expected a number, found a "
+        "string \"heavy\""}},
+      {"whole number out of range",
+       withObjects(
+           R"({"name": "car", "components": [{"type": "Rigidbody", "constraints": 99999999999}]})"),
+       {"bad.json:/objects/0/components/0/constraints: 'car' Rigidbody.constraints: 99999999999 is "
+        "out of range for a whole number (at most 2147483647 either way)"}},
+      {"number out of range",
+       withObjects(R"({"name": "car", "components": [{"type": "Rigidbody", "mass": 1e39}]})"),
+       {"bad.json:/objects/0/components/0/mass: 'car' Rigidbody.mass: 1e+39 is out of range for a "
+        "number"}},
+      {"fraction for a whole number",
+       withObjects(R"({"name": "car", "components": [{"type": "Rigidbody", "constraints": 2.5}]})"),
+       {"bad.json:/objects/0/components/0/constraints: 'car' Rigidbody.constraints: expected a "
+        "whole number, found 2.5"}},
+      {"enum name",
+       withObjects(R"({"name": "ui", "components": [{"type": "Canvas", "mode": "Overlay"}]})"),
+       {"bad.json:/objects/0/components/0/mode: 'ui' Canvas.mode: \"Overlay\" is not one of "
+        "\"ScreenOverlay\", \"Camera\""}},
+      {"colour out of range",
+       withObjects(R"({"name": "sun", "components": [{"type": "Light", "color": [2, 0, 0]}]})"),
+       {"bad.json:/objects/0/components/0/color: 'sun' Light.color: colour element 0 is 2; it must "
+        "be from 0 to 1"}},
+      {"unknown asset",
+       withObjects(
+           R"({"name": "radio", "components": [{"type": "AudioSource", "clip": "musik0"}]})"),
+       {"bad.json:/objects/0/components/0/clip: 'radio' AudioSource.clip: unknown audio clip "
+        "\"musik0\"; declare it under \"audioClips\" in the asset catalog"}},
+      {"unknown material",
+       withObjects(R"({"name": "body", "components": [{"type": "Renderer", "material": "red"}]})"),
+       {"bad.json:/objects/0/components/0/material: 'body' Renderer.material: unknown material "
+        "\"red\"; declare it under \"materials\" in the asset catalog"}},
+      {"dangling reference",
+       withObjects(
+           R"({"name": "ui", "children": [{"name": "go", "components": [{"type": "Button", "target": "ui/menu#menuManager", "step": "hidePanels"}]}]})"),
+       {"bad.json:/objects/0/children/0/components/0/target: 'ui/go' Button.target: there is no "
+        "object \"menu\" under 'ui'"}},
+      {"ambiguous path",
+       withObjects(
+           R"({"name": "a"}, {"name": "a"}, {"name": "b", "components": [{"type": "gameplay", "players": ["a"]}]})"),
+       {"bad.json:/objects/2/components/0/players: 'b' gameplay.players: element 0: more than one "
+        "object is named \"a\" at the top of the scene; give the one meant an \"id\""}},
+      {"reference above the top",
+       withObjects(R"({"name": "b", "components": [{"type": "gameplay", "players": ["../.."]}]})"),
+       {"bad.json:/objects/0/components/0/players: 'b' gameplay.players: element 0: \"../..\" goes "
+        "above the top of the scene"}},
+      {"component of the wrong type",
+       withObjects(
+           R"({"name": "label", "components": [{"type": "Text"}, {"type": "gameplay", "fuelImg": "label#Text"}]})"),
+       {"bad.json:/objects/0/components/1/fuelImg: 'label' gameplay.fuelImg: \"label#Text\" is a "
+        "Text; this field needs a component of type Image"}},
+      {"object field given a component",
+       withObjects(
+           R"({"name": "b", "components": [{"type": "gameplay", "players": ["b#gameplay"]}]})"),
+       {"bad.json:/objects/0/components/0/players: 'b' gameplay.players: element 0: \"b#gameplay\" "
+        "names a component; this field takes an object"}},
+      {"duplicate id",
+       withObjects(R"({"name": "a", "id": "car"}, {"name": "b", "id": "car"})"),
+       {"bad.json:/objects/1/id: 'b' id \"car\" is already used by 'a'"}},
+      {"tag outside the contract",
+       withObjects(R"({"name": "car", "tag": "Playr"})"),
+       {"bad.json:/objects/0/tag: 'car' tag \"Playr\" is not one the game knows, did you mean "
+        "\"Player\"?"}},
+      {"layer outside the contract",
+       withObjects(R"({"name": "car", "layer": "Minimap"})"),
+       {"bad.json:/objects/0/layer: 'car' layer \"Minimap\" is not one the game knows, did you "
+        "mean \"MiniMap\"?"}},
+      {"unknown prefab",
+       withObjects(R"({"prefab": "pickupPiont"})"),
+       {"bad.json:/objects/0/prefab: unknown prefab \"pickupPiont\", did you mean "
+        "\"pickupPoint\"?"}},
+      {"prefab cycle",
+       R"({"prefabs": {"a": {"prefab": "b"}, "b": {"name": "b", "children": [{"prefab": "a"}]}}, "objects": [{"prefab": "a"}]})",
+       {"bad.json:/prefabs/b/children/0/prefab: 'b' prefab \"a\" contains itself (a -> b -> a)"}},
+      {"override of a missing object",
+       withObjects(R"({"prefab": "pickupPoint", "overrides": {"markr": {"active": false}}})"),
+       {"bad.json:/objects/0/overrides/markr: 'pickup' override \"markr\": the prefab has no "
+        "object \"markr\" there"}},
+      {"override of a missing component",
+       withObjects(R"({"prefab": "pickupPoint", "overrides": {"marker#Light": {"intensity": 2}}})"),
+       {"bad.json:/objects/0/overrides/marker#Light: 'pickup/marker' Light: the object has no such "
+        "component to override"}},
+      {"override of an unknown field",
+       withObjects(R"({"prefab": "pickupPoint", "overrides": {"marker#Renderer": {"colour": 2}}})"),
+       {"bad.json:/objects/0/overrides/marker#Renderer/colour: 'pickup/marker' Renderer.colour: no "
+        "such field"}},
+      {"button step the target lacks",
+       withObjects(
+           R"({"name": "menu", "components": [{"type": "menuManager"}, {"type": "Button", "target": "menu#menuManager", "step": "selectLevl", "argument": 1}]})"),
+       {"bad.json:/objects/0/components/1/step: 'menu' Button.step: menuManager has no step "
+        "\"selectLevl\", did you mean \"selectLevel\"?"}},
+      {"button step needs its argument",
+       withObjects(
+           R"({"name": "menu", "components": [{"type": "menuManager"}, {"type": "Button", "target": "menu", "step": "selectLevel"}]})"),
+       {"bad.json:/objects/0/components/1/step: 'menu' Button.argument: step \"selectLevel\" of "
+        "menuManager takes a whole number; set \"argument\""}},
+      {"button argument for a plain step",
+       withObjects(
+           R"({"name": "menu", "components": [{"type": "menuManager"}, {"type": "Button", "target": "menu", "step": "hidePanels", "argument": 3}]})"),
+       {"bad.json:/objects/0/components/1/argument: 'menu' Button.argument: step \"hidePanels\" of "
+        "menuManager takes no argument; remove \"argument\""}},
+      {"missing catalog",
+       R"({"catalog": "nowhere.json", "objects": []})",
+       {"bad.json:/catalog: cannot use the asset catalog \"nowhere.json\": nowhere.json: cannot "
+        "read the file"}},
+      {"every error of a file",
+       withObjects(
+           R"({"name": "a", "tag": "Playr", "components": [{"type": "Light", "intensity": "bright", "colr": [1, 1, 1]}]}, {"name": "b", "layer": 3})"),
+       {"bad.json:/objects/1/layer: 'b' layer: expected a string, found the number 3",
+        "bad.json:/objects/0/components/0/colr: 'a' Light.colr: no such field, did you mean "
+        "\"color\"?",
+        "bad.json:/objects/0/components/0/intensity: 'a' Light.intensity: expected a number, found "
+        "a string \"bright\"",
+        "bad.json:/objects/0/tag: 'a' tag \"Playr\" is not one the game knows, did you mean "
+        "\"Player\"?"}},
   };
   return cases;
 }

@@ -11,7 +11,9 @@ namespace {
 
 using rk::scene::Json;
 
-Json object(const std::string& name) { return Json{{"name", name}}; }
+Json object(const std::string& name) {
+  return Json{{"name", name}};
+}
 
 Json paths(const std::string& parent, const std::string& stem, int count) {
   Json list = Json::array();
@@ -49,7 +51,8 @@ Json raceScene() {
                         {"opponent_to_Active", paths("pictures", "face", 5)},
                         {"gamePlayImg", paths("pictures", "face", 5)}}}}});
   objects.push_back({{"name", "finish"}, {"components", {{{"type", "win_lose_checker"}}}}});
-  for (const char* tag : {"opponent", "start", "AI_pos"}) objects.push_back({{"name", tag}, {"tag", tag}});
+  for (const char* tag : {"opponent", "start", "AI_pos"})
+    objects.push_back({{"name", tag}, {"tag", tag}});
   return scene;
 }
 
@@ -65,9 +68,10 @@ Json menuScene() {
   for (const auto& [type, wiring] : lists) {
     Json list = {{"name", type}};
     for (int i = 0; i < wiring.second; ++i)
-      list["children"].push_back({{"name", "level" + std::to_string(i)},
-                                  {"components",
-                                   {{{"type", "Button"}, {"target", "menu"}, {"step", wiring.first}, {"argument", i}}}}});
+      list["children"].push_back(
+          {{"name", "level" + std::to_string(i)},
+           {"components",
+            {{{"type", "Button"}, {"target", "menu"}, {"step", wiring.first}, {"argument", i}}}}});
     list["components"] = {{{"type", type}, {"levels", paths(type, "level", wiring.second)}}};
     objects.push_back(list);
   }
@@ -93,9 +97,13 @@ struct Break {
 
 class SceneContractBreakTest : public ::testing::TestWithParam<Break> {};
 
-TEST_P(SceneContractBreakTest, GivesItsError) { EXPECT_THAT(check(GetParam().scene()), ::testing::ElementsAreArray(GetParam().errors)); }
+TEST_P(SceneContractBreakTest, GivesItsError) {
+  EXPECT_THAT(check(GetParam().scene()), ::testing::ElementsAreArray(GetParam().errors));
+}
 
-Json& controller(Json& scene) { return scene["objects"][5]["components"][0]; }
+Json& controller(Json& scene) {
+  return scene["objects"][5]["components"][0];
+}
 
 const std::vector<Break>& breaks() {
   static const std::vector<Break> cases = {
@@ -105,64 +113,75 @@ const std::vector<Break>& breaks() {
          controller(s)["players"].erase(5);
          return s;
        },
-       {"scene.json:/objects/5/components/0/players: 'controller' gameplay.players: needs an entry for every index 0 to 5; it has 5"}},
+       {"scene.json:/objects/5/components/0/players: 'controller' gameplay.players: needs an entry "
+        "for every index 0 to 5; it has 5"}},
       {"empty music entry",
        [] {
          Json s = raceScene();
          controller(s)["musicClips"][2] = "";
          return s;
        },
-       {"scene.json:/objects/5/components/0/musicClips: 'controller' gameplay.musicClips: entry 2 is empty"}},
+       {"scene.json:/objects/5/components/0/musicClips: 'controller' gameplay.musicClips: entry 2 "
+        "is empty"}},
       {"missing arrow entry",
        [] {
          Json s = raceScene();
          controller(s)["directionArrow"][4] = nullptr;
          return s;
        },
-       {"scene.json:/objects/5/components/0/directionArrow: 'controller' gameplay.directionArrow: entry 4 is empty"}},
+       {"scene.json:/objects/5/components/0/directionArrow: 'controller' gameplay.directionArrow: "
+        "entry 4 is empty"}},
       {"too few race levels",
        [] {
          Json s = raceScene();
          controller(s)["levels"].erase(4);
          return s;
        },
-       {"scene.json:/objects/5/components/0/levels: 'controller' gameplay.levels: needs an entry for every index 0 to 4; it has 4"}},
+       {"scene.json:/objects/5/components/0/levels: 'controller' gameplay.levels: needs an entry "
+        "for every index 0 to 4; it has 4"}},
       {"second start",
        [] {
          Json s = raceScene();
          s["objects"].push_back({{"name", "start2"}, {"tag", "start"}});
          return s;
        },
-       {"scene.json:/objects/11/tag: 'start2' scene \"multiPlayer\" holds exactly one object tagged \"start\"; 'start' has it already"}},
+       {"scene.json:/objects/11/tag: 'start2' scene \"multiPlayer\" holds exactly one object "
+        "tagged \"start\"; 'start' has it already"}},
       {"no AI_pos",
        [] {
          Json s = raceScene();
          s["objects"].erase(s["objects"].size() - 1);
          return s;
        },
-       {"scene.json:/objects: scene \"multiPlayer\" needs exactly one object tagged \"AI_pos\"; it has none"}},
+       {"scene.json:/objects: scene \"multiPlayer\" needs exactly one object tagged \"AI_pos\"; it "
+        "has none"}},
       {"no finish volume",
        [] {
          Json s = raceScene();
          s["objects"][7]["components"] = Json::array();
          return s;
        },
-       {"scene.json:/objects: scene \"multiPlayer\" needs exactly one win_lose_checker; it has none"}},
+       {"scene.json:/objects: scene \"multiPlayer\" needs exactly one win_lose_checker; it has "
+        "none"}},
       {"animator without hideAnim",
        [] {
          Json s = raceScene();
          s["objects"][4]["components"][0]["states"] = "gate";
          return s;
        },
-       {"scene.json:/objects/4/components/0/states: 'hud' Animator.states: gameplay.gamePlayAnimator plays state \"showAnim\", which this animator does not have",
-        "scene.json:/objects/4/components/0/states: 'hud' Animator.states: gameplay.gamePlayAnimator plays state \"hideAnim\", which this animator does not have"}},
+       {"scene.json:/objects/4/components/0/states: 'hud' Animator.states: "
+        "gameplay.gamePlayAnimator plays state \"showAnim\", which this animator does not have",
+        "scene.json:/objects/4/components/0/states: 'hud' Animator.states: "
+        "gameplay.gamePlayAnimator plays state \"hideAnim\", which this animator does not have"}},
       {"level button with the wrong index",
        [] {
          Json s = menuScene();
          s["objects"][3]["children"][2]["components"][0]["argument"] = 3;
          return s;
        },
-       {"scene.json:/objects/3/components/0/levels: 'offroadLevelSelection' offroadLevelSelection.levels: entry 2 ('offroadLevelSelection/level2') must carry a Button calling selectOffroadLevel with argument 2"}},
+       {"scene.json:/objects/3/components/0/levels: 'offroadLevelSelection' "
+        "offroadLevelSelection.levels: entry 2 ('offroadLevelSelection/level2') must carry a "
+        "Button calling selectOffroadLevel with argument 2"}},
   };
   return cases;
 }

@@ -15,7 +15,9 @@ class SceneFiles {
   SceneFiles();
   void add(const std::string& path, std::string text) { files_[path] = std::move(text); }
   rk::scene::FileReader reader() const;
-  rk::scene::LoadResult load(const std::string& path) const { return rk::scene::SceneLoader(reader()).load(path); }
+  rk::scene::LoadResult load(const std::string& path) const {
+    return rk::scene::SceneLoader(reader()).load(path);
+  }
 
  private:
   std::map<std::string, std::string> files_;

@@ -98,7 +98,8 @@ TEST_F(SceneFileTest, ButtonWiredInTheFileCallsItsStepWithItsArgument) {
   ASSERT_TRUE(engine.start("level"));
   runner.frame();
   EXPECT_TRUE(at("hud/level4").getComponent<rk::Button>()->press());
-  EXPECT_THAT(at("hud/menu").getComponent<menuManager>()->calls, ::testing::ElementsAre("selectLevel 3"));
+  EXPECT_THAT(at("hud/menu").getComponent<menuManager>()->calls,
+              ::testing::ElementsAre("selectLevel 3"));
 }
 
 TEST_F(SceneFileTest, FileWithErrorsLeavesTheRunningSceneUntouched) {

@@ -82,7 +82,8 @@ std::string describe(const rk::FieldValues& values) {
   for (const auto& v : values) {
     if (const auto* id = std::get_if<rk::ObjectId>(&v)) {
       rk::Object* o = rk::Object::resolve(*id);
-      if (auto* so = dynamic_cast<rk::SceneObject*>(o)) out += siblingPath(*so);
+      if (auto* so = dynamic_cast<rk::SceneObject*>(o))
+        out += siblingPath(*so);
       else if (auto* c = dynamic_cast<rk::Component*>(o)) {
         std::size_t index = 0;
         while (c->object().components()[index].get() != c) ++index;
@@ -118,7 +119,8 @@ void expectSameTree(const rk::SceneObject& a, const rk::SceneObject& b) {
     for (const auto& f : ca.type().fields) {
       SCOPED_TRACE(ca.type().name + "." + f.name);
       EXPECT_EQ(describe(f.get(ca)), describe(f.get(cb)));
-      const bool plain = f.kind != rk::FieldKind::ObjectRef && f.kind != rk::FieldKind::ComponentRef &&
+      const bool plain = f.kind != rk::FieldKind::ObjectRef &&
+                         f.kind != rk::FieldKind::ComponentRef &&
                          f.kind != rk::FieldKind::MaterialRef;
       if (plain) {
         EXPECT_EQ(f.get(ca), f.get(cb));
@@ -134,7 +136,8 @@ TEST(SceneRoundTripTest, SceneBuiltInCodeLoadsBackAsTheSameTreeAndFields) {
   rk::Engine original{{.store = &store}};
   original.scenes().add("code", buildInCode);
   ASSERT_TRUE(original.start());
-  const std::string text = rk::scene::writeScene(original, {.sceneName = "code", .catalog = "catalog.json"}).dump(2);
+  const std::string text =
+      rk::scene::writeScene(original, {.sceneName = "code", .catalog = "catalog.json"}).dump(2);
 
   SceneFiles files;
   files.add("written.json", text);
@@ -145,7 +148,8 @@ TEST(SceneRoundTripTest, SceneBuiltInCodeLoadsBackAsTheSameTreeAndFields) {
   if (std::getenv("RK_PRINT_SCENE")) std::puts(text.c_str());
 
   ASSERT_EQ(original.roots().size(), loaded.roots().size());
-  for (std::size_t i = 0; i < original.roots().size(); ++i) expectSameTree(*original.roots()[i], *loaded.roots()[i]);
+  for (std::size_t i = 0; i < original.roots().size(); ++i)
+    expectSameTree(*original.roots()[i], *loaded.roots()[i]);
   EXPECT_EQ(loaded.renderSettings().fogColor, original.renderSettings().fogColor);
   // Still one material, shared by the sky and both cars.
   EXPECT_EQ(loaded.renderSettings().skybox,

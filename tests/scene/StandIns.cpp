@@ -23,9 +23,17 @@ RK_DESCRIBE(menuManager, t) {
   t.step("selectMultiPlayerLevel", &menuManager::selectMultiPlayerLevel);
   t.step("hidePanels", &menuManager::hidePanels);
 }
-RK_DESCRIBE(levelSelection, t) { t.field("levels", &levelSelection::levels); }
-RK_DESCRIBE(highwayLevelSelection, t) { t.field("levels", &highwayLevelSelection::levels); }
-RK_DESCRIBE(offroadLevelSelection, t) { t.field("levels", &offroadLevelSelection::levels); }
-RK_DESCRIBE(multiPlayerLevelSelection, t) { t.field("levels", &multiPlayerLevelSelection::levels); }
+RK_DESCRIBE(levelSelection, t) {
+  t.field("levels", &levelSelection::levels);
+}
+RK_DESCRIBE(highwayLevelSelection, t) {
+  t.field("levels", &highwayLevelSelection::levels);
+}
+RK_DESCRIBE(offroadLevelSelection, t) {
+  t.field("levels", &offroadLevelSelection::levels);
+}
+RK_DESCRIBE(multiPlayerLevelSelection, t) {
+  t.field("levels", &multiPlayerLevelSelection::levels);
+}
 
 }  // namespace rktest

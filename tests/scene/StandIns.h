@@ -40,16 +40,18 @@ class menuManager final : public rk::Behaviour {
   void selectLevel(int i) { calls.push_back("selectLevel " + std::to_string(i)); }
   void SelectHighwayLevel(int i) { calls.push_back("SelectHighwayLevel " + std::to_string(i)); }
   void selectOffroadLevel(int i) { calls.push_back("selectOffroadLevel " + std::to_string(i)); }
-  void selectMultiPlayerLevel(int i) { calls.push_back("selectMultiPlayerLevel " + std::to_string(i)); }
+  void selectMultiPlayerLevel(int i) {
+    calls.push_back("selectMultiPlayerLevel " + std::to_string(i));
+  }
   void hidePanels() { calls.push_back("hidePanels"); }
 };
 
 // The four level lists share their one field.
-#define RK_STANDIN_LEVEL_LIST(Cls)                   \
-  class Cls final : public rk::Behaviour {           \
-    RK_COMPONENT(Cls)                                \
-   public:                                           \
-    std::vector<rk::Ref<rk::SceneObject>> levels;    \
+#define RK_STANDIN_LEVEL_LIST(Cls)                \
+  class Cls final : public rk::Behaviour {        \
+    RK_COMPONENT(Cls)                             \
+   public:                                        \
+    std::vector<rk::Ref<rk::SceneObject>> levels; \
   };
 RK_STANDIN_LEVEL_LIST(levelSelection)
 RK_STANDIN_LEVEL_LIST(highwayLevelSelection)

@@ -51,6 +51,11 @@ RK_DESCRIBE(Camera, t) {
   t.field("fieldOfView", &Camera::fieldOfView);
   t.field("lensFlareLayer", &Camera::lensFlareLayer);
 }
+RK_DESCRIBE(LensFilter, t) {
+  t.field("dropSizeX", &LensFilter::dropSizeX);
+  t.field("dropSizeY", &LensFilter::dropSizeY);
+  t.field("speed", &LensFilter::speed);
+}
 RK_DESCRIBE(AudioSource, t) {
   t.field("clip", &AudioSource::clip, AssetKind::AudioClips);
   t.field("volume", &AudioSource::volume);
@@ -64,7 +69,7 @@ void registerEngineTypes() {
   for (auto get : {&Canvas::staticType, &Text::staticType, &Image::staticType, &Button::staticType,
                    &Animator::staticType, &ClipAnimation::staticType, &Renderer::staticType,
                    &Light::staticType, &LineRenderer::staticType, &Camera::staticType,
-                   &AudioSource::staticType})
+                   &LensFilter::staticType, &AudioSource::staticType})
     TypeRegistry::global().add(get());
 }
 

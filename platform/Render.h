@@ -53,6 +53,17 @@ class Camera final : public Component {
   bool lensFlareLayer = true;
 };
 
+// A water-drop effect over the picture of the camera it sits beside, drawn while the component is
+// enabled. The sizes and speed only shape the look: 0 to about 1 each, larger drops and faster runs
+// as they grow.
+class LensFilter final : public Component {
+  RK_COMPONENT(LensFilter)
+ public:
+  float dropSizeX = 1;
+  float dropSizeY = 0.5f;
+  float speed = 1;
+};
+
 // Scene-wide lighting.
 struct RenderSettings {
   Color fogColor;

@@ -14,8 +14,9 @@ std::string defaultAssetsDir() {
 void addGameScenes(rk::Engine& engine, const std::string& assetsDir) {
   engine.scenes().add(
       "boot", [](rk::Engine& e) { e.createObject("AdsManager").addComponent<AdsManager>(); });
-  engine.scenes().add(
-      "city", std::make_shared<rk::scene::SceneFileSource>(assetsDir + "/scenes/city.json"));
+  for (const char* name : {"city", "multiPlayer"})
+    engine.scenes().add(name, std::make_shared<rk::scene::SceneFileSource>(assetsDir + "/scenes/" +
+                                                                           name + ".json"));
 }
 
 }  // namespace rickshaw::app

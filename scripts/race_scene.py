@@ -26,7 +26,7 @@ COURSES = [
 ]
 # The opponent's pace on each course (km/h asked of its computer driver), and where along the
 # course (share of its length) the race passenger and the opponent's own passengers wait.
-OPPONENT_SPEED = [29.3, 32.6, 34.4, 33, 34.4]
+OPPONENT_SPEED = [29.3, 32.6, 34, 32.3, 34.2]
 PICKUP_AT = [0.42, 0.4, 0.4, 0.38, 0.38]
 OPPONENT_PICKUP_AT = [0.3, 0.3, 0.28, 0.28, 0.27]
 
@@ -81,6 +81,19 @@ def point_at(course, s):
             return (pts[i][0] + d[0] * s, pts[i][1] + d[1] * s), d
         s -= n
     return pts[-1], unit(sub(pts[-1], pts[-2]))
+
+
+def clear_of_corners(course, s, margin=20):
+    """The distance nearest to s that lies at least `margin` metres from either corner of its
+    stretch: a rickshaw rounding a corner cuts inside it."""
+    pts = loop(course)
+    start = 0
+    for i in range(len(pts) - 1):
+        n = length(sub(pts[i + 1], pts[i]))
+        if s <= start + n:
+            return min(max(s, start + margin), start + n - margin)
+        start += n
+    return s
 
 
 def offset(p, d, side):
@@ -148,12 +161,12 @@ def level(i, course):
                                    "scale": [ROAD_WIDTH, 0.02, r(length(d) + ROAD_WIDTH)]},
                      "components": [{"type": "Renderer", "mesh": "box", "material": "asphalt"}]})
 
-    p, d = point_at(course, PICKUP_AT[i] * total)
+    p, d = point_at(course, clear_of_corners(course, PICKUP_AT[i] * total))
     spot = offset(p, d, -PICKUP_SIDE)
     pickup = {"prefab": "racePickup", "name": "passenger",
               "transform": {"position": [r(spot[0]), 0, r(spot[1])], "rotation": [0, heading(d), 0]}}
 
-    p, d = point_at(course, OPPONENT_PICKUP_AT[i] * total)
+    p, d = point_at(course, clear_of_corners(course, OPPONENT_PICKUP_AT[i] * total))
     ai_spot = offset(p, d, OPPONENT_LANE)
     ai_pickup = {"prefab": "opponentPickup", "name": "opponentPassengers",
                  "transform": {"position": [r(ai_spot[0]), 0, r(ai_spot[1])],

@@ -81,6 +81,8 @@ bool PlayRunner::prepare() {
     return false;
   }
   settings_ = read.settings;
+  settings_.autopilot.skipRacePickup =
+      settings_.autopilot.skipRacePickup || options_.skipRacePickup;
   std::string why;
   const auto count = careerLevelCount(options_.sceneFile, why);
   if (!count) return std::fprintf(err_, "error: %s\n", why.c_str()), false;

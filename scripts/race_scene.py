@@ -36,7 +36,12 @@ LAST_CHECKPOINT = 6      # metres before the finish line
 ROAD_WIDTH = 12
 OPPONENT_LANE = 3.5      # metres left of the centre line
 PICKUP_SIDE = 4.5        # metres right of the centre line: off the racing line
-BAR = 345                # progress bar length on the driving screen
+
+# The three wheels of every rickshaw, where its vehicle controller mounts them.
+WHEELS = [{"name": name, "transform": {"position": at},
+           "components": [{"type": "Renderer", "mesh": "wheel"}]}
+          for name, at in [("frontWheel", [0, 0.35, 1.0]), ("rearLeftWheel", [-0.55, 0.35, -0.85]),
+                           ("rearRightWheel", [0.55, 0.35, -0.85])]]
 
 
 def sub(a, b):
@@ -274,12 +279,7 @@ def scene(out):
                                      "mesh": "figure"}]},
                     {"name": "seatedDriver", "transform": {"position": [0, 0.7, 0.4]},
                      "components": [{"type": "Renderer", "kind": "SkinnedMesh", "mesh": "figure"}]},
-                    {"name": "frontWheel", "transform": {"position": [0, 0.35, 1.0]},
-                     "components": [{"type": "Renderer", "mesh": "wheel"}]},
-                    {"name": "rearLeftWheel", "transform": {"position": [-0.55, 0.35, -0.85]},
-                     "components": [{"type": "Renderer", "mesh": "wheel"}]},
-                    {"name": "rearRightWheel", "transform": {"position": [0.55, 0.35, -0.85]},
-                     "components": [{"type": "Renderer", "mesh": "wheel"}]}]},
+                    *WHEELS]},
             "racePickup": {
                 "name": "pickup",
                 "components": [{"type": "destroyGameObj"}],
@@ -368,12 +368,7 @@ def scene(out):
                                   "size": [1, 0.8, 2]}]},
                  {"name": "driver", "transform": {"position": [0, 0.7, 0.4]},
                   "components": [{"type": "Renderer", "kind": "SkinnedMesh", "mesh": "figure"}]},
-                 {"name": "frontWheel", "transform": {"position": [0, 0.35, 1.0]},
-                  "components": [{"type": "Renderer", "mesh": "wheel"}]},
-                 {"name": "rearLeftWheel", "transform": {"position": [-0.55, 0.35, -0.85]},
-                  "components": [{"type": "Renderer", "mesh": "wheel"}]},
-                 {"name": "rearRightWheel", "transform": {"position": [0.55, 0.35, -0.85]},
-                  "components": [{"type": "Renderer", "mesh": "wheel"}]}]},
+                 *WHEELS]},
             {"name": "start", "tag": "start",
              "transform": {"position": [3, 0.3, 8], "rotation": [0, 0, 0]}},
             {"name": "opponentStart", "tag": "AI_pos",

@@ -186,7 +186,7 @@ void gameplay::checkEmptyTank() {
     // Empty at a pump: the refill is on offer, so no continue panel.
     stopRoutine(co);
     isOnce = false;
-  } else if (!isOnce) {
+  } else if (!isOnce && !levelFailed) {
     isOnce = true;
     co = startRoutine(onFail());
   }
@@ -300,6 +300,7 @@ void gameplay::rateUs() {
 // ---------------------------------------------------------------- outcome
 
 void gameplay::showVictory() {
+  if (levelFailed) return;  // a failed level is not won by driving on to its end
   miniMapCanvas->setEnabled(false);
   const int n = levelIndexOf(engine().sceneName()).value_or(menuManager::offroadLevelNum);
   victoryLevelTxt->text = std::to_string(n + 1);
@@ -316,6 +317,7 @@ void gameplay::generateText() {
 }
 
 void gameplay::onComplete() {
+  if (levelFailed) return;  // failed during the victory display
   fadeOut();
   cancelInvoke();
   stopAllRoutines();
@@ -354,6 +356,9 @@ void gameplay::failEvents() {
 }
 
 void gameplay::failed() {
+  levelFailed = true;
+  // An out-of-fuel wait still running would put the continue panel over the failure.
+  stopRoutine(co);
   if (auto n = levelIndexOf(engine().sceneName())) failLevelTxt->text = std::to_string(*n + 1);
   hidePanels();
   if (menuManager::freeMode) {

@@ -79,6 +79,8 @@ RK_DESCRIBE(gameplay, t) {
 void gameplay::onCreate() {
   instace = this;
   activePickUpPoint::activePickPoint = false;
+  // A refill cut short by a scene load (a restart or the menu from the pause panel) ends with it.
+  fuelFilling::startFilling = false;
 
   const int c = engine().store().getInt(key::currentPlayer);
   rk::SceneObject& rickshaw = *players.at(static_cast<std::size_t>(c));

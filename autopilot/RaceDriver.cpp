@@ -78,10 +78,13 @@ bool RaceDriver::plan(const rk::Engine& engine, rk::Vec3 position) {
 std::optional<Aim> RaceDriver::aim(const rk::Engine& engine, rk::Vec3 position) {
   if (line_.points.empty() && !plan(engine, position)) return std::nullopt;
   auto aim = follower_.aim(line_, position);
-  if (!aim || !pickupAt_ || follower_.nextPoint() > *pickupAt_) return aim;
-  // Slow enough at the passenger's spot for the stop to hold the rickshaw there.
-  float metres = flatDistance(position, line_.points[follower_.nextPoint()]);
-  for (std::size_t i = follower_.nextPoint() + 1; i <= *pickupAt_; ++i)
+  // Slow enough at the passenger's spot for the stop to hold the rickshaw there: on the way to it
+  // and while it is close by, until the passenger has boarded (the spot's marker goes with it).
+  const std::size_t next = follower_.nextPoint();
+  if (!aim || !pickupAt_ || next > *pickupAt_ + 1 || !engine.findWithTag("pickUp")) return aim;
+  const rk::Vec3 spot = line_.points[*pickupAt_];
+  float metres = flatDistance(position, next > *pickupAt_ ? spot : line_.points[next]);
+  for (std::size_t i = next + 1; i <= *pickupAt_; ++i)
     metres += flatDistance(line_.points[i - 1], line_.points[i]);
   const float there = kPickupSpeed / kKmhPerMs;
   const float now = std::sqrt(there * there + 2 * settings_.braking * std::max(metres - 2, 0.0f));

@@ -10,6 +10,8 @@
 #include "intro/driverScript.h"
 #include "level/continueRing.h"
 #include "level/lookAtObj.h"
+#include "race/MultiPlayer_Manager.h"
+#include "race/win_lose_checker.h"
 #include "rides/activePickUpPoint.h"
 #include "state/menuManager.h"
 #include "state/sceneNames.h"
@@ -28,6 +30,8 @@ void resetClassWideState() {
   rickshaw::driverScript::start = false;
   rickshaw::fuelFilling::startFilling = false;
   rickshaw::activePickUpPoint::activePickPoint = false;
+  rickshaw::win_lose_checker::isPicked = false;
+  rickshaw::MultiPlayer_Manager::isOpponent = false;
 }
 
 rk::Ref<rk::SceneObject> child(rk::Engine& e, rk::SceneObject& parent, const char* name,

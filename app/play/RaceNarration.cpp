@@ -35,6 +35,12 @@ rk::Ref<ShowPosition> playerRider(const rk::Engine& engine) {
   return o ? o->getComponent<ShowPosition>() : rk::Ref<ShowPosition>();
 }
 
+// The checkpoints of the race being run, as the rider's progress bar counts them.
+int checkpointCount(const ShowPosition& rider) {
+  const auto race = static_cast<std::size_t>(menuManager::multiPlayerLevelNum);
+  return race < rider.totalCollidersCount.size() ? rider.totalCollidersCount[race] : 0;
+}
+
 }  // namespace
 
 RaceNarration::RaceNarration(rk::Engine& engine, const rk::KeyValueStore& store, Tell tell)
@@ -88,21 +94,16 @@ void RaceNarration::places() {
   const std::string place = badge->sprite == rider->green ? "first"
                             : badge->sprite == rider->red ? "second"
                                                           : "";
-  if (!place.empty() && place != place_ && isShown(gameplay::instace->gamePlayPanel)) {
-    const int count =
-        static_cast<std::size_t>(menuManager::multiPlayerLevelNum) <
-                rider->totalCollidersCount.size()
-            ? rider->totalCollidersCount[static_cast<std::size_t>(menuManager::multiPlayerLevelNum)]
-            : 0;
+  if (!place.empty() && place != place_ && isShown(gameplay::instace->gamePlayPanel))
     tell_(fmt::format("the player is {} (checkpoint {} of {})", place, rider->PositionCounter,
-                      count));
-  }
+                      checkpointCount(*rider)));
   if (!place.empty()) place_ = place;
   if (appeared("reminder", rider->Passengers_Alert))
     tell_("the reminder shows: \"" + labelOf(rider->Passengers_Alert) + "\"");
 }
 
-// A rickshaw crosses the finish line when it is inside the line's volume.
+// A rickshaw crosses the finish line when it is inside the line's volume (with a metre's slack
+// along the way: a frame at speed can carry it across the thin volume).
 bool RaceNarration::crossed(const std::string& who, const rk::Ref<rk::SceneObject>& rickshaw) {
   auto line = win_lose_checker::instance;
   auto box = line ? line->object().getComponent<rk::BoxCollider>() : rk::Ref<rk::BoxCollider>();

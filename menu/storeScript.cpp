@@ -35,7 +35,10 @@ void setShownAt(const List& list, int index, bool on) {
 }
 
 std::string money(int amount) {
-  return "$" + std::to_string(amount);
+  // Built by appending: GCC's overlap warning misfires on "$" + a string at -O3.
+  std::string text = "$";
+  text += std::to_string(amount);
+  return text;
 }
 
 }  // namespace

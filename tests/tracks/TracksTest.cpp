@@ -22,7 +22,7 @@ using rickshaw::gameplay;
 using rickshaw::menuManager;
 namespace scene = rickshaw::scene;
 
-class TrackTest : public RideHarness {
+class TracksTest : public RideHarness {
  protected:
   bool physics = true;
   std::string name;  // the scene played
@@ -80,9 +80,9 @@ class TrackTest : public RideHarness {
 };
 
 // The scenes' set-up and data, read without the physics layer.
-class TrackDataTest : public TrackTest {
+class TracksDataTest : public TracksTest {
  protected:
-  TrackDataTest() { physics = false; }
+  TracksDataTest() { physics = false; }
 };
 
 // What a career's levels are made of.
@@ -100,8 +100,11 @@ const Career kHighway{
 std::string nameOf(const ::testing::TestParamInfo<Career>& p) {
   return p.param.scene;
 }
+void PrintTo(const Career& c, std::ostream* os) {
+  *os << c.scene;
+}
 
-class CareerDataTest : public TrackDataTest, public ::testing::WithParamInterface<Career> {};
+class CareerDataTest : public TracksDataTest, public ::testing::WithParamInterface<Career> {};
 
 TEST_P(CareerDataTest, EveryLevelFollowsTheLevelRules) {
   const Career& c = GetParam();
@@ -228,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(Tracks, CareerDataTest, ::testing::Values(kHighway), na
 
 // Highway free mode: every ride along the whole highway, nothing paid at a drop, and the ride
 // marked last sends the rickshaw to its parking slot.
-TEST_F(TrackTest, HighwayFreeModePaysNothingAndEndsAtTheParkingSlot) {
+TEST_F(TracksTest, HighwayFreeModePaysNothingAndEndsAtTheParkingSlot) {
   select(scene::highway, 0);
   menuManager::highwayFreeMode = true;
   menuManager::highwayMode = false;
@@ -259,7 +262,11 @@ struct Next {
   const char* loads;
 };
 
-class CareerEndTest : public TrackTest, public ::testing::WithParamInterface<Next> {};
+void PrintTo(const Next& n, std::ostream* os) {
+  *os << n.scene << " level index " << n.levelIndex;
+}
+
+class CareerEndTest : public TracksTest, public ::testing::WithParamInterface<Next> {};
 
 // The last level of a career unlocks nothing more and "next" opens the menu's level list; the
 // first levels go straight on.
@@ -298,7 +305,11 @@ struct Burn {
   float tankSeconds;  // of driving
 };
 
-class BurnTest : public TrackTest, public ::testing::WithParamInterface<Burn> {};
+void PrintTo(const Burn& b, std::ostream* os) {
+  *os << b.scene;
+}
+
+class BurnTest : public TracksTest, public ::testing::WithParamInterface<Burn> {};
 
 // A minute at full throttle from the stand, after the intro has handed the rickshaw over.
 TEST_P(BurnTest, AMinuteOfDrivingBurnsTheScenesShareOfTheTank) {

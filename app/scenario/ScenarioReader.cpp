@@ -127,7 +127,7 @@ class Parser {
       if (v.contains(name)) boolean(v[name], pointerTo(at, name), r_.scenario.flags[name]);
   }
   void videos(const Json& v) {
-    static const std::vector<std::string> kinds = {"finish", "skip", "fail"};
+    static const std::vector<std::string> kinds = {"finish", "skip", "fail", "watch"};
     std::string kind;
     if (!string(v, "/videos", kind)) return;
     const auto it = std::find(kinds.begin(), kinds.end(), kind);

@@ -186,7 +186,7 @@ void gameplay::checkEmptyTank() {
     // Empty at a pump: the refill is on offer, so no continue panel.
     stopRoutine(co);
     isOnce = false;
-  } else if (!isOnce && !levelFailed) {
+  } else if (!isOnce && !levelFailed && !levelWon) {
     isOnce = true;
     co = startRoutine(onFail());
   }
@@ -301,6 +301,7 @@ void gameplay::rateUs() {
 
 void gameplay::showVictory() {
   if (levelFailed) return;  // a failed level is not won by driving on to its end
+  levelWon = true;
   miniMapCanvas->setEnabled(false);
   const int n = levelIndexOf(engine().sceneName()).value_or(menuManager::offroadLevelNum);
   victoryLevelTxt->text = std::to_string(n + 1);
@@ -356,6 +357,7 @@ void gameplay::failEvents() {
 }
 
 void gameplay::failed() {
+  if (levelWon) return;  // driving on behind the victory display or the complete panel
   levelFailed = true;
   // An out-of-fuel wait still running would put the continue panel over the failure.
   stopRoutine(co);

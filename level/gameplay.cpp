@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "rides/activePickUpPoint.h"
 #include "services/AdsManager.h"
+#include "state/links.h"
 #include "state/menuManager.h"
 #include "state/progress.h"
 #include "state/sceneNames.h"
@@ -291,10 +292,7 @@ void gameplay::changeCameraView() {
 }
 
 void gameplay::rateUs() {
-  const std::string address = engine().settings().get(setting::storePage, "");
-  if (!engine().device().openUrl(address))
-    engine().log().warning("rate us: no web address of the store page is set (" +
-                           std::string(setting::storePage) + ")");
+  openLink(engine(), setting::storePage, "rate us");
 }
 
 // ---------------------------------------------------------------- outcome

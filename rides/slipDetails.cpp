@@ -73,6 +73,9 @@ void slipDetails::onStart() {
   const double km =
       distanceCalculator::instance ? distanceCalculator::instance->distanceTraveled : 0;
   type(distanceTxt, distanceText(km));
+  fare = engine().random().range(1000, 1500);
+  auto& store = engine().store();
+  store.setInt(key::cash, store.getInt(key::cash) + fare);
   invoke("showPassengersTxt", 0.7);
 }
 
@@ -82,12 +85,9 @@ void slipDetails::showPassengersTxt() {
 }
 
 void slipDetails::showFare() {
-  const int fare = engine().random().range(1000, 1500);
   std::string shown = "$";  // appended, not concatenated: GCC 12 warns wrongly on the latter
   shown += std::to_string(fare);
   type(fareTxt, std::move(shown));
-  auto& store = engine().store();
-  store.setInt(key::cash, store.getInt(key::cash) + fare);
   invoke("showTime", 0.7);
 }
 

@@ -83,7 +83,9 @@ void gameplay::onCreate() {
   // A refill cut short by a scene load (a restart or the menu from the pause panel) ends with it.
   fuelFilling::startFilling = false;
 
-  const int c = engine().store().getInt(key::currentPlayer);
+  if (const std::string warning = selectedRickshawWarning(engine().store()); !warning.empty())
+    engine().log().warning(warning);
+  const int c = selectedRickshaw(engine().store());
   rk::SceneObject& rickshaw = *players.at(static_cast<std::size_t>(c));
   rickshaw.setActive(true);
   myPlayer = rickshaw.getComponent<rk::VehicleController>();
@@ -104,7 +106,7 @@ void gameplay::onCreate() {
 
 void gameplay::setUpLevel() {
   const std::string& name = engine().sceneName();
-  const int c = engine().store().getInt(key::currentPlayer);
+  const int c = selectedRickshaw(engine().store());
   if (isFreeMode(name)) {
     directionArrow.at(static_cast<std::size_t>(c))->setActive(true);
     freeModeLevel->setActive(true);

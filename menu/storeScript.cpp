@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "services/AdsManager.h"
 #include "state/menuManager.h"
+#include "state/progress.h"
 #include "state/storedKeys.h"
 
 namespace rickshaw {
@@ -69,7 +70,7 @@ void storeScript::onShow() {
     setShown(menu->storeCam, true);
     setShown(menu->mainCam, false);
   }
-  const int current = engine().store().getInt(key::currentPlayer);
+  const int current = selectedRickshaw(engine().store());
   setShownAt(players, current, true);
   setShownAt(colorsBtn, current, true);
   setShown(buyBtn, false);

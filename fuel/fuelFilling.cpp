@@ -52,10 +52,9 @@ Refill refillFor(float fill) {
   return {200, 3};
 }
 
-// "$400." and the like; built by appending, which also keeps GCC's overlap warning quiet.
+// "$400." and the like.
 std::string priceText(int price) {
-  std::string text = "$";
-  text += std::to_string(price);
+  std::string text = moneyText(price);
   text += '.';
   return text;
 }

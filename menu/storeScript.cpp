@@ -35,10 +35,6 @@ void setShownAt(const List& list, int index, bool on) {
   if (index >= 0 && static_cast<std::size_t>(index) < list.size()) setShown(list[index], on);
 }
 
-std::string money(int amount) {
-  return "$" + std::to_string(amount);
-}
-
 }  // namespace
 
 const char* storeScript::ownershipKey(int index) {
@@ -88,7 +84,7 @@ void storeScript::onHide() {
 }
 
 void storeScript::onFrame() {
-  if (cashTxt) cashTxt->text = money(engine().store().getInt(key::cash));
+  if (cashTxt) cashTxt->text = moneyText(engine().store().getInt(key::cash));
 }
 
 void storeScript::onNext() {
@@ -113,7 +109,7 @@ void storeScript::step(int by) {
   setShown(buyBtn, true);
   setShown(priceImg, true);
   setShown(startBtn, false);
-  if (price) price->text = money(kPrices[static_cast<std::size_t>(t)]);
+  if (price) price->text = moneyText(kPrices[static_cast<std::size_t>(t)]);
 }
 
 void storeScript::showOwned(int index) {

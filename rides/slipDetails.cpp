@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "rides/distanceCalculator.h"
 #include "state/menuManager.h"
+#include "state/progress.h"
 #include "state/sceneNames.h"
 #include "state/storedKeys.h"
 
@@ -85,9 +86,7 @@ void slipDetails::showPassengersTxt() {
 }
 
 void slipDetails::showFare() {
-  std::string shown = "$";  // appended, not concatenated: GCC 12 warns wrongly on the latter
-  shown += std::to_string(fare);
-  type(fareTxt, std::move(shown));
+  type(fareTxt, moneyText(fare));
   invoke("showTime", 0.7);
 }
 

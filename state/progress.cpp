@@ -29,6 +29,12 @@ std::string selectedRickshawWarning(const rk::KeyValueStore& store) {
          std::to_string(kRickshaws - 1) + "); playing with rickshaw 0";
 }
 
+std::string moneyText(long long amount) {
+  std::string text = "$";  // appended, not concatenated: GCC 12 warns wrongly on the latter
+  text += std::to_string(amount);
+  return text;
+}
+
 bool soundOn(const rk::KeyValueStore& store) {
   return store.getInt(key::sound) == 0;
 }

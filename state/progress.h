@@ -19,6 +19,9 @@ int selectedRickshaw(const rk::KeyValueStore& store);
 // the store; empty when the value is good.
 std::string selectedRickshawWarning(const rk::KeyValueStore& store);
 
+// Money as the player sees it: "$" followed by the decimal amount.
+std::string moneyText(long long amount);
+
 // Sound is on when the stored "sound" reads 0.
 bool soundOn(const rk::KeyValueStore& store);
 

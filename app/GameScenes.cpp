@@ -14,9 +14,9 @@ std::string defaultAssetsDir() {
 void addGameScenes(rk::Engine& engine, const std::string& assetsDir) {
   engine.scenes().add(
       "boot", [](rk::Engine& e) { e.createObject("AdsManager").addComponent<AdsManager>(); });
-  for (const char* name : {"city", "multiPlayer"})
-    engine.scenes().add(name, std::make_shared<rk::scene::SceneFileSource>(assetsDir + "/scenes/" +
-                                                                           name + ".json"));
+  for (const char* scene : {"city", "highway", "offroad", "multiPlayer"})
+    engine.scenes().add(scene, std::make_shared<rk::scene::SceneFileSource>(assetsDir + "/scenes/" +
+                                                                            scene + ".json"));
 }
 
 }  // namespace rickshaw::app

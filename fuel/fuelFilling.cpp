@@ -70,7 +70,7 @@ rk::Ref<rk::BoxCollider> fuelFilling::volume() const {
 }
 
 void fuelFilling::onStart() {
-  const int c = engine().store().getInt(key::currentPlayer);
+  const int c = selectedRickshaw(engine().store());
   myPlayer = gameplay::instace->players.at(static_cast<std::size_t>(c));
   invokeRepeating("hidePlace", 1, 0.5);
 }

@@ -66,7 +66,7 @@ void storeScript::onShow() {
     setShown(menu->storeCam, true);
     setShown(menu->mainCam, false);
   }
-  const int current = engine().store().getInt(key::currentPlayer);
+  const int current = selectedRickshaw(engine().store());
   setShownAt(players, current, true);
   setShownAt(colorsBtn, current, true);
   setShown(buyBtn, false);

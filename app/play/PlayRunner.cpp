@@ -2,42 +2,18 @@
 
 #include <fmt/format.h>
 
+#include "app/play/CareerSelection.h"
 #include "app/play/Narrator.h"
 #include "app/play/SceneLookup.h"
 #include "app/session/HeadlessSession.h"
 #include "autopilot/Autopilot.h"
-#include "level/gameplay.h"
-#include "level/levelRules.h"
 #include "platform/Engine.h"
 #include "platform/Store.h"
-#include "state/menuManager.h"
-#include "state/sceneNames.h"
 #include "state/storedKeys.h"
 
 namespace rickshaw::play {
 
 namespace {
-
-// As the menu leaves the selection when the player picks a city career level or a race.
-void selectLevel(const std::string& scene, int index) {
-  const bool race = scene == scene::multiPlayer;
-  menuManager::levelNum = race ? 0 : index;
-  menuManager::multiPlayerLevelNum = race ? index : 0;
-  menuManager::isNext = false;
-  menuManager::freeMode = false;
-  menuManager::highwayFreeMode = false;
-  menuManager::offroadMode = false;
-  menuManager::highwayMode = false;
-  menuManager::multiPlayerMode = race;
-  gameplay::isRestart = false;
-}
-
-// The stored counter of the highest level the scene's career has unlocked.
-const char* unlockKeyOf(const std::string& scene) {
-  if (scene == scene::multiPlayer) return key::multiPlayerLevels;
-  const auto rule = unlockRuleOf(scene);
-  return rule ? rule->key : key::levels;
-}
 
 const char* outcomeWord(LevelResult::Outcome o) {
   switch (o) {
@@ -96,10 +72,10 @@ bool PlayRunner::prepare() {
   unlockKey_ = unlockKeyOf(scene_);
   const int unlocked = store_.getInt(unlockKey_);
   if (range_.first > unlocked && !options_.unlockFirst) {
-    std::fprintf(err_,
-                 "error: level %d is locked in this store (\"%s\" is %d); choose --levels %d or "
-                 "below\n",
-                 range_.first, unlockKey_, unlocked, unlocked);
+    std::fprintf(
+        err_,
+        "error: level %d is locked in this store (\"%s\" is %d); choose --levels %d or below\n",
+        range_.first, unlockKey_, unlocked, unlocked);
     return false;
   }
   session_ = std::make_unique<session::HeadlessSession>(store_, "play", options_.frameSeconds,
@@ -138,7 +114,7 @@ LevelResult PlayRunner::play(int index) {
     std::fprintf(out_, "  locked: \"%s\" is %d\n", unlockKey_, store_.getInt(unlockKey_));
     return r;
   }
-  selectLevel(scene_, index);
+  selectCareerLevel(scene_, index);
   if (std::string error; !session_->loadScene(error)) {
     std::fprintf(err_, "error: %s\n", error.c_str());
     r.outcome = LevelResult::Outcome::failed;

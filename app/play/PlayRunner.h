@@ -72,9 +72,9 @@ class PlayRunner {
   std::FILE* out_;
   std::FILE* err_;
   PlaySettings settings_;
-  std::string scene_;                 // the scene's own name ("city", "multiPlayer")
-  const char* unlockKey_ = "levels";  // its stored counter of unlocked levels
   LevelRange range_;
+  std::string scene_;                 // the scene's name, whose career is played
+  const char* unlockKey_ = "levels";  // its stored counter of unlocked levels
   std::unique_ptr<session::HeadlessSession> session_;
   std::vector<LevelResult> results_;
 };

@@ -35,7 +35,10 @@ void setShownAt(const List& list, int index, bool on) {
 }
 
 std::string money(int amount) {
-  return "$" + std::to_string(amount);
+  // Appended rather than "$" + ...: GCC 12's release build flags that form as an overlapping copy.
+  std::string out = "$";
+  out += std::to_string(amount);
+  return out;
 }
 
 }  // namespace

@@ -263,6 +263,34 @@ TEST_F(CityTest, OneRideLevelIsWonAtTheDrop) {
   EXPECT_GT(store.getInt("cash"), 1000);
 }
 
+// Every rickshaw is driven with its driver drawn in it, rickshaw 5 (whose seated driver the
+// seating figure draws) included, in a one-ride level and in a parking level.
+struct SeatedCase {
+  int rickshaw;
+  int levelIndex;
+};
+
+class SeatedDriverTest : public CityTest, public ::testing::WithParamInterface<SeatedCase> {};
+
+TEST_P(SeatedDriverTest, TheDriverIsDrawnInTheDrivenRickshaw) {
+  const SeatedCase c = GetParam();
+  store.setInt("currentPlayer", c.rickshaw);
+  select(c.levelIndex);
+  loadCity();
+  handOver();
+  EXPECT_EQ(&rickshaw(), level().players[static_cast<std::size_t>(c.rickshaw)].get());
+  EXPECT_TRUE(drawn(rickshaw().path() + "/seatedDriver"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rickshaws, SeatedDriverTest,
+                         ::testing::Values(SeatedCase{0, 0}, SeatedCase{1, 0}, SeatedCase{2, 0},
+                                           SeatedCase{3, 0}, SeatedCase{4, 0}, SeatedCase{5, 0},
+                                           SeatedCase{5, 6}),
+                         [](const auto& param) {
+                           return "rickshaw" + std::to_string(param.param.rickshaw) + "level" +
+                                  std::to_string(param.param.levelIndex);
+                         });
+
 TEST_F(CityTest, TwoRideLevelRefuelsFirstAndEndsAtTheParkingSlot) {
   select(5);
   loadCity();

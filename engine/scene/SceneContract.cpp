@@ -70,6 +70,17 @@ const StatesRule kStates[] = {
     {kDriving, "gameplay", "gamePlayAnimator", {"showAnim", "hideAnim"}},
 };
 
+// Every entry of the list names an object: a route line leaves out a point that names none.
+struct NoEmptyEntriesRule {
+  Scenes scenes;
+  const char* type;
+  const char* field;
+  const char* consequence;
+};
+const NoEmptyEntriesRule kNoEmptyEntries[] = {
+    {kDriving, "drawPath", "checkpoints", "the route line would leave it out"},
+};
+
 bool applies(const Scenes& scenes, const std::string& name) {
   return std::find(scenes.begin(), scenes.end(), name) != scenes.end();
 }
@@ -141,6 +152,17 @@ class ContractChecker {
           levelButton(f, place, label, b->targets[static_cast<std::size_t>(i)].node, i,
                       r.buttonStep);
       }
+    }
+  }
+
+  void noEmptyEntries(const NoEmptyEntriesRule& r) {
+    for (const Found& f : componentsOf(plan_, r.type)) {
+      const BoundField* b = f.component->field(r.field);
+      if (!b) continue;
+      for (std::size_t i = 0; i < b->targets.size(); ++i)
+        if (b->targets[i].node < 0)
+          diag_.error(placeOf(*f.component, r.field), f.node, std::string(r.type) + "." + r.field,
+                      fmt::format("entry {} names no object; {}", i, r.consequence));
     }
   }
 
@@ -243,6 +265,8 @@ void checkContract(const ScenePlan& plan, Diagnostics& diagnostics) {
     if (applies(r.scenes, plan.sceneName)) c.single(r);
   for (const auto& r : kArrays)
     if (applies(r.scenes, plan.sceneName)) c.array(r);
+  for (const auto& r : kNoEmptyEntries)
+    if (applies(r.scenes, plan.sceneName)) c.noEmptyEntries(r);
   for (const auto& r : kTags)
     if (applies(r.scenes, plan.sceneName)) c.uniqueTag(r);
   for (const auto& r : kStates)

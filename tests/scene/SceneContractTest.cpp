@@ -173,6 +173,17 @@ const std::vector<Break>& breaks() {
         "gameplay.gamePlayAnimator plays state \"showAnim\", which this animator does not have",
         "scene.json:/objects/4/components/0/states: 'hud' Animator.states: "
         "gameplay.gamePlayAnimator plays state \"hideAnim\", which this animator does not have"}},
+      {"route point naming nothing",
+       [] {
+         Json s = raceScene();
+         s["objects"].push_back(
+             {{"name", "route"},
+              {"components",
+               {{{"type", "drawPath"}, {"checkpoints", {"levels/race0", nullptr}}}}}});
+         return s;
+       },
+       {"scene.json:/objects/11/components/0/checkpoints: 'route' drawPath.checkpoints: entry 1 "
+        "names no object; the route line would leave it out"}},
       {"level button with the wrong index",
        [] {
          Json s = menuScene();

@@ -26,6 +26,8 @@ RK_DESCRIBE(menuManager, t) {
 RK_DESCRIBE(drawPath, t) {
   t.field("checkpoints", &drawPath::checkpoints);
 }
+RK_DESCRIBE(readyToSit, t) {}
+RK_DESCRIBE(distanceCalculator, t) {}
 RK_DESCRIBE(levelSelection, t) {
   t.field("levels", &levelSelection::levels);
 }

@@ -52,6 +52,14 @@ class drawPath final : public rk::Behaviour {
   std::vector<rk::Ref<rk::SceneObject>> checkpoints;
 };
 
+class readyToSit final : public rk::Behaviour {
+  RK_COMPONENT(readyToSit)
+};
+
+class distanceCalculator final : public rk::Behaviour {
+  RK_COMPONENT(distanceCalculator)
+};
+
 // The four level lists share their one field.
 #define RK_STANDIN_LEVEL_LIST(Cls)                \
   class Cls final : public rk::Behaviour {        \

@@ -8,6 +8,7 @@
 
 #include "app/GameScenes.h"
 #include "fuel/fuelFilling.h"
+#include "intro/driverSitting.h"
 #include "level/completeScript.h"
 #include "level/levelFail.h"
 #include "platform/Navigation.h"
@@ -220,6 +221,19 @@ TEST_F(CityTest, OneRideLevelIsWonAtTheDrop) {
   runner.runFor(3);
   EXPECT_EQ(store.getInt("levels"), 1);
   EXPECT_GT(store.getInt("cash"), 1000);
+}
+
+// The seating figure walks to the rickshaw in its walking pose and sits down in its sitting one.
+TEST_F(CityTest, TheSeatingFigureWalksAndSitsInItsPoses) {
+  select(0);
+  loadCity();
+  level().skip();
+  runner.runFor(0.5);
+  auto figure = at("intro/sittingDriver").getComponent<rickshaw::driverSitting>();
+  ASSERT_TRUE(figure->myAnim);
+  EXPECT_EQ(figure->myAnim->getInteger("state"), 1);
+  until([&] { return figure->isOnce; }, "the figure's arrival", 15);
+  EXPECT_EQ(figure->myAnim->getInteger("state"), 3);
 }
 
 // Every rickshaw is driven with its driver drawn in it, rickshaw 5 (whose seated driver the

@@ -13,8 +13,9 @@ std::string defaultAssetsDir() {
 
 void addGameScenes(rk::Engine& engine, const std::string& assetsDir) {
   host::addBootScene(engine);
-  engine.scenes().add(
-      "city", std::make_shared<rk::scene::SceneFileSource>(assetsDir + "/scenes/city.json"));
+  for (const char* scene : {"city", "highway", "offroad"})
+    engine.scenes().add(scene, std::make_shared<rk::scene::SceneFileSource>(assetsDir + "/scenes/" +
+                                                                            scene + ".json"));
 }
 
 }  // namespace rickshaw::app

@@ -2,7 +2,8 @@
 // A headless game host (app/host/GameHost.h) at a fixed frame time: the advertising bridge first,
 // in a boot scene of its own as the splash scene does, then one scene file loaded as often as
 // asked (each load sees the selection slots as they are then). Analytics go to a temporary folder
-// of the host's, removed with it. Rewarded videos play out, are skipped or fail, as told.
+// of the host's, removed with it. Rewarded videos play out at once or at their real length, are
+// skipped or fail, as told.
 
 #include <cstdint>
 #include <filesystem>
@@ -22,7 +23,9 @@ class GameHost;
 
 namespace rickshaw::session {
 
-enum class VideoOutcome { finish, skip, fail };
+// A shown rewarded video is finished on the next frame, skipped, fails to load, or is watched to
+// its end at its real length.
+enum class VideoOutcome { finish, skip, fail, watch };
 
 class HeadlessSession {
  public:

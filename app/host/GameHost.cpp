@@ -12,6 +12,7 @@
 #include "engine/scene/SceneError.h"
 #include "platform/Engine.h"
 #include "services/AdsManager.h"
+#include "state/settingKeys.h"
 
 namespace rickshaw::host {
 
@@ -31,7 +32,7 @@ GameHost::GameHost(rk::KeyValueStore& store, HostOptions options) {
     analyticsFile_ = folder_ / "events.jsonl";
   }
   engine_ = std::make_unique<rk::Engine>(rk::EngineConfig{.seed = options.seed, .store = &store});
-  engine_->settings().set("analytics.file", analyticsFile_.string());
+  engine_->settings().set(setting::analyticsFile, analyticsFile_.string());
   if (options.physics) startSimulation();
 }
 

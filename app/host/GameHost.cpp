@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/host/ClassWideSlots.h"
+#include "engine/AudioSystem.h"
 #include "engine/FrameSource.h"
 #include "engine/Simulation.h"
 #include "engine/scene/SceneError.h"
@@ -34,9 +35,11 @@ GameHost::GameHost(rk::KeyValueStore& store, HostOptions options) {
   engine_ = std::make_unique<rk::Engine>(rk::EngineConfig{.seed = options.seed, .store = &store});
   engine_->settings().set(setting::analyticsFile, analyticsFile_.string());
   if (options.physics) startSimulation();
+  audio_ = std::make_unique<rk::AudioSystem>(*engine_);
 }
 
 GameHost::~GameHost() {
+  audio_.reset();
   simulation_.reset();
   engine_.reset();
   if (folder_.empty()) return;

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/physics/Steering.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
+#include "platform/Steering.h"
 #include "platform/Ui.h"
 
 namespace rickshaw::autopilot {

@@ -65,24 +65,25 @@ void Rigidbody::setVelocity(Vec3 v) {
   velocityPending_ = true;
 }
 
-bool TerrainCollider::fits(std::string& error) const {
-  const auto where = [&] { return fmt::format("the TerrainCollider on '{}'", object().path()); };
-  if (samples < 2) {
-    error = fmt::format("{} has {} samples per side; it needs at least 2", where(), samples);
-    return false;
-  }
+std::optional<TerrainCollider::Problem> TerrainCollider::gridProblem(Vec2 size, int samples,
+                                                                     std::size_t heights) {
+  if (samples < 2)
+    return Problem{"samples", fmt::format("has {} samples per side; it needs at least 2", samples)};
   const auto wanted = static_cast<std::size_t>(samples) * static_cast<std::size_t>(samples);
-  if (heights.size() != wanted) {
-    error = fmt::format("{} has {} heights; {} samples per side need {} ({} × {})", where(),
-                        heights.size(), samples, wanted, samples, samples);
-    return false;
-  }
-  if (!(size.x > 0 && size.y > 0)) {
-    error =
-        fmt::format("{} has size ({}, {}); both sides must be above 0 m", where(), size.x, size.y);
-    return false;
-  }
-  return true;
+  if (heights != wanted)
+    return Problem{"heights", fmt::format("has {} heights; {} samples per side need {} ({} × {})",
+                                          heights, samples, wanted, samples, samples)};
+  if (!(size.x > 0 && size.y > 0))
+    return Problem{"size",
+                   fmt::format("has size ({}, {}); both sides must be above 0 m", size.x, size.y)};
+  return std::nullopt;
+}
+
+bool TerrainCollider::fits(std::string& error) const {
+  const auto problem = gridProblem(size, samples, heights.size());
+  if (problem)
+    error = fmt::format("the TerrainCollider on '{}' {}", object().path(), problem->what);
+  return !problem;
 }
 
 Vec2 TerrainCollider::spacing() const {

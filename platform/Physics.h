@@ -93,6 +93,12 @@ class TerrainCollider final : public Collider {
   int samples = 2;             // heights per side, at least 2
   std::vector<float> heights;  // samples × samples
 
+  struct Problem {
+    const char* field;
+    std::string what;  // "has 8 heights; 3 samples per side need 9 (3 × 3)"
+  };
+  // What is wrong with a grid of these dimensions, if anything (the scene checker asks too).
+  static std::optional<Problem> gridProblem(Vec2 size, int samples, std::size_t heights);
   // Whether the heights fit the grid; else why not, naming the object.
   bool fits(std::string& error) const;
   // Metres between two neighbouring samples along X and Z.

@@ -237,7 +237,8 @@ TEST_F(PlayTest, TheAutopilotWinsEveryHighwayAndOffroadLevelInOrderFromAFreshSto
     const char* unlockKey;
     int levels;
   };
-  for (const Track& t : {Track{"highway", "highwaylevels", 10}}) {
+  for (const Track& t :
+       {Track{"highway", "highwaylevels", 10}, Track{"offroad", "offroadLevels", 5}}) {
     SCOPED_TRACE(t.scene);
     rk::MemoryStore fresh;
     Printed printed, said;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "app/GameScenes.h"
 #include "app/play/CareerSelection.h"
@@ -395,6 +396,19 @@ class OffroadTest : public TracksTest {
   float passed(const Steepest& s) {
     return glm::dot(rickshaw().transform().position() - s.at, s.along);
   }
+  // From `back` metres before the place at full throttle until `beyond` metres past it, within
+  // 20 s; `look` is called at every frame on the way.
+  bool driveThrough(const Steepest& s, float back, float beyond,
+                    const std::function<void(rk::VehicleController&)>& look) {
+    rk::VehicleController& v = placeBefore(s, back);
+    v.controls = {.throttle = 1, .steering = 0, .handbrake = 0};
+    return runner.runUntil(
+        [&] {
+          look(v);
+          return passed(s) > beyond;
+        },
+        20);
+  }
 };
 
 // The roughest ground the career drives: its steepest climb, taken from a standstill, and its
@@ -415,30 +429,19 @@ TEST_F(OffroadTest, TheRickshawClimbsTheSteepestSlopeAndStaysUpOnTheSharpestCamb
   };
   {
     SCOPED_TRACE("the steepest slope");
-    rk::VehicleController& v = placeBefore(slope, 12);
-    v.controls = {.throttle = 1, .steering = 0, .handbrake = 0};
     float slowest = 1e9f;
-    EXPECT_TRUE(runner.runUntil(
-        [&] {
-          if (passed(slope) > -2) slowest = std::min(slowest, v.speed());
-          return passed(slope) > 8;
-        },
-        20))
-        << "it never got over the top";
+    EXPECT_TRUE(driveThrough(slope, 12, 8, [&](rk::VehicleController& v) {
+      if (passed(slope) > -2) slowest = std::min(slowest, v.speed());
+    })) << "it never got over the top";
     EXPECT_GT(slowest, 10) << "km/h on the steepest metres";
     std::printf("over the steepest metres at %.0f km/h or more\n", slowest);
   }
   {
     SCOPED_TRACE("the sharpest camber");
-    rk::VehicleController& v = placeBefore(camber, 25);
-    v.controls = {.throttle = 1, .steering = 0, .handbrake = 0};
     float most = 0;
-    EXPECT_TRUE(runner.runUntil(
-        [&] {
-          most = std::max(most, lean());
-          return passed(camber) > 5;
-        },
-        20));
+    EXPECT_TRUE(driveThrough(camber, 25, 5,
+                             [&](rk::VehicleController&) { most = std::max(most, lean()); }));
+    const rk::VehicleController& v = *level().myPlayer;
     EXPECT_LT(most, kRollOver) << "degrees of lean";
     std::printf("along the sharpest camber at %.0f km/h, leaning %.1f degrees at most\n", v.speed(),
                 most);

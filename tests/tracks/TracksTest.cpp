@@ -12,6 +12,7 @@
 #include "app/play/CareerSelection.h"
 #include "level/completeScript.h"
 #include "level/levelFail.h"
+#include "platform/Render.h"
 #include "platform/Ui.h"
 #include "rides/activePickUpPoint.h"
 #include "rides/drawPath.h"
@@ -448,6 +449,42 @@ TEST_F(OffroadTest, TheRickshawClimbsTheSteepestSlopeAndStaysUpOnTheSharpestCamb
     EXPECT_GT(v.speed(), 20) << "it was taken at speed";
     EXPECT_GT(rickshaw().transform().up().y, 0.9f) << "and it is still on its wheels";
   }
+}
+
+// The highway's east stretch lets the rickshaw go faster, and only there.
+TEST_F(TracksTest, TheHighwaysEastStretchIsASpeedZone) {
+  select(scene::highway, 0);
+  load();
+  handOver();
+  rk::VehicleController& v = *level().myPlayer;
+  const float usual = v.maxSpeed;
+  driveInto("highway/speedZone");
+  runner.runFor(0.1);
+  EXPECT_GT(v.maxSpeed, usual);
+  rickshaw().transform().setPosition({320, 0.3f, 220});
+  runner.runFor(0.1);
+  EXPECT_EQ(v.maxSpeed, usual);
+}
+
+// The fords splash water over the lens, and the waterfall's volume turns the fall on.
+TEST_F(TracksTest, TheOffroadFordsSplashTheLensAndTheWaterfallComesOn) {
+  select(scene::offroad, 1);
+  load();
+  handOver();
+  const auto filter = at("followCamera").getComponent<rk::LensFilter>();
+  ASSERT_TRUE(filter);
+  EXPECT_FALSE(filter->enabled());
+  for (const char* ford : {"offroad/fords/lFordM", "offroad/fords/dFordE"}) {
+    SCOPED_TRACE(ford);
+    driveInto(ford);
+    until([&] { return filter->enabled(); }, "drops on the lens", 1);
+    EXPECT_TRUE(shown("followCamera/drops"));
+    until([&] { return !shown("followCamera/drops"); }, "the lens drying", 15);
+  }
+  EXPECT_FALSE(shown("offroad/waterfall/fall"));
+  driveInto("offroad/waterfall/view");
+  until([&] { return shown("offroad/waterfall/fall"); }, "the waterfall", 1);
+  EXPECT_FALSE(shown("offroad/waterfall/trickle"));
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "app/host/GameHost.h"
 #include "engine/scene/SceneFileSource.h"
-#include "services/AdsManager.h"
 
 namespace rickshaw::app {
 
@@ -12,8 +12,7 @@ std::string defaultAssetsDir() {
 }
 
 void addGameScenes(rk::Engine& engine, const std::string& assetsDir) {
-  engine.scenes().add(
-      "boot", [](rk::Engine& e) { e.createObject("AdsManager").addComponent<AdsManager>(); });
+  host::addBootScene(engine);
   for (const char* scene : {"city", "highway", "offroad"})
     engine.scenes().add(scene, std::make_shared<rk::scene::SceneFileSource>(assetsDir + "/scenes/" +
                                                                             scene + ".json"));

@@ -55,30 +55,24 @@ S = {
 def stopAt(key):
     a, b, t, side = S[key] if isinstance(key, str) else key; return net.stop(a, b, t, side)
 
-# level: fill, pump, [(pickup, drop), ...], parking, hazards
+# Each level: the pump of its refuel (none: a full tank), its rides (pickup, drop), its parking
+# slot (none: won at the last drop) and the hazards whose railings come down.
 LEVELS = [
-    (1.0, None, [(('s0', 'sB', 0.5, 'L'), ('rampur', 'rampurN', 0.7, 'L'))], None, []),
-    (1.0, None, [(('sA', 's0', 0.7, 'L'), ('e0', 'rampur', 0.5, 'L'))], None, []),
-    (0.4, 'westPump', [(('sA', 's0', 0.7, 'R'), ('rampur', 'rampurN', 0.7, 'R'))], None, []),
-    (0.4, 'eastPump', [(('rSE_a', 'rSE_b', 0.3, 'L'), ('n0', 'nA', 0.5, 'L'))], None, ['gorge']),
-    (0.4, 'westPump', [(('rSW_b', 'sA', 0.7, 'L'), ('rSE_b', 'e0', 0.3, 'L')), (('rSE_a', 'rSE_b', 0.7, 'L'), ('rSW_a', 'rSW_b', 0.3, 'L'))], None, []),
-    (0.4, 'eastPump', [(('rSE_a', 'rSE_b', 0.5, 'L'), ('rSW_a', 'rSW_b', 0.5, 'L')), (('rSW_b', 'sA', 0.7, 'R'), ('rampur', 'rampurN', 0.5, 'L'))], ('rampurS', 'rampur', 0.5, 'L'), ['embankment']),
-    (0.4, 'westPump', [(('s0', 'sB', 0.3, 'L'), ('rNE_b', 'nB', 0.3, 'L')), (('rNE_a', 'rNE_b', 0.3, 'L'), ('rSW_a', 'rSW_b', 0.7, 'L'))], ('rSW_b', 'sA', 0.5, 'L'), ['gorge']),
-    (0.4, 'eastPump', [(('rSE_a', 'rSE_b', 0.3, 'R'), ('n0', 'nA', 0.3, 'L')), (('nA', 'rNW_a', 0.7, 'L'), ('sB', 'kheri', 0.7, 'L'))], ('kheriW', 'kheri', 0.3, 'L'), []),
-    (0.4, 'westPump', [(('s0', 'sB', 0.5, 'R'), ('nB', 'n0', 0.3, 'L')), (('n0', 'sonpur', 0.5, 'L'), ('rSW_a', 'rSW_b', 0.7, 'R'))], ('rSW_b', 'sA', 0.5, 'R'), ['embankment']),
-    (0.4, 'eastPump', [(('kheriW', 'kheri', 0.7, 'L'), ('rSW_b', 'sA', 0.3, 'L')), (('rSW_a', 'rSW_b', 0.5, 'R'), ('rNW_b', 'w0', 0.3, 'L'))], ('rNW_a', 'rNW_b', 0.5, 'R'), ['gorge', 'embankment']),
+    (None, [(('s0', 'sB', 0.5, 'L'), ('rampur', 'rampurN', 0.7, 'L'))], None, []),
+    (None, [(('sA', 's0', 0.7, 'L'), ('e0', 'rampur', 0.5, 'L'))], None, []),
+    ('westPump', [(('sA', 's0', 0.7, 'R'), ('rampur', 'rampurN', 0.7, 'R'))], None, []),
+    ('eastPump', [(('rSE_a', 'rSE_b', 0.3, 'L'), ('n0', 'nA', 0.5, 'L'))], None, ['gorge']),
+    ('westPump', [(('rSW_b', 'sA', 0.7, 'L'), ('rSE_b', 'e0', 0.3, 'L')), (('rSE_a', 'rSE_b', 0.7, 'L'), ('rSW_a', 'rSW_b', 0.3, 'L'))], None, []),
+    ('eastPump', [(('rSE_a', 'rSE_b', 0.5, 'L'), ('rSW_a', 'rSW_b', 0.5, 'L')), (('rSW_b', 'sA', 0.7, 'R'), ('rampur', 'rampurN', 0.5, 'L'))], ('rampurS', 'rampur', 0.5, 'L'), ['embankment']),
+    ('westPump', [(('s0', 'sB', 0.3, 'L'), ('rNE_b', 'nB', 0.3, 'L')), (('rNE_a', 'rNE_b', 0.3, 'L'), ('rSW_a', 'rSW_b', 0.7, 'L'))], ('rSW_b', 'sA', 0.5, 'L'), ['gorge']),
+    ('eastPump', [(('rSE_a', 'rSE_b', 0.3, 'R'), ('n0', 'nA', 0.3, 'L')), (('nA', 'rNW_a', 0.7, 'L'), ('sB', 'kheri', 0.7, 'L'))], ('kheriW', 'kheri', 0.3, 'L'), []),
+    ('westPump', [(('s0', 'sB', 0.5, 'R'), ('nB', 'n0', 0.3, 'L')), (('n0', 'sonpur', 0.5, 'L'), ('rSW_a', 'rSW_b', 0.7, 'R'))], ('rSW_b', 'sA', 0.5, 'R'), ['embankment']),
+    ('eastPump', [(('kheriW', 'kheri', 0.7, 'L'), ('rSW_b', 'sA', 0.3, 'L')), (('rSW_a', 'rSW_b', 0.5, 'R'), ('rNW_b', 'w0', 0.3, 'L'))], ('rNW_a', 'rNW_b', 0.5, 'R'), ['gorge', 'embankment']),
 ]
 # Along the whole highway; the fourth ride passes the north pump, where a low tank is refilled.
 FREE = [('dhabaSouth', 'rampurChowk'), ('rampurSchool', 'sonpurMarket'), ('sonpurTemple', 'devgarhFort'),
         ('devgarhWell', 'tollNorth', 'northPump'), ('dhabaNorth', 'kheriPost')]
 FREE_PARK = 'kheriMandi'
-
-def checkpoints(frm, to, to_path, via=None):
-    if via:
-        a, m1 = checkpoints(frm, via, via['path']); b, m2 = checkpoints(via, to, to_path)
-        return a + b[1:], m1 + m2
-    chain, metres = net.route(frm, to)
-    return [frm['path']] + ['junctions/' + n for n in chain] + [to_path], metres
 
 def xform(s):
     return {"position": [r(s['x']), 0, r(s['z'])], "rotation": [0, r(s['yaw']), 0]} if r(s['yaw']) else {"position": [r(s['x']), 0, r(s['z'])]}
@@ -87,69 +81,6 @@ HAZARDS = {
     'gorge': ('gorgeEdge', (-180, 0, 238), [240, 4, 18], 'highway/gorgeRailing'),
     'embankment': ('embankmentDrop', (275, 0, -238), [70, 4, 18], 'highway/embankmentRailing'),
 }
-
-def build_level(owner, fill, pump, rides, parking, hazards, free=False):
-    kids = []; report = []
-    start = stand
-    comps = []
-    first_active = pump is None
-    if pump:
-        p = pumps[pump]
-        cps, m = checkpoints(stand, p, p['path'])
-        kids.append({"prefab": "routeStage", "name": "toPump", "transform": {"position": [r(p['x']), 0, r(p['z'])]},
-                     "overrides": {"#drawPath": {"checkpoints": cps}}})
-        report.append(('toPump', m)); start = p
-        comps = [{"type": "activePickUpPoint", "pickPoint": owner + "/pickup1"}]
-    prev = start
-    for k, ride in enumerate(rides, 1):
-        pk, dk = ride[:2]; via = pumps[ride[2]] if len(ride) > 2 else None
-        ps = dict(stopAt(pk), path=owner + '/pickup%d' % k)
-        ds = dict(stopAt(dk), path=owner + '/drop%d' % k)
-        cps, m = checkpoints(prev, ps, ps['path'], via); report.append(('pickup%d' % k, m))
-        pick = {"prefab": "ridePickup", "name": "pickup%d" % k}
-        if k == 1 and first_active: pick["active"] = True
-        pick["transform"] = xform(ps)
-        pick["overrides"] = {"volume#readyToSit": {"dropPoint": ds['path']}, "#drawPath": {"checkpoints": cps}}
-        if k == 1 and pump: pick["components"] = [{"type": "levels_Things", "de_activate": [owner + "/toPump"]}]
-        kids.append(pick)
-        cps, m = checkpoints(ps, ds, ds['path']); report.append(('drop%d' % k, m))
-        last = k == len(rides)
-        nxt = owner + ('/pickup%d' % (k + 1) if not last else ('/parkingSlot' if parking else '/won'))
-        ov = {"completePoint": nxt}
-        if last: ov["isLast"] = True
-        kids.append({"prefab": "rideDrop", "name": "drop%d" % k, "transform": xform(ds),
-                     "overrides": {"volume#readyToGo": ov, "#drawPath": {"checkpoints": cps}}})
-        prev = ds
-    if parking:
-        s = dict(stopAt(parking), path=owner + '/parkingSlot')
-        cps, m = checkpoints(prev, s, s['path']); report.append(('parkingSlot', m))
-        kids.append({"prefab": "parkingSlot", "name": "parkingSlot", "transform": xform(s),
-                     "overrides": {"#drawPath": {"checkpoints": cps}}})
-    else:
-        kids.append({"name": "won", "active": False})
-    if hazards:
-        zones = []; rails = []
-        for h in hazards:
-            name, pos, size, rail = HAZARDS[h]
-            zones.append({"prefab": "failZone", "name": name, "transform": {"position": list(pos)},
-                          "overrides": {"#BoxCollider": {"size": size}}})
-            rails.append(rail)
-        kids.append({"name": "hazards", "components": [{"type": "levels_Things", "de_activate": rails}], "children": zones})
-    o = {"name": owner.split('/')[-1], "active": False}
-    if comps: o["components"] = comps
-    o["children"] = kids
-    return o, report
-
-def box(name, pos, size, material, collider=True, rot=0):
-    o = {"name": name, "transform": {"position": list(pos)}}
-    if rot: o["transform"]["rotation"] = [0, rot, 0]
-    comps = []
-    if collider: comps.append({"type": "BoxCollider", "center": [0, size[1] / 2, 0], "size": list(size)})
-    o["transform"]["scale"] = list(size) if not collider else None
-    if collider: del o["transform"]["scale"]
-    comps.append({"type": "Renderer", "mesh": "box", "material": material})
-    o["components"] = comps
-    return o
 
 def roads():
     out = []
@@ -176,22 +107,14 @@ def houses(cx, cz, along):
             i += 1
     return out
 
-objs = city['objects']
-shared = {n: copy.deepcopy(find(objs, n)) for n in
-          ['sun', 'gameplay', 'Canvas', 'MiniMapCanvas', 'rickshaws', 'completeCam', 'music', 'horn', 'followCamera', 'intro', 'introDriver']}
-for n in ['rickshaws', 'followCamera', 'intro', 'introDriver']: translate(shared[n], OFF)
+shared = shared_objects(city, OFF)
 shared['completeCam']['transform'] = {"position": [0, 80, -420], "rotation": [25, 0, 0]}
 # The call lines of the highway.
-def setText(node, path, text, field):
-    o = node
-    for p in path: o = next(c for c in o['children'] if c['name'] == p)
-    for c in o['components']:
-        if field in c: c[field] = text
-canvas = shared['Canvas']
-setText(canvas, ['introTexts', 'text1'], "Morning! The dhaba by the highway has passengers for you.", 'text')
-setText(canvas, ['introTexts', 'text2'], "The villages along the highway need rides all day. Drive safe!", 'text')
-setText(canvas, ['call', 'text1'], "Hello! Can you take us down the highway?", 'str')
-setText(canvas, ['call', 'text2'], "We are waiting by the road. The map shows you where.", 'str')
+set_call_lines(shared['Canvas'],
+               ["Morning! The dhaba by the highway has passengers for you.",
+                "The villages along the highway need rides all day. Drive safe!"],
+               ["Hello! Can you take us down the highway?",
+                "We are waiting by the road. The map shows you where."])
 
 junctions = {"name": "junctions", "children": [{"name": n, "transform": {"position": [r(x), 0, r(z)]}} for n, (x, z, y) in net.nodes.items()]}
 
@@ -200,14 +123,15 @@ fuel = {"name": "fuelStations", "active": False, "children": [
 
 levels = {"name": "levels", "children": []}
 print("%-10s %-12s %8s" % ("level", "stage", "metres"))
-for i, (fill, pump, rides, parking, hz) in enumerate(LEVELS):
-    o, rep = build_level('levels/level%d' % i, fill, pump, rides, parking, hz)
+track = Track(net, stand, pumps, stopAt, xform, HAZARDS)
+for i, (pump, rides, parking, hz) in enumerate(LEVELS):
+    o, rep = track.level('levels/level%d' % i, pump, rides, parking, hz)
     levels['children'].append(o)
     tot = 0
     for st, m in rep:
         print("%-10s %-12s %8.0f" % ('level%d' % i, st, m)); tot += m
     print("%-10s %-12s %8.0f" % ('level%d' % i, 'total', tot))
-free, rep = build_level('freeModeLevel', 1.0, None, FREE, FREE_PARK, [])
+free, rep = track.level('freeModeLevel', None, FREE, FREE_PARK, [])
 free['name'] = 'freeModeLevel'
 for st, m in rep: print("%-10s %-12s %8.0f" % ('free', st, m))
 

@@ -77,13 +77,15 @@ stand = dict(a='camp', b='campGate', x=-3, z=-150, path='intro/parked/parked0')
 def stopAt(key):
     a, b, t, side = key; return net.stop(a, b, t, side, offset=2.5)
 
+# Each level: the pump of its refuel (none: a full tank), its rides (pickup, drop), its parking
+# slot (none: won at the last drop) and the hazards whose railings come down.
 pumpKeys = {'campPump': ('camp', 'campGate', 0.55, 'R'), 'ridgePump': ('hRidge', 'iWest', 0.5, 'R')}
 LEVELS = [
-    (1.0, None, [(('jSouth', 'campGate', 0.3, 'L'), ('cEast', 'dFordE', 0.7, 'L'))], None, []),
-    (1.0, None, [(('kMid', 'lFordM', 0.5, 'L'), ('cEast', 'dFordE', 0.3, 'L'))], None, []),
-    (0.4, 'campPump', [(('jSouth', 'campGate', 0.5, 'L'), ('dFordE', 'eShoulder', 0.3, 'R')), (('dFordE', 'eShoulder', 0.7, 'R'), ('jSouth', 'campGate', 0.3, 'R'))], ('iWest', 'jSouth', 0.7, 'R'), []),
-    (0.4, 'campPump', [(('campGate', 'bEast', 0.5, 'L'), ('gWest', 'hRidge', 0.3, 'L')), (('fNorth', 'gWest', 0.7, 'L'), ('campGate', 'kMid', 0.3, 'L'))], ('jSouth', 'campGate', 0.7, 'L'), ['waterfall']),
-    (0.4, 'campPump', [(('campGate', 'kMid', 0.3, 'R'), ('fNorth', 'gWest', 0.7, 'R')), (('gWest', 'hRidge', 0.3, 'L'), ('bEast', 'cEast', 0.5, 'L'))], ('cEast', 'dFordE', 0.3, 'R'), ['waterfall']),
+    (None, [(('jSouth', 'campGate', 0.3, 'L'), ('cEast', 'dFordE', 0.7, 'L'))], None, []),
+    (None, [(('kMid', 'lFordM', 0.5, 'L'), ('cEast', 'dFordE', 0.3, 'L'))], None, []),
+    ('campPump', [(('jSouth', 'campGate', 0.5, 'L'), ('dFordE', 'eShoulder', 0.3, 'R')), (('dFordE', 'eShoulder', 0.7, 'R'), ('jSouth', 'campGate', 0.3, 'R'))], ('iWest', 'jSouth', 0.7, 'R'), []),
+    ('campPump', [(('campGate', 'bEast', 0.5, 'L'), ('gWest', 'hRidge', 0.3, 'L')), (('fNorth', 'gWest', 0.7, 'L'), ('campGate', 'kMid', 0.3, 'L'))], ('jSouth', 'campGate', 0.7, 'L'), ['waterfall']),
+    ('campPump', [(('campGate', 'kMid', 0.3, 'R'), ('fNorth', 'gWest', 0.7, 'R')), (('gWest', 'hRidge', 0.3, 'L'), ('bEast', 'cEast', 0.5, 'L'))], ('cEast', 'dFordE', 0.3, 'R'), ['waterfall']),
 ]
 
 
@@ -103,64 +105,12 @@ for n in nodes: net.nodes[n] = (net.nodes[n][0], net.nodes[n][1], gridHeight(*no
 # Pumps stand back from the track, so that driving by never enters their volume.
 pumps = {k: dict(net.stop(*v, offset=4.5), path='fuelStations/' + k) for k, v in pumpKeys.items()}
 
-def checkpoints(frm, to, to_path):
-    chain, metres = net.route(frm, to)
-    return [frm['path']] + ['junctions/' + n for n in chain] + [to_path], metres
-
 def xform(s):
     t = {"position": [r(s['x']), r(gridHeight(s['x'], s['z'])), r(s['z'])]}
     if r(s['yaw']): t["rotation"] = [0, r(s['yaw']), 0]
     return t
 
 HAZARDS = {'waterfall': ('waterfallEdge', (-138, 0, 78), [12, 30, 30], 'offroad/waterfallRailing')}
-
-def build_level(owner, fill, pump, rides, parking, hazards):
-    kids = []; report = []; start = stand; comps = []
-    if pump:
-        p = pumps[pump]
-        cps, m = checkpoints(stand, p, p['path'])
-        kids.append({"prefab": "routeStage", "name": "toPump", "transform": xform(p) | {"rotation": [0, 0, 0]},
-                     "overrides": {"#drawPath": {"checkpoints": cps}}})
-        kids[-1]["transform"].pop("rotation")
-        report.append(('toPump', m)); start = p
-        comps = [{"type": "activePickUpPoint", "pickPoint": owner + "/pickup1"}]
-    prev = start
-    for k, (pk, dk) in enumerate(rides, 1):
-        ps = dict(stopAt(pk), path=owner + '/pickup%d' % k); ds = dict(stopAt(dk), path=owner + '/drop%d' % k)
-        cps, m = checkpoints(prev, ps, ps['path']); report.append(('pickup%d' % k, m))
-        pick = {"prefab": "ridePickup", "name": "pickup%d" % k}
-        if k == 1 and not pump: pick["active"] = True
-        pick["transform"] = xform(ps)
-        pick["overrides"] = {"volume#readyToSit": {"dropPoint": ds['path']}, "#drawPath": {"checkpoints": cps}}
-        if k == 1 and pump: pick["components"] = [{"type": "levels_Things", "de_activate": [owner + "/toPump"]}]
-        kids.append(pick)
-        cps, m = checkpoints(ps, ds, ds['path']); report.append(('drop%d' % k, m))
-        last = k == len(rides)
-        nxt = owner + ('/pickup%d' % (k + 1) if not last else ('/parkingSlot' if parking else '/won'))
-        ov = {"completePoint": nxt}
-        if last: ov["isLast"] = True
-        kids.append({"prefab": "rideDrop", "name": "drop%d" % k, "transform": xform(ds),
-                     "overrides": {"volume#readyToGo": ov, "#drawPath": {"checkpoints": cps}}})
-        prev = ds
-    if parking:
-        s = dict(stopAt(parking), path=owner + '/parkingSlot')
-        cps, m = checkpoints(prev, s, s['path']); report.append(('parkingSlot', m))
-        kids.append({"prefab": "parkingSlot", "name": "parkingSlot", "transform": xform(s),
-                     "overrides": {"#drawPath": {"checkpoints": cps}}})
-    else:
-        kids.append({"name": "won", "active": False})
-    if hazards:
-        zones = []; rails = []
-        for h in hazards:
-            name, pos, size, rail = HAZARDS[h]
-            zones.append({"prefab": "failZone", "name": name, "transform": {"position": list(pos)},
-                          "overrides": {"#BoxCollider": {"size": size}}})
-            rails.append(rail)
-        kids.append({"name": "hazards", "components": [{"type": "levels_Things", "de_activate": rails}], "children": zones})
-    o = {"name": owner.split('/')[-1], "active": False}
-    if comps: o["components"] = comps
-    o["children"] = kids
-    return o, report
 
 def tracks():
     out = []
@@ -176,10 +126,7 @@ def tracks():
         out.append({"name": a + "-" + b, "transform": t, "components": [{"type": "Renderer", "mesh": "box", "material": "dirt"}]})
     return out
 
-objs = city['objects']
-shared = {n: copy.deepcopy(find(objs, n)) for n in
-          ['sun', 'gameplay', 'Canvas', 'MiniMapCanvas', 'rickshaws', 'completeCam', 'music', 'horn', 'followCamera', 'intro', 'introDriver']}
-for n in ['rickshaws', 'followCamera', 'intro', 'introDriver']: translate(shared[n], OFF)
+shared = shared_objects(city, OFF)
 # Water splashed over the lens at the fords.
 fc = shared['followCamera']
 fc['components'].append({"type": "LensFilter", "enabled": False})
@@ -189,16 +136,11 @@ fc['children'] = [{"name": "drops", "active": False, "children": [
                      "finalSize": [0.15, 0.2, 0.15], "sizeUpTime": 0.4}]}
     for k, (x, t) in enumerate([(-0.5, 1.5), (0.1, 2.2), (0.6, 1.8)])]}]
 shared['completeCam']['transform'] = {"position": [0, 60, -200], "rotation": [25, 0, 0]}
-def setText(node, path, text, field):
-    o = node
-    for p in path: o = next(c for c in o['children'] if c['name'] == p)
-    for c in o['components']:
-        if field in c: c[field] = text
-canvas = shared['Canvas']
-setText(canvas, ['introTexts', 'text1'], "Morning! The hill farms have sent for the rickshaw.", 'text')
-setText(canvas, ['introTexts', 'text2'], "The tracks are rough after the rain. Mind the fords!", 'text')
-setText(canvas, ['call', 'text1'], "Hello! Can you come up to the farm for us?", 'str')
-setText(canvas, ['call', 'text2'], "We are waiting by the track. The map shows you where.", 'str')
+set_call_lines(shared['Canvas'],
+               ["Morning! The hill farms have sent for the rickshaw.",
+                "The tracks are rough after the rain. Mind the fords!"],
+               ["Hello! Can you come up to the farm for us?",
+                "We are waiting by the track. The map shows you where."])
 # The offroad career has five levels and no free mode.
 gp = shared['gameplay']['components'][0]
 gp['levels'] = ["levels/level%d" % i for i in range(5)]
@@ -207,8 +149,9 @@ junctions = {"name": "junctions", "children": [{"name": n, "transform": {"positi
 fuel = {"name": "fuelStations", "active": False, "children": [{"prefab": "fuelStation", "name": k, "transform": xform(v)} for k, v in pumps.items()]}
 levels = {"name": "levels", "children": []}
 print("%-10s %-12s %8s" % ("level", "stage", "metres"))
+track = Track(net, stand, pumps, stopAt, xform, HAZARDS)
 for i, lv in enumerate(LEVELS):
-    o, rep = build_level('levels/level%d' % i, *lv)
+    o, rep = track.level('levels/level%d' % i, *lv)
     levels['children'].append(o)
     for st, m in rep: print("%-10s %-12s %8.0f" % ('level%d' % i, st, m))
 free = {"name": "freeModeLevel", "active": False}

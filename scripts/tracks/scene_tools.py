@@ -83,6 +83,103 @@ class Net:
         while n is not None: chain.append(n); n = prev[n]
         return chain[::-1], best[0]
 
+SHARED = ['sun', 'gameplay', 'Canvas', 'MiniMapCanvas', 'rickshaws', 'completeCam', 'music', 'horn',
+          'followCamera', 'intro', 'introDriver']
+
+
+def shared_objects(city, offset):
+    """Copies of the objects every driving scene has, taken from the city, the rickshaws, the
+    follow camera and the intro moved by `offset` to the scene's stand."""
+    shared = {n: copy.deepcopy(find(city['objects'], n)) for n in SHARED}
+    for n in ['rickshaws', 'followCamera', 'intro', 'introDriver']: translate(shared[n], offset)
+    return shared
+
+
+def set_text(node, path, text, field):
+    """Sets `field` ("text" or a typing effect's "str") on the object at `path` under `node`."""
+    o = node
+    for p in path: o = next(c for c in o['children'] if c['name'] == p)
+    for c in o['components']:
+        if field in c: c[field] = text
+
+
+def set_call_lines(canvas, intro, call):
+    """The two lines of the intro's phone call and the two of each ride request's call."""
+    for line, text in zip(['text1', 'text2'], intro): set_text(canvas, ['introTexts', line], text, 'text')
+    for line, text in zip(['text1', 'text2'], call): set_text(canvas, ['call', line], text, 'str')
+
+
+class Track:
+    """What a scene's levels are built from: its road network, where the rickshaw stands at the
+    start, its pumps (stop dicts with a "path"), how a stop key becomes a stop, how a stop is
+    placed in the scene (a transform) and its hazards by name: (fail zone name, position, size,
+    railing path)."""
+    def __init__(self, net, stand, pumps, stop_at, place, hazards):
+        self.net, self.stand, self.pumps = net, stand, pumps
+        self.stop_at, self.place, self.hazards = stop_at, place, hazards
+
+    def checkpoints(self, frm, to, to_path, via=None):
+        """The route line's checkpoints from stop `frm` to stop `to` (by way of `via`), and metres."""
+        if via:
+            a, m1 = self.checkpoints(frm, via, via['path'])
+            b, m2 = self.checkpoints(via, to, to_path)
+            return a + b[1:], m1 + m2
+        chain, metres = self.net.route(frm, to)
+        return [frm['path']] + ['junctions/' + n for n in chain] + [to_path], metres
+
+    def level(self, owner, pump, rides, parking, hazards):
+        """A career level (or free mode) at `owner`: the refuel first when `pump` names one, the
+        rides as (pickup, drop[, pump passed on the way there]), the parking slot or none (won at
+        the last drop), and the hazards whose railings come down. Returns the object and the
+        metres of each stage."""
+        kids = []; report = []; comps = []; start = self.stand
+        if pump:
+            p = self.pumps[pump]
+            cps, m = self.checkpoints(self.stand, p, p['path'])
+            kids.append({"prefab": "routeStage", "name": "toPump", "transform": {"position": self.place(p)["position"]},
+                         "overrides": {"#drawPath": {"checkpoints": cps}}})
+            report.append(('toPump', m)); start = p
+            comps = [{"type": "activePickUpPoint", "pickPoint": owner + "/pickup1"}]
+        prev = start
+        for k, ride in enumerate(rides, 1):
+            pk, dk = ride[:2]; via = self.pumps[ride[2]] if len(ride) > 2 else None
+            ps = dict(self.stop_at(pk), path=owner + '/pickup%d' % k)
+            ds = dict(self.stop_at(dk), path=owner + '/drop%d' % k)
+            cps, m = self.checkpoints(prev, ps, ps['path'], via); report.append(('pickup%d' % k, m))
+            pick = {"prefab": "ridePickup", "name": "pickup%d" % k}
+            if k == 1 and not pump: pick["active"] = True
+            pick["transform"] = self.place(ps)
+            pick["overrides"] = {"volume#readyToSit": {"dropPoint": ds['path']}, "#drawPath": {"checkpoints": cps}}
+            if k == 1 and pump: pick["components"] = [{"type": "levels_Things", "de_activate": [owner + "/toPump"]}]
+            kids.append(pick)
+            cps, m = self.checkpoints(ps, ds, ds['path']); report.append(('drop%d' % k, m))
+            last = k == len(rides)
+            nxt = owner + ('/pickup%d' % (k + 1) if not last else ('/parkingSlot' if parking else '/won'))
+            ov = {"completePoint": nxt}
+            if last: ov["isLast"] = True
+            kids.append({"prefab": "rideDrop", "name": "drop%d" % k, "transform": self.place(ds),
+                         "overrides": {"volume#readyToGo": ov, "#drawPath": {"checkpoints": cps}}})
+            prev = ds
+        if parking:
+            s = dict(self.stop_at(parking), path=owner + '/parkingSlot')
+            cps, m = self.checkpoints(prev, s, s['path']); report.append(('parkingSlot', m))
+            kids.append({"prefab": "parkingSlot", "name": "parkingSlot", "transform": self.place(s),
+                         "overrides": {"#drawPath": {"checkpoints": cps}}})
+        else:
+            kids.append({"name": "won", "active": False})
+        if hazards:
+            zones = []; rails = []
+            for h in hazards:
+                name, pos, size, rail = self.hazards[h]
+                zones.append({"prefab": "failZone", "name": name, "transform": {"position": list(pos)},
+                              "overrides": {"#BoxCollider": {"size": size}}})
+                rails.append(rail)
+            kids.append({"name": "hazards", "components": [{"type": "levels_Things", "de_activate": rails}], "children": zones})
+        o = {"name": owner.split('/')[-1], "active": False}
+        if comps: o["components"] = comps
+        o["children"] = kids
+        return o, report
+
 def fmt(v):
     return json.dumps(v, separators=(', ', ': '))
 

@@ -73,6 +73,8 @@ bool PlayRunner::prepare(const std::string& file, std::optional<LevelRange> leve
     return false;
   }
   career.settings = read.settings;
+  career.settings.autopilot.skipRacePickup =
+      career.settings.autopilot.skipRacePickup || options_.skipRacePickup;
   std::string why;
   const auto count = careerLevelCount(file, why);
   if (!count) return std::fprintf(err_, "error: %s\n", why.c_str()), false;
@@ -171,7 +173,7 @@ LevelResult PlayRunner::play(const Career& career, int index) {
     pilot.update(options_.frameSeconds);
     session_->frame();
     narrator.watch();
-    if (narrator.slipComplete()) {
+    if (narrator.won()) {
       r.outcome = LevelResult::Outcome::won;
       break;
     }

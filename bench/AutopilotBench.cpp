@@ -86,6 +86,12 @@ void BM_AutopilotPlaysHighwayLevel10(benchmark::State& state) {
 }
 BENCHMARK(BM_AutopilotPlaysHighwayLevel10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Offroad level index 4: refuel, two rides over the hills and the ford, and the parking slot.
+void BM_AutopilotPlaysOffroadLevel5(benchmark::State& state) {
+  playLevel(state, "/assets/scenes/offroad.json", 4);
+}
+BENCHMARK(BM_AutopilotPlaysOffroadLevel5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The five races in a row from a fresh store, each unlocked by winning the one before.
 void BM_AutopilotRacesAllFive(benchmark::State& state) {
   playLevel(state, "/assets/scenes/multiPlayer.json", 0, 4);

@@ -164,18 +164,19 @@ LevelResult PlayRunner::play(int index) {
   r.gameSeconds = engine.time().timeSinceLevelLoad();
   r.fare = narrator.fare();
   r.refuelCost = narrator.cashSpent();
+  r.knockedDown = narrator.knockedDown();
   r.cashAfter = store_.getInt(key::cash);
   narrator.tell("cash after: " + money(r.cashAfter));
   return r;
 }
 
 void PlayRunner::summary() const {
-  std::fprintf(out_, "\n%-6s %-10s %10s %7s %7s %11s\n", "level", "result", "game time", "fare",
-               "refuel", "cash after");
+  std::fprintf(out_, "\n%-6s %-10s %10s %7s %7s %11s %12s\n", "level", "result", "game time",
+               "fare", "refuel", "cash after", "knocked down");
   for (const auto& r : results_)
-    std::fprintf(out_, "%-6d %-10s %8.1f s %7s %7s %11s\n", r.index + 1, outcomeWord(r.outcome),
-                 r.gameSeconds, r.fare ? money(*r.fare).c_str() : "-", money(r.refuelCost).c_str(),
-                 money(r.cashAfter).c_str());
+    std::fprintf(out_, "%-6d %-10s %8.1f s %7s %7s %11s %12d\n", r.index + 1,
+                 outcomeWord(r.outcome), r.gameSeconds, r.fare ? money(*r.fare).c_str() : "-",
+                 money(r.refuelCost).c_str(), money(r.cashAfter).c_str(), r.knockedDown);
   if (!results_.empty())
     std::fprintf(out_, "cash %s before, %s after\n", money(results_.front().cashBefore).c_str(),
                  money(results_.back().cashAfter).c_str());

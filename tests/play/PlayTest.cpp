@@ -175,7 +175,8 @@ TEST(LevelRangeTest, ReadsAnIndexOrARangeAndNamesWhatIsWrong) {
   }
 }
 
-// The career as a player plays it from the first launch: each level unlocked by the one before.
+// The career as a player plays it from the first launch, each level unlocked by the one before,
+// in the living city (traffic on the ring road, pedestrians on the pavements): none knocked down.
 TEST_F(PlayTest, TheAutopilotWinsEveryCityLevelInOrderFromAFreshStore) {
   if (!std::filesystem::exists(kCity)) GTEST_SKIP() << "the city scene is not there yet";
   PlayOptions o;
@@ -194,6 +195,7 @@ TEST_F(PlayTest, TheAutopilotWinsEveryCityLevelInOrderFromAFreshStore) {
     EXPECT_EQ(r.cashBefore, cash);
     cash += *r.fare - r.refuelCost;
     EXPECT_EQ(r.cashAfter, cash) << "the fare less the refuel";
+    EXPECT_EQ(r.knockedDown, 0) << "pedestrians knocked down";
     videos += r.videos;
     expected.push_back("gameplay_city_level" + std::to_string(r.index));
     expected.push_back("complete_city_level" + std::to_string(r.index + 1));

@@ -20,6 +20,7 @@ constexpr double kWaitBeforeGoingRound = 2.5;
 constexpr double kGiveUpGoingRound = 8;
 constexpr float kPassWide = 2.6f;    // metres beside the hazard's edge when going round
 constexpr float kStandingStill = 1;  // km/h
+constexpr float kFarthestPart = 3;   // metres from a hazard's centre to the edge of its far part
 
 // Parts of a hazard as circles along its length: a car is three, a person one.
 struct Part {
@@ -55,6 +56,7 @@ std::optional<HazardWatch::Seen> HazardWatch::nearestInTheWay(
     const bool vehicleTag = tag[0] == 's';
     for (const auto& o : engine.findAllWithTag(tag)) {
       if (!o || o->serial() == passing_.value_or(0)) continue;
+      if (glm::length(flat(o->transform().position() - me)) > kLookAhead + kFarthestPart) continue;
       int count = 0;
       const auto parts = partsOf(*o, vehicleTag, count);
       for (int i = 0; i < count; ++i) {

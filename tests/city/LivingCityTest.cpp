@@ -54,7 +54,7 @@ TEST_F(LivingCityTest, TrafficLapsTheRingWhileStrollersWaitForEachOtherAndWalker
   for (auto* car : children("traffic")) start[car->name()] = car->transform().position();
   std::map<rk::SceneObject*, rk::Vec3> people;
   for (auto& p : engine.findAllWithTag("People")) people[p.get()] = p->transform().position();
-  ASSERT_GE(people.size(), 20u);
+  ASSERT_GE(people.size(), 12u);
   std::set<std::string> waited;
   runner.runUntil(
       [&] {

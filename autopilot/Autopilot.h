@@ -11,6 +11,7 @@
 #include "autopilot/AutopilotSettings.h"
 #include "autopilot/ButtonPresser.h"
 #include "autopilot/HazardWatch.h"
+#include "autopilot/RaceDriver.h"
 #include "autopilot/RouteFollower.h"
 #include "autopilot/StuckWatch.h"
 #include "platform/Engine.h"
@@ -34,6 +35,7 @@ class Autopilot {
   bool reversing() const { return stuck_.reversing(); }
   const RouteFollower& route() const { return route_; }
   const HazardWatch& hazards() const { return hazards_; }
+  const RaceDriver& race() const { return race_; }
 
  private:
   void drive(rk::VehicleController& vehicle, double seconds);
@@ -44,6 +46,7 @@ class Autopilot {
   AutopilotSettings settings_;
   RouteFollower route_{settings_};
   HazardWatch hazards_{settings_.braking};
+  RaceDriver race_{settings_};
   StuckWatch stuck_;
   ButtonPresser buttons_{settings_};
   double engineOffFor_ = 0;

@@ -55,8 +55,9 @@ void BM_AutopilotDrivesTheTrack(benchmark::State& state) {
 }
 BENCHMARK(BM_AutopilotDrivesTheTrack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One career level played whole by the autopilot, narrated, scene load included.
-void playLevel(benchmark::State& state, const std::string& scene, int level,
+// Career levels `level` to `last` played whole by the autopilot, narrated, scene loads included;
+// the scene file is `root` followed by `scene`.
+void playLevel(benchmark::State& state, const std::string& scene, int level, int last = -1,
                const std::string& root = RK_SOURCE_DIR) {
   std::FILE* quiet = std::fopen("/dev/null", "w");
   double gameSeconds = 0;
@@ -64,11 +65,11 @@ void playLevel(benchmark::State& state, const std::string& scene, int level,
     rk::MemoryStore store;
     rickshaw::play::PlayOptions options;
     options.sceneFile = root + scene;
-    options.levels = rickshaw::play::LevelRange{level, level};
+    options.levels = rickshaw::play::LevelRange{level, last < 0 ? level : last};
     options.unlockFirst = true;
     rickshaw::play::PlayRunner runner(options, store, quiet, quiet);
     if (runner.run() != 0) return state.SkipWithError("the autopilot did not win the level");
-    gameSeconds += runner.results().front().gameSeconds;
+    for (const auto& r : runner.results()) gameSeconds += r.gameSeconds;
   }
   std::fclose(quiet);
   state.counters["game_s_per_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
@@ -100,12 +101,24 @@ void BM_AutopilotPlaysCityLevel6WithoutTrafficOrPedestrians(benchmark::State& st
   city["objects"] = still;
   std::ofstream(folder / "city.json") << city.dump();
   std::filesystem::copy_file(scenes / "city.play.json", folder / "city.play.json");
-  playLevel(state, (folder / "city.json").string(), 5, "");
+  playLevel(state, (folder / "city.json").string(), 5, -1, "");
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_AutopilotPlaysCityLevel6WithoutTrafficOrPedestrians)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// Highway level index 9: refuel, two rides (the second 2 km) and the parking slot.
+void BM_AutopilotPlaysHighwayLevel10(benchmark::State& state) {
+  playLevel(state, "/assets/scenes/highway.json", 9);
+}
+BENCHMARK(BM_AutopilotPlaysHighwayLevel10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The five races in a row from a fresh store, each unlocked by winning the one before.
+void BM_AutopilotRacesAllFive(benchmark::State& state) {
+  playLevel(state, "/assets/scenes/multiPlayer.json", 0, 4);
+}
+BENCHMARK(BM_AutopilotRacesAllFive)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -68,6 +68,16 @@ class VehicleController final : public Component {
   std::vector<WheelPose> wheels_ = std::vector<WheelPose>(3);
 };
 
+// A course for computer drivers, laid out in the scene: the object's children, in order, are its
+// waypoints, driven at the course's own pace.
+class DrivingCourse final : public Component {
+  RK_COMPONENT(DrivingCourse)
+ public:
+  float targetSpeed = 35;  // km/h
+  // World positions of the children, in order.
+  std::vector<Vec3> waypoints() const;
+};
+
 // A computer driver: steers the VehicleController on its own object around a closed course of
 // waypoints at a target speed (the race opponent). It fills the vehicle's controls at every
 // physics step while it is enabled; the vehicle's engine flag still decides whether it moves.
@@ -77,6 +87,9 @@ class ComputerDriver final : public Component {
   std::vector<Vec3> waypoints;  // world positions in driving order; the last leads to the first
   float targetSpeed = 35;       // km/h
   float reachRadius = 4;        // metres: a waypoint closer than this counts as passed
+  // Courses laid out in the scene (objects with a DrivingCourse), one per race level, say: the
+  // first shown one replaces the waypoints and the target speed, from its first waypoint on.
+  std::vector<Ref<SceneObject>> courses;
 
   // The waypoint being driven to, and how many waypoints have been passed in all.
   std::size_t nextWaypoint() const { return next_; }
@@ -86,9 +99,12 @@ class ComputerDriver final : public Component {
   void drive(VehicleController& vehicle);
 
  private:
+  void followShownCourse();
+
   std::size_t next_ = 0;
   int passed_ = 0;
   bool warned_ = false;
+  ObjectId following_;
 };
 
 // Chases VehicleController::current. While disabled, behaviours move its object freely.
@@ -102,9 +118,10 @@ class FollowCamera final : public Component {
   Vec3 wheelViewOffset{0, 1.3f, 0.45f};  // driver's eye in the vehicle's own axes, metres
   float followSharpness = 5;             // 1/s: how quickly the third-person camera closes the gap
 
-  // Moves the camera's object after the vehicle for `seconds`; the physics layer calls it after
-  // each step. A first chase (or a change of vehicle) jumps straight to the place behind it.
-  void chase(float seconds);
+  // Moves the camera's object after the vehicle for `seconds`, behind the vehicle's pose as it
+  // is drawn `fraction` of a physics step after the last; the camera system calls it after each
+  // frame. A first chase (or a change of vehicle) jumps straight to the place behind it.
+  void chase(float seconds, float fraction);
 
  private:
   ObjectId chased_;

@@ -32,6 +32,7 @@ struct PlayOptions {
   bool unlockFirst = false;
   std::uint64_t seed = 1;
   double frameSeconds = 0.02;
+  bool skipRacePickup = false;  // the autopilot drives past the race passenger
 };
 
 struct LevelResult {
@@ -73,6 +74,8 @@ class PlayRunner {
   std::FILE* err_;
   PlaySettings settings_;
   LevelRange range_;
+  std::string scene_;                 // the scene's name, whose career is played
+  const char* unlockKey_ = "levels";  // its stored counter of unlocked levels
   std::unique_ptr<session::HeadlessSession> session_;
   std::vector<LevelResult> results_;
 };

@@ -25,9 +25,11 @@ COURSES = [
      (90, 140), (90, 200), (170, 200), (170, 60), (100, 60), (100, -80), (0, -80)],
 ]
 # The opponent's pace on each course (km/h asked of its computer driver), and where along the
-# course (share of its length) the race passenger and the opponent's own passengers wait.
-OPPONENT_SPEED = [29.3, 32.6, 34, 32.3, 34.2]
-PICKUP_AT = [0.42, 0.4, 0.4, 0.38, 0.38]
+# course (share of its length) the race passenger and the opponent's own passengers wait. The
+# passenger waits before the checkpoint from which the reminder shows (30 on the first race, 15 on
+# the others), so only a player who drove past sees it.
+OPPONENT_SPEED = [29.3, 32.6, 33.6, 32.3, 33.6]
+PICKUP_AT = [0.42, 0.2, 0.15, 0.13, 0.11]
 OPPONENT_PICKUP_AT = [0.3, 0.3, 0.28, 0.28, 0.27]
 
 CHECKPOINT_SPACING = 11  # metres between checkpoints along the course

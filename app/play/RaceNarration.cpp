@@ -81,8 +81,10 @@ void RaceNarration::start() {
   for (std::size_t i = 0; i < m.opponent_to_Active.size(); ++i)
     if (appeared(fmt::format("opponent {}", i), m.opponent_to_Active[i]))
       tell_("the opponent: " + (m.opponentName ? m.opponentName->text : std::string("?")));
-  if (auto level = gameplay::instace; level && appeared("driving screen", level->gamePlayPanel))
+  if (auto level = gameplay::instace; level && appeared("driving screen", level->gamePlayPanel)) {
     tell_("the engines start: the race is on");
+    started_ = true;
+  }
 }
 
 // The player's badge: green in first place, red in second.
@@ -121,7 +123,8 @@ bool RaceNarration::crossed(const std::string& who, const rk::Ref<rk::SceneObjec
 void RaceNarration::finish() {
   auto& m = *MultiPlayer_Manager::instance;
   auto level = gameplay::instace;
-  if (!level || !isShown(level->gamePlayPanel)) return;
+  // From the start on, also once the outcome screens have taken the driving screen away.
+  if (!level || !started_) return;
   if (crossed("opponent", m.opponent)) tell_(opponentName() + " crosses the finish line");
   if (level->myPlayer && crossed("player", rk::Ref<rk::SceneObject>(&level->myPlayer->object())))
     tell_("the player crosses the finish line");

@@ -41,6 +41,7 @@ class RaceNarration {
   Tell tell_;
   std::map<std::string, bool> shown_;
   std::string place_;
+  bool started_ = false;  // the engines have started
   int unlocked_ = 0;
 };
 

@@ -187,18 +187,20 @@ LevelResult PlayRunner::play(const Career& career, int index) {
   r.gameSeconds = engine.time().timeSinceLevelLoad();
   r.fare = narrator.fare();
   r.refuelCost = narrator.cashSpent();
+  r.knockedDown = narrator.knockedDown();
   r.cashAfter = store_.getInt(key::cash);
   narrator.tell("cash after: " + money(r.cashAfter));
   return r;
 }
 
 void PlayRunner::summary() const {
-  std::fprintf(out_, "\n%-8s %-6s %-10s %10s %7s %7s %7s %11s\n", "career", "level", "result",
-               "game time", "fare", "refuel", "videos", "cash after");
+  std::fprintf(out_, "\n%-8s %-6s %-10s %10s %7s %7s %7s %11s %12s\n", "career", "level",
+               "result", "game time", "fare", "refuel", "videos", "cash after", "knocked down");
   for (const auto& r : results_)
-    std::fprintf(out_, "%-8s %-6d %-10s %8.1f s %7s %7s %7d %11s\n", r.scene.c_str(), r.index + 1,
-                 outcomeWord(r.outcome), r.gameSeconds, r.fare ? money(*r.fare).c_str() : "-",
-                 money(r.refuelCost).c_str(), r.videos, money(r.cashAfter).c_str());
+    std::fprintf(out_, "%-8s %-6d %-10s %8.1f s %7s %7s %7d %11s %12d\n", r.scene.c_str(),
+                 r.index + 1, outcomeWord(r.outcome), r.gameSeconds,
+                 r.fare ? money(*r.fare).c_str() : "-", money(r.refuelCost).c_str(), r.videos,
+                 money(r.cashAfter).c_str(), r.knockedDown);
   if (results_.empty()) return;
   const Totals t = totals();
   std::fprintf(out_, "%d of %zu levels won; fares %s, refuels %s, videos watched %d\n", t.won,

@@ -44,8 +44,9 @@ struct LevelResult {
   Outcome outcome = Outcome::locked;
   double gameSeconds = 0;  // since the level loaded, when it ended
   std::optional<int> fare;
-  int refuelCost = 0;  // cash paid at pumps
-  int videos = 0;      // rewarded videos watched
+  int refuelCost = 0;   // cash paid at pumps
+  int videos = 0;       // rewarded videos watched
+  int knockedDown = 0;  // pedestrians
   int cashBefore = 0;
   int cashAfter = 0;
 };

@@ -186,6 +186,7 @@ void expectCareersWon(const PlayRunner& runner, const rk::KeyValueStore& store,
       EXPECT_EQ(r->cashBefore, cash);
       cash += *r->fare - r->refuelCost;
       EXPECT_EQ(r->cashAfter, cash) << "the fare less the refuel";
+      EXPECT_EQ(r->knockedDown, 0) << "pedestrians knocked down";
       videos += r->videos;
       const auto [setUp, won] = careerEvents(c.scene, i);
       expected.push_back(setUp);
@@ -210,7 +211,8 @@ void expectCareersWon(const PlayRunner& runner, const rk::KeyValueStore& store,
   EXPECT_EQ(rewarded, videos) << "one rewarded video per tap on a video button";
 }
 
-// The career as a player plays it from the first launch: each level unlocked by the one before.
+// The career as a player plays it from the first launch, each level unlocked by the one before,
+// in the living city (traffic on the ring road, pedestrians on the pavements): none knocked down.
 TEST_F(PlayTest, TheAutopilotWinsEveryCityLevelInOrderFromAFreshStore) {
   if (!std::filesystem::exists(kCity)) GTEST_SKIP() << "the city scene is not there yet";
   PlayOptions o;

@@ -1,9 +1,11 @@
 #include "app/GameScenes.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "engine/scene/SceneFileSource.h"
 #include "services/AdsManager.h"
+#include "state/sceneNames.h"
 
 namespace rickshaw::app {
 
@@ -12,10 +14,14 @@ std::string defaultAssetsDir() {
 }
 
 void addGameScenes(rk::Engine& engine, const std::string& assetsDir) {
+  for (const char* name : {kSplashScene, scene::mainmenu, scene::city, scene::highway,
+                           scene::offroad, scene::multiPlayer}) {
+    const std::string file = assetsDir + "/scenes/" + name + ".json";
+    if (std::filesystem::exists(file))
+      engine.scenes().add(name, std::make_shared<rk::scene::SceneFileSource>(file));
+  }
   engine.scenes().add(
       "boot", [](rk::Engine& e) { e.createObject("AdsManager").addComponent<AdsManager>(); });
-  engine.scenes().add(
-      "city", std::make_shared<rk::scene::SceneFileSource>(assetsDir + "/scenes/city.json"));
 }
 
 }  // namespace rickshaw::app

@@ -110,7 +110,7 @@ int PlayRunner::run() {
     results_.push_back(play(i));
     allWon = allWon && results_.back().outcome == LevelResult::Outcome::won;
   }
-  summary();
+  printSummary(out_, results_);
   return allWon ? 0 : 1;
 }
 
@@ -129,13 +129,24 @@ LevelResult PlayRunner::play(int index) {
     r.outcome = LevelResult::Outcome::failed;
     return r;
   }
-  rk::Engine& engine = session_->engine();
-  Narrator narrator(engine, store_, settings_.autopilot.gauge,
-                    [this](double t, const std::string& text) {
-                      std::fprintf(out_, "  %7.2f s  %s\n", t, text.c_str());
+  return playLoadedLevel(*session_, settings_, options_, index, out_);
+}
+
+LevelResult playLoadedLevel(session::HeadlessSession& session, const PlaySettings& settings,
+                            const PlayOptions& options, int index, std::FILE* out,
+                            const std::function<void(Narrator&)>& atStart) {
+  LevelResult r;
+  r.index = index;
+  rk::KeyValueStore& store = session.engine().store();
+  r.cashBefore = r.cashAfter = store.getInt(key::cash);
+  rk::Engine& engine = session.engine();
+  Narrator narrator(engine, store, settings.autopilot.gauge,
+                    [out](double t, const std::string& text) {
+                      std::fprintf(out, "  %7.2f s  %s\n", t, text.c_str());
                     });
   narrator.tell("cash before: " + money(r.cashBefore));
-  autopilot::Autopilot pilot(engine, settings_.autopilot);
+  if (atStart) atStart(narrator);
+  autopilot::Autopilot pilot(engine, settings.autopilot);
   pilot.onPress = [&](const autopilot::Press& p) {
     // Both the pump's video and the continue panel's play a rewarded video.
     if (p.role == autopilot::ButtonRole::video || p.role == autopilot::ButtonRole::next) ++r.videos;
@@ -145,10 +156,10 @@ LevelResult PlayRunner::play(int index) {
   };
   r.outcome = LevelResult::Outcome::timedOut;
   // Counted in frames: game time stands still while the game is paused.
-  const auto frames = static_cast<long>(options_.levelSeconds / options_.frameSeconds);
+  const auto frames = static_cast<long>(options.levelSeconds / options.frameSeconds);
   for (long f = 0; f < frames; ++f) {
-    pilot.update(options_.frameSeconds);
-    session_->frame();
+    pilot.update(options.frameSeconds);
+    session.frame();
     narrator.watch();
     if (narrator.slipComplete()) {
       r.outcome = LevelResult::Outcome::won;
@@ -160,25 +171,25 @@ LevelResult PlayRunner::play(int index) {
     }
   }
   if (r.outcome == LevelResult::Outcome::timedOut)
-    narrator.tell(fmt::format("not finished within {:.0f} s: given up", options_.levelSeconds));
+    narrator.tell(fmt::format("not finished within {:.0f} s: given up", options.levelSeconds));
   r.gameSeconds = engine.time().timeSinceLevelLoad();
   r.fare = narrator.fare();
   r.refuelCost = narrator.cashSpent();
-  r.cashAfter = store_.getInt(key::cash);
+  r.cashAfter = store.getInt(key::cash);
   narrator.tell("cash after: " + money(r.cashAfter));
   return r;
 }
 
-void PlayRunner::summary() const {
-  std::fprintf(out_, "\n%-6s %-10s %10s %7s %7s %11s\n", "level", "result", "game time", "fare",
+void printSummary(std::FILE* out, const std::vector<LevelResult>& results) {
+  std::fprintf(out, "\n%-6s %-10s %10s %7s %7s %11s\n", "level", "result", "game time", "fare",
                "refuel", "cash after");
-  for (const auto& r : results_)
-    std::fprintf(out_, "%-6d %-10s %8.1f s %7s %7s %11s\n", r.index + 1, outcomeWord(r.outcome),
+  for (const auto& r : results)
+    std::fprintf(out, "%-6d %-10s %8.1f s %7s %7s %11s\n", r.index + 1, outcomeWord(r.outcome),
                  r.gameSeconds, r.fare ? money(*r.fare).c_str() : "-", money(r.refuelCost).c_str(),
                  money(r.cashAfter).c_str());
-  if (!results_.empty())
-    std::fprintf(out_, "cash %s before, %s after\n", money(results_.front().cashBefore).c_str(),
-                 money(results_.back().cashAfter).c_str());
+  if (!results.empty())
+    std::fprintf(out, "cash %s before, %s after\n", money(results.front().cashBefore).c_str(),
+                 money(results.back().cashAfter).c_str());
 }
 
 }  // namespace rickshaw::play

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,17 @@ struct LevelResult {
   int cashAfter = 0;
 };
 
+class Narrator;
+
+// Plays the level the session has just loaded with the autopilot, narrated on `out`, until its
+// trip slip is typed out, it fails, or `options.levelSeconds` pass. `atStart` may tell more first.
+LevelResult playLoadedLevel(session::HeadlessSession& session, const PlaySettings& settings,
+                            const PlayOptions& options, int index, std::FILE* out,
+                            const std::function<void(Narrator&)>& atStart = {});
+
+// The table of results, one line per level, and the cash before and after.
+void printSummary(std::FILE* out, const std::vector<LevelResult>& results);
+
 class PlayRunner {
  public:
   PlayRunner(PlayOptions options, rk::KeyValueStore& store, std::FILE* out, std::FILE* err);
@@ -64,7 +76,6 @@ class PlayRunner {
  private:
   bool prepare();
   LevelResult play(int index);
-  void summary() const;
 
   PlayOptions options_;
   rk::KeyValueStore& store_;

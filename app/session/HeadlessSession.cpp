@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/GameScenes.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Simulation.h"
 #include "engine/scene/SceneError.h"
@@ -60,8 +61,25 @@ bool HeadlessSession::boot(const std::string& sceneFile, VideoOutcome videos,
   engine_->scenes().add(
       kBootScene, [](rk::Engine& e) { e.createObject("AdsManager").addComponent<AdsManager>(); });
   engine_->scenes().add(sceneName_, source);
-  if (!engine_->start(kBootScene)) {
-    errors.push_back("the engine did not start");
+  return startAt(kBootScene, videos, errors);
+}
+
+bool HeadlessSession::bootGame(VideoOutcome videos, std::vector<std::string>& errors) {
+  app::addGameScenes(*engine_);
+  sceneName_ = app::kSplashScene;
+  if (engine_->scenes().indexOf(app::kSplashScene) < 0) {
+    errors.push_back("the splash scene (" + app::defaultAssetsDir() +
+                     "/scenes/splash.json) is not there");
+    return false;
+  }
+  return startAt(app::kSplashScene, videos, errors);
+}
+
+bool HeadlessSession::startAt(const std::string& scene, VideoOutcome videos,
+                              std::vector<std::string>& errors) {
+  videos_ = videos;
+  if (!engine_->start(scene)) {
+    errors.push_back("the engine did not start at " + rk::scene::quoted(scene));
     return false;
   }
   runner_->frame();  // the bridge asks for its adverts

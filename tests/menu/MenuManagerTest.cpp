@@ -1,6 +1,12 @@
 // The main menu: the return to a level list, the back key panel by panel, the scene choice,
 // consent, sound and the links, on the shipped menu scene.
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/GameScenes.h"
 #include "platform/Audio.h"
+#include "platform/Ui.h"
 #include "state/settingKeys.h"
 #include "state/storedKeys.h"
 #include "tests/menu/MenuFixture.h"
@@ -288,6 +294,50 @@ TEST_F(MenuTest, FreeCityAfterABackMoveFromHighwayFreeModeIsStillFreeMode) {
   EXPECT_TRUE(menuManager::freeMode);
   EXPECT_FALSE(menuManager::highwayFreeMode);
   EXPECT_STREQ(menuManager::chosenScene(), "city");
+}
+
+}  // namespace
+}  // namespace rktest
+
+namespace rktest {
+namespace {
+
+// The scenes as the application registers them, from an assets folder that has only the splash
+// and the menu: a driving scene whose file is not there is refused and the menu stays.
+TEST(MenuWithoutDrivingScenes, TheStartButtonOfAMissingSceneLeavesThePlayerInTheStore) {
+  namespace fs = std::filesystem;
+  const fs::path assets =
+      fs::temp_directory_path() / ("rickshaw-menu-assets-" + std::to_string(::getpid()));
+  fs::create_directories(assets / "scenes");
+  fs::copy_file(RK_ASSETS_DIR "/catalog.json", assets / "catalog.json");
+  for (const char* f : {"splash.json", "mainmenu.json"})
+    fs::copy_file(fs::path(RK_ASSETS_DIR) / "scenes" / f, assets / "scenes" / f);
+
+  rk::MemoryStore store;
+  store.setInt(rickshaw::key::once, 2);
+  rk::Engine engine({.store = &store});
+  engine.log().setEchoLevel(rk::LogLevel::Error);
+  engine.settings().set("analytics.file", (assets / "events.jsonl").string());
+  rickshaw::app::addGameScenes(engine, assets.string());
+  EXPECT_EQ(engine.scenes().indexOf("city"), -1);
+  ASSERT_EQ(engine.scenes().name(0), rickshaw::app::kSplashScene) << "the application's first";
+  ASSERT_TRUE(engine.start());
+  rk::HeadlessRunner runner(engine, 0.25);
+  runner.runFor(3);
+  ASSERT_EQ(engine.sceneName(), "mainmenu");
+
+  menuManager::highwayMode = false;
+  menuManager::offroadMode = true;
+  auto& menu = *menuManager::instance;
+  menu.hidePanels();
+  menu.storePanel->setActive(true);
+  rk::tap(*engine.findByPath("Canvas/storePanel/startBtn"));
+  runner.runFor(menuManager::kLoadDelay + 0.5);
+  EXPECT_EQ(engine.sceneName(), "mainmenu");
+  EXPECT_TRUE(engine.log().contains("\"offroad\" is not in this build"));
+  EXPECT_TRUE(menu.storePanel->activeInHierarchy());
+  menuManager::offroadMode = false;
+  fs::remove_all(assets);
 }
 
 }  // namespace

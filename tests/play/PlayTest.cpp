@@ -1,6 +1,7 @@
 // The narrated play: the autopilot wins the test level (driving, never placed), the narration
 // tells what shows in order, cash grows by the slip's fare; bad input stops before anything
 // plays; and, once the city exists, all ten of its levels in a row from a fresh store.
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <numeric>
 
+#include "app/play/FromStartRunner.h"
 #include "app/play/LevelRange.h"
 #include "app/play/PlayRunner.h"
 #include "engine/SqliteStore.h"
@@ -212,6 +214,78 @@ TEST_F(PlayTest, TheAutopilotWinsEveryCityLevelInOrderFromAFreshStore) {
   }
   EXPECT_EQ(game, expected);
   EXPECT_EQ(rewarded, videos) << "one rewarded video per tap on a video button";
+}
+
+}  // namespace
+}  // namespace rktest
+
+namespace rktest {
+namespace {
+
+using rickshaw::play::FromStartRunner;
+
+// The whole way from a fresh store: the splash and its consent, the menu tapped through, city
+// levels won one after the other, back on the list with the next level open each time, and the
+// first rickshaw bought as soon as the cash covers it and driven in the next level.
+TEST_F(PlayTest, FromTheStartAPlayerGoesThroughTheMenuToEachLevelAndBuysARickshaw) {
+  PlayOptions o;
+  o.sceneFile = kCity;
+  o.levels = LevelRange{0, 2};
+  FromStartRunner runner(o, store, out.file, err.file);
+  ASSERT_EQ(runner.run(), 0) << err.str() << out.str();
+  const std::string told = out.str();
+
+  std::vector<std::string> order = {"the consent panel asks to accept",
+                                    "taps \"accept\"",
+                                    "main menu",
+                                    "taps \"play\"",
+                                    "taps \"career\"",
+                                    "the city level list (levels 1 to 1 open)",
+                                    "taps \"level 1\"",
+                                    "the store shows rickshaw 1, for sale at $3000 (cash $1000)",
+                                    "taps \"storePrev\"",
+                                    "taps \"start\"",
+                                    "level 1 (index 0)",
+                                    "the player drives rickshaw 0",
+                                    "victory! level 1",
+                                    "taps \"backToMenu\"",
+                                    "the city level list (levels 1 to 2 open)",
+                                    "taps \"level 2\"",
+                                    "level 3 (index 2)",
+                                    "the city level list (levels 1 to 4 open)"};
+  std::size_t at = 0;
+  for (const auto& line : order) {
+    const auto found = told.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "not told after the earlier lines: " << line << "\n"
+                                        << told;
+    at = found + line.size();
+  }
+  EXPECT_EQ(store.getInt("once"), 2);
+  EXPECT_EQ(store.getInt("levels"), 3);
+  ASSERT_EQ(runner.results().size(), 3u);
+  for (const auto& r : runner.results()) EXPECT_EQ(r.outcome, LevelResult::Outcome::won);
+
+  // Bought before the first level whose start the cash covered, then driven.
+  EXPECT_EQ(store.getInt("rickshaw1"), 1);
+  EXPECT_EQ(store.getInt("currentPlayer"), 1);
+  std::size_t bought = 0;
+  while (bought < runner.results().size() && runner.rickshaws()[bought] == 0) ++bought;
+  ASSERT_LT(bought, runner.results().size());
+  EXPECT_GE(runner.results()[bought - 1].cashAfter, 3000);
+  for (std::size_t i = 0; i + 1 < bought; ++i) EXPECT_LT(runner.results()[i].cashAfter, 3000) << i;
+  EXPECT_THAT(told, HasSubstr(fmt::format("cash ${} -> ${}", runner.results()[bought - 1].cashAfter,
+                                          runner.results()[bought - 1].cashAfter - 3000)));
+  EXPECT_EQ(runner.results()[bought].cashBefore, runner.results()[bought - 1].cashAfter - 3000);
+}
+
+TEST_F(PlayTest, FromTheStartRefusesALockedFirstLevelBeforeAnythingPlays) {
+  PlayOptions o;
+  o.sceneFile = kCity;
+  o.levels = LevelRange{4, 5};
+  FromStartRunner runner(o, store, out.file, err.file);
+  EXPECT_EQ(runner.run(), 2);
+  EXPECT_THAT(err.str(), HasSubstr("level 4 is locked"));
+  EXPECT_EQ(out.str(), "");
 }
 
 }  // namespace

@@ -80,6 +80,8 @@ RK_DESCRIBE(gameplay, t) {
 void gameplay::onCreate() {
   instace = this;
   activePickUpPoint::activePickPoint = false;
+  // A refill cut short by a scene load (a restart or the menu from the pause panel) ends with it.
+  fuelFilling::startFilling = false;
 
   const int c = engine().store().getInt(key::currentPlayer);
   rk::SceneObject& rickshaw = *players.at(static_cast<std::size_t>(c));
@@ -185,7 +187,7 @@ void gameplay::checkEmptyTank() {
     // Empty at a pump: the refill is on offer, so no continue panel.
     stopRoutine(co);
     isOnce = false;
-  } else if (!isOnce) {
+  } else if (!isOnce && !levelFailed) {
     isOnce = true;
     co = startRoutine(onFail());
   }
@@ -296,6 +298,7 @@ void gameplay::rateUs() {
 // ---------------------------------------------------------------- outcome
 
 void gameplay::showVictory() {
+  if (levelFailed) return;  // a failed level is not won by driving on to its end
   miniMapCanvas->setEnabled(false);
   const int n = levelIndexOf(engine().sceneName()).value_or(menuManager::offroadLevelNum);
   victoryLevelTxt->text = std::to_string(n + 1);
@@ -312,6 +315,7 @@ void gameplay::generateText() {
 }
 
 void gameplay::onComplete() {
+  if (levelFailed) return;  // failed during the victory display
   fadeOut();
   cancelInvoke();
   stopAllRoutines();
@@ -350,6 +354,9 @@ void gameplay::failEvents() {
 }
 
 void gameplay::failed() {
+  levelFailed = true;
+  // An out-of-fuel wait still running would put the continue panel over the failure.
+  stopRoutine(co);
   if (auto n = levelIndexOf(engine().sceneName())) failLevelTxt->text = std::to_string(*n + 1);
   hidePanels();
   if (menuManager::freeMode) {

@@ -342,3 +342,48 @@ TEST(MenuWithoutDrivingScenes, TheStartButtonOfAMissingSceneLeavesThePlayerInThe
 
 }  // namespace
 }  // namespace rktest
+
+namespace rktest {
+namespace {
+
+// Every button of every panel is on screen and is the one a tap at its centre reaches, at the
+// reference size and on a wider phone.
+TEST_F(MenuTest, EveryButtonOfEveryPanelIsOnScreenAndReachableByATap) {
+  store.setInt(rickshaw::key::levels, 9);
+  store.setInt(rickshaw::key::highwaylevels, 9);
+  store.setInt(rickshaw::key::offroadLevels, 4);
+  store.setInt(rickshaw::key::multiPlayerLevels, 4);
+  openMenu();
+  for (const rk::Vec2 screen : {rk::Vec2{1280, 720}, rk::Vec2{2400, 1080}}) {
+    for (const char* panel : {"mainPanel", "modePanel", "envPanel", "envPanel2", "cityLevelsPanel",
+                              "highwayLevelsPanel", "offroadLevelsPanel", "multiplayerLevelsPanel",
+                              "storePanel", "exitPanel", "addCashPanel"}) {
+      menu().hidePanels();
+      at(std::string("Canvas/") + panel)->setActive(true);
+      if (std::string(panel) == "mainPanel") at("Canvas/mainPanel/settings")->setActive(false);
+      runner.frame();
+      int checked = 0;
+      for (auto& b : at(std::string("Canvas/") + panel)->getComponentsInChildren<rk::Button>()) {
+        if (!b->object().activeInHierarchy() || !b->interactable) continue;
+        const auto rect = rk::screenRect(b->object(), screen);
+        ASSERT_TRUE(rect) << b->object().path();
+        const bool scrolled = b->object().path().find("/scroll/") != std::string::npos;
+        const bool onScreen = rect->min.x >= 0 && rect->max().x <= screen.x;
+        // The scrolled lists keep the highest open level in view; the first ones scroll off.
+        if (scrolled && !onScreen && b->object().name() != "level9") continue;
+        EXPECT_TRUE(rect->min.x >= 0 && rect->min.y >= 0 && rect->max().x <= screen.x &&
+                    rect->max().y <= screen.y)
+            << b->object().path() << " is off a " << screen.x << "x" << screen.y << " screen";
+        const auto hit = rk::buttonAt(engine, rect->min + rect->size * 0.5f, screen);
+        EXPECT_TRUE(hit && &hit->object() == &b->object())
+            << b->object().path() << " is covered by "
+            << (hit ? hit->object().path() : std::string("nothing"));
+        ++checked;
+      }
+      EXPECT_GT(checked, 0) << panel;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rktest

@@ -1,5 +1,7 @@
 #include "menu/storeScript.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 #include "platform/Engine.h"
@@ -35,7 +37,7 @@ void setShownAt(const List& list, int index, bool on) {
 }
 
 std::string money(int amount) {
-  return "$" + std::to_string(amount);
+  return fmt::format("${}", amount);
 }
 
 }  // namespace

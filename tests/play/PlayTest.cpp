@@ -87,7 +87,7 @@ TEST_F(PlayTest, TheAutopilotWinsTheTestLevelAndTheNarrationFollowsIt) {
   EXPECT_EQ(store.getInt("levels"), 6);
   EXPECT_THAT(runner->events(),
               ElementsAre("gameplay_city_level5", "complete_city_level6", "interstitial_showed"));
-  const std::string fare = "$" + std::to_string(*r.fare);
+  const std::string fare = fmt::format("${}", *r.fare);
   expectInOrder(out.str(), {"level 6 (index 5)",
                             "cash before: $100",
                             "the driver's phone rings",

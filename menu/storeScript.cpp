@@ -1,12 +1,11 @@
 #include "menu/storeScript.h"
 
-#include <fmt/format.h>
-
 #include <string>
 
 #include "platform/Engine.h"
 #include "services/AdsManager.h"
 #include "state/menuManager.h"
+#include "state/progress.h"
 #include "state/storedKeys.h"
 
 namespace rickshaw {
@@ -34,10 +33,6 @@ void setShown(const rk::Ref<rk::SceneObject>& o, bool on) {
 template <class List>
 void setShownAt(const List& list, int index, bool on) {
   if (index >= 0 && static_cast<std::size_t>(index) < list.size()) setShown(list[index], on);
-}
-
-std::string money(int amount) {
-  return fmt::format("${}", amount);
 }
 
 }  // namespace
@@ -89,7 +84,7 @@ void storeScript::onHide() {
 }
 
 void storeScript::onFrame() {
-  if (cashTxt) cashTxt->text = money(engine().store().getInt(key::cash));
+  if (cashTxt) cashTxt->text = shownMoney(engine().store().getInt(key::cash));
 }
 
 void storeScript::onNext() {
@@ -114,7 +109,7 @@ void storeScript::step(int by) {
   setShown(buyBtn, true);
   setShown(priceImg, true);
   setShown(startBtn, false);
-  if (price) price->text = money(kPrices[static_cast<std::size_t>(t)]);
+  if (price) price->text = shownMoney(kPrices[static_cast<std::size_t>(t)]);
 }
 
 void storeScript::showOwned(int index) {

@@ -66,7 +66,7 @@ void storeScript::onShow() {
     setShown(menu->storeCam, true);
     setShown(menu->mainCam, false);
   }
-  const int current = engine().store().getInt(key::currentPlayer);
+  const int current = selectedRickshaw(engine().store());
   setShownAt(players, current, true);
   setShownAt(colorsBtn, current, true);
   setShown(buyBtn, false);
@@ -84,7 +84,7 @@ void storeScript::onHide() {
 }
 
 void storeScript::onFrame() {
-  if (cashTxt) cashTxt->text = shownMoney(engine().store().getInt(key::cash));
+  if (cashTxt) cashTxt->text = moneyText(engine().store().getInt(key::cash));
 }
 
 void storeScript::onNext() {
@@ -109,7 +109,7 @@ void storeScript::step(int by) {
   setShown(buyBtn, true);
   setShown(priceImg, true);
   setShown(startBtn, false);
-  if (price) price->text = shownMoney(kPrices[static_cast<std::size_t>(t)]);
+  if (price) price->text = moneyText(kPrices[static_cast<std::size_t>(t)]);
 }
 
 void storeScript::showOwned(int index) {

@@ -52,7 +52,7 @@ void MultiPlayer_Manager::onStart() {
       vehicle->engineRunning = false;
   gameplay& level = *gameplay::instace;
   level.engineOff();
-  const int c = engine().store().getInt(key::currentPlayer);
+  const int c = selectedRickshaw(engine().store());
   placeOn(*level.players.at(static_cast<std::size_t>(c)), "start");
   if (opponent) placeOn(*opponent, "AI_pos");
   startRoutine(Opponent_Selected());

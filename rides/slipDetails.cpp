@@ -74,6 +74,9 @@ void slipDetails::onStart() {
   const double km =
       distanceCalculator::instance ? distanceCalculator::instance->distanceTraveled : 0;
   type(distanceTxt, distanceText(km));
+  fare = engine().random().range(1000, 1500);
+  auto& store = engine().store();
+  store.setInt(key::cash, store.getInt(key::cash) + fare);
   invoke("showPassengersTxt", 0.7);
 }
 
@@ -83,10 +86,7 @@ void slipDetails::showPassengersTxt() {
 }
 
 void slipDetails::showFare() {
-  const int fare = engine().random().range(1000, 1500);
-  type(fareTxt, shownMoney(fare));
-  auto& store = engine().store();
-  store.setInt(key::cash, store.getInt(key::cash) + fare);
+  type(fareTxt, moneyText(fare));
   invoke("showTime", 0.7);
 }
 

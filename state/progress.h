@@ -12,8 +12,15 @@ namespace rickshaw {
 // changes nothing.
 void unlockNextLevel(rk::KeyValueStore& store, const char* key, int cap, int levelIndex);
 
-// Money as the game shows it: "$" and the amount in decimal, without separators.
-std::string shownMoney(int amount);
+// The selected rickshaw: the stored "currentPlayer" when it names one (0 to 5), else rickshaw 0,
+// which is owned from the start. The stored value is left as it is.
+int selectedRickshaw(const rk::KeyValueStore& store);
+// The warning for a stored "currentPlayer" that names no rickshaw, naming the key, its value and
+// the store; empty when the value is good.
+std::string selectedRickshawWarning(const rk::KeyValueStore& store);
+
+// Money as the player sees it: "$" followed by the decimal amount.
+std::string moneyText(long long amount);
 
 // Sound is on when the stored "sound" reads 0.
 bool soundOn(const rk::KeyValueStore& store);

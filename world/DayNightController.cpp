@@ -1,6 +1,7 @@
 #include "world/DayNightController.h"
 
 #include "platform/Engine.h"
+#include "state/progress.h"
 #include "state/storedKeys.h"
 
 namespace rickshaw {
@@ -36,7 +37,7 @@ constexpr double kLightsOffAfter = 5;
 }  // namespace
 
 rk::Ref<rk::SceneObject> DayNightController::playersHeadlight() const {
-  const int c = engine().store().getInt(key::currentPlayer);
+  const int c = selectedRickshaw(engine().store());
   if (c < 0 || static_cast<std::size_t>(c) >= rickshawLights.size()) return {};
   return rickshawLights[static_cast<std::size_t>(c)];
 }

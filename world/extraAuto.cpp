@@ -1,6 +1,7 @@
 #include "world/extraAuto.h"
 
 #include "platform/Engine.h"
+#include "state/progress.h"
 #include "state/storedKeys.h"
 
 namespace rickshaw {
@@ -10,7 +11,7 @@ RK_DESCRIBE(extraAuto, t) {
 }
 
 void extraAuto::onStart() {
-  const int c = engine().store().getInt(key::currentPlayer);
+  const int c = selectedRickshaw(engine().store());
   if (c < 0 || static_cast<std::size_t>(c) >= extraAutos.size()) return;
   extraAutos[static_cast<std::size_t>(c)]->setActive(true);
 }

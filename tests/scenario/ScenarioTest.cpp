@@ -54,12 +54,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"notAnObject", "[]", {": expected an object, found an array"}},
         BadFile{"nothingToDo",
                 "{}",
-                {": missing \"scene\": the scene file to load",
+                {": missing \"scene\": the scene file to load (or \"start\": \"splash\")",
                  ": missing \"steps\": what the scenario does"}},
+        BadFile{"sceneAndStart",
+                "{" + kTrack + R"(, "start": "splash", "steps": []})",
+                {":/start: give \"scene\" or \"start\", not both"}},
+        BadFile{
+            "startElsewhere",
+            R"({"start": "mainmenu", "steps": []})",
+            {":/start: expected \"splash\" (the game's first scene), found a string \"mainmenu\""}},
         BadFile{"unknownTopKey",
                 "{" + kTrack + R"(, "stpes": [], "steps": []})",
-                {":/stpes: unknown key \"stpes\"; expected one of \"scene\", \"store\", "
-                 "\"selection\", \"videos\", \"frameSeconds\", \"autopilot\", \"steps\""}},
+                {":/stpes: unknown key \"stpes\"; expected one of \"scene\", \"start\", "
+                 "\"store\", \"selection\", \"videos\", \"frameSeconds\", \"autopilot\", "
+                 "\"steps\""}},
         BadFile{"storedValueNotWhole",
                 "{" + kTrack + R"(, "store": {"cash": 1.5}, "steps": []})",
                 {":/store/cash: expected a whole number, found 1.5"}},

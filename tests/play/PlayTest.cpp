@@ -13,6 +13,7 @@
 #include "app/play/LevelRange.h"
 #include "app/play/PlayRunner.h"
 #include "engine/SqliteStore.h"
+#include "state/menuManager.h"
 #include "platform/Store.h"
 
 namespace rktest {
@@ -266,6 +267,9 @@ TEST_F(PlayTest, FromTheStartAPlayerGoesThroughTheMenuToEachLevelAndBuysARicksha
   PlayOptions o;
   o.sceneFile = kCity;
   o.levels = LevelRange{0, 2};
+  // Left by an earlier run in this process; a new player's start knows nothing of it.
+  rickshaw::menuManager::multiPlayerMode = true;
+  rickshaw::menuManager::isNext = true;
   FromStartRunner runner(o, store, out.file, err.file);
   ASSERT_EQ(runner.run(), 0) << err.str() << out.str();
   const std::string told = out.str();

@@ -142,8 +142,15 @@ void ScenarioRunner::newPilot() {
 
 int ScenarioRunner::run() {
   if (!setUp()) return 1;
-  for (const Step& step : scenario_.steps)
+  for (const Step& step : scenario_.steps) {
     if (!perform(step)) return 1;
+    // The game quit (its exit button): the run ends there, cleanly.
+    if (engine().device().quitRequested()) {
+      std::fprintf(out_, "the game quit at %s; the steps after it do not run\n",
+                   step.place.c_str());
+      return 0;
+    }
+  }
   return 0;
 }
 

@@ -257,3 +257,24 @@ TEST(ScenarioRun, TheAutopilotDrivesTheTrackToTheGoal) {
 
 }  // namespace
 }  // namespace rktest
+
+namespace rktest {
+namespace {
+
+// From the game's first scene: the exit button's "yes" quits, and the run ends there cleanly.
+TEST(ScenarioRun, TheExitButtonEndsARunFromTheSplash) {
+  const auto read = readScenarioText(kFile, R"({"start": "splash", "store": {"once": 2}, "steps": [
+      {"wait": 2.6}, {"expect": {"shown": "Canvas/mainPanel"}},
+      {"press": "Canvas/mainPanel/exitBtn"}, {"press": "Canvas/exitPanel/yesBtn"},
+      {"expect": {"shown": "nothing here"}}]})");
+  ASSERT_TRUE(read.errors.empty()) << rk::scene::joinErrors(read.errors);
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  EXPECT_EQ(rickshaw::scenario::ScenarioRunner(read.scenario, out, err).run(), 0);
+  EXPECT_EQ(slurp(err), "");
+  EXPECT_NE(slurp(out).find("the game quit at /steps/3; the steps after it do not run"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace rktest

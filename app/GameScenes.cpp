@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/host/GameHost.h"
 #include "engine/scene/SceneFileSource.h"
-#include "services/AdsManager.h"
 #include "state/sceneNames.h"
 
 namespace rickshaw::app {
@@ -20,8 +20,7 @@ void addGameScenes(rk::Engine& engine, const std::string& assetsDir) {
     if (std::filesystem::exists(file))
       engine.scenes().add(name, std::make_shared<rk::scene::SceneFileSource>(file));
   }
-  engine.scenes().add(
-      "boot", [](rk::Engine& e) { e.createObject("AdsManager").addComponent<AdsManager>(); });
+  host::addBootScene(engine);
 }
 
 }  // namespace rickshaw::app

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "app/play/CareerSelection.h"
 #include "app/play/MenuNarrator.h"
 #include "app/play/Narrator.h"
 #include "app/play/SceneLookup.h"
@@ -13,7 +12,6 @@
 #include "level/gameplay.h"
 #include "platform/Engine.h"
 #include "platform/Store.h"
-#include "state/menuManager.h"
 #include "state/sceneNames.h"
 #include "state/storedKeys.h"
 
@@ -83,10 +81,7 @@ bool FromStartRunner::prepare() {
                  range_.first, store_.getInt(key::levels), store_.getInt(key::levels));
     return false;
   }
-  // A new player's process: the selection as at launch, whatever ran before in this one.
-  selectCareerLevel(scene::city, 0);
-  menuManager::highwayLevelNum = menuManager::offroadLevelNum = menuManager::multiPlayerLevelNum =
-      0;
+  // The session's game host starts with every class-wide slot as a new process has it.
   session_ = std::make_unique<session::HeadlessSession>(store_, "from-start", options_.frameSeconds,
                                                         options_.seed);
   std::vector<std::string> errors;

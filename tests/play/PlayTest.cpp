@@ -3,6 +3,7 @@
 // plays; and, once the city exists, all ten of its levels in a row from a fresh store.
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,9 +13,10 @@
 #include "app/play/FromStartRunner.h"
 #include "app/play/LevelRange.h"
 #include "app/play/PlayRunner.h"
+#include "app/play/PlaySettings.h"
 #include "engine/SqliteStore.h"
-#include "state/menuManager.h"
 #include "platform/Store.h"
+#include "state/menuManager.h"
 
 namespace rktest {
 namespace {
@@ -325,6 +327,51 @@ TEST_F(PlayTest, FromTheStartRefusesALockedFirstLevelBeforeAnythingPlays) {
   EXPECT_EQ(runner.run(), 2);
   EXPECT_THAT(err.str(), HasSubstr("level 4 is locked"));
   EXPECT_EQ(out.str(), "");
+}
+
+}  // namespace
+}  // namespace rktest
+
+namespace rktest {
+namespace {
+
+// The menu's play settings: every mistake named with its JSON pointer.
+TEST(MenuPlaySettings, NameEachMistakeAndWhere) {
+  const std::string roles =
+      R"("accept": ["a"], "play": ["p"], "career": ["c"], "environment": ["e"], "levels": ["l0"],
+         "storeNext": ["n"], "storePrev": ["v"], "buy": ["b"], "start": ["s"], "backToMenu": ["m"])";
+  struct Case {
+    std::string text;
+    const char* error;  // empty: good
+  };
+  const std::vector<Case> cases = {
+      {R"({"menu": {"buttons": {)" + roles + R"(}, "cash": "c", "price": "p"}})", ""},
+      {R"({"menu": {"buttons": {)" + roles + R"(, "shop": ["x"]}, "cash": "c", "price": "p"}})",
+       "/menu/buttons/shop: unknown role \"shop\""},
+      {R"({"menu": {"buttons": {"accept": ["a"]}, "cash": "c", "price": "p"}})",
+       "/menu/buttons: missing role \"play\""},
+      {R"({"menu": {"buttons": {)" + roles + R"(, "buy": []}, "price": "p"}})", "missing \"cash\""},
+      {R"({"menu": {"buttons": {)" + roles +
+           R"(}, "cash": "c", "price": "p", "reactionSeconds": -1}})",
+       "/menu/reactionSeconds: expected seconds, 0 or more"},
+      {R"({"levels": "0-2"})", "missing \"autopilot\""}};
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("rickshaw-menu-play-" + std::to_string(::getpid()) + ".play.json");
+  for (const auto& c : cases) {
+    std::ofstream(file) << c.text;
+    const auto read = rickshaw::play::readPlaySettings(file.string());
+    std::string all;
+    for (const auto& e : read.errors) all += e.toString() + "\n";
+    if (*c.error == '\0') {
+      EXPECT_EQ(all, "") << c.text;
+      ASSERT_TRUE(read.settings.menu);
+      EXPECT_EQ(read.settings.menu->role(rickshaw::autopilot::MenuRole::backToMenu),
+                std::vector<std::string>{"m"});
+    } else {
+      EXPECT_THAT(all, HasSubstr(c.error)) << c.text;
+    }
+  }
+  std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ void fuelFilling::startFillingFuel() {
     // The rewarded video or the decline button on this panel go on from here.
     notEnoughCash->setActive(true);
   } else {
-    store.setInt(key::cash, cash - refill.price);
+    store.addInt(key::cash, -refill.price);
     startFilling = true;
     invoke("hideCollider", refill.seconds);
   }

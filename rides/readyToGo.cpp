@@ -100,7 +100,7 @@ void readyToGo::hideCollider() {
   followCam->setEnabled(true);
   if (menuManager::freeMode) {
     auto& store = engine().store();
-    store.setInt(key::cash, store.getInt(key::cash) + 500);
+    store.addInt(key::cash, 500);
   }
   completePoint->setActive(true);
   for (auto& p : walkingPassengers)

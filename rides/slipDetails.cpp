@@ -87,7 +87,7 @@ void slipDetails::showFare() {
   shown += std::to_string(fare);
   type(fareTxt, std::move(shown));
   auto& store = engine().store();
-  store.setInt(key::cash, store.getInt(key::cash) + fare);
+  store.addInt(key::cash, fare);
   invoke("showTime", 0.7);
 }
 

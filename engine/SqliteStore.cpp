@@ -218,7 +218,7 @@ void SqliteStore::report(const std::string& message) const {
 }
 
 void SqliteStore::failed(const std::string& what, const std::string& message) const {
-  failed_.push_back(what);
+  if (failed_.empty() || failed_.back() != what) failed_.push_back(what);
   report(message);
 }
 

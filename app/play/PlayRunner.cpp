@@ -38,6 +38,8 @@ const char* outcomeWord(LevelResult::Outcome o) {
       return "timed out";
     case LevelResult::Outcome::locked:
       return "locked";
+    case LevelResult::Outcome::notSaved:
+      return "not saved";
   }
   return "";
 }
@@ -106,12 +108,17 @@ int PlayRunner::run() {
     store_.setInt(key::levels, range_.first);
   }
   bool allWon = true;
-  for (int i = range_.first; i <= range_.last; ++i) {
+  for (int i = range_.first; i <= range_.last && !storeFailed(); ++i) {
     results_.push_back(play(i));
     allWon = allWon && results_.back().outcome == LevelResult::Outcome::won;
   }
   summary();
-  return allWon ? 0 : 1;
+  if (!storeFailed()) return allWon ? 0 : 1;
+  // Playing on would show progress that is not there.
+  std::string lost;
+  for (const auto& f : store_.failures()) lost += (lost.empty() ? "" : ", ") + f;
+  std::fprintf(out_, "the progress store failed, so the play stopped: %s\n", lost.c_str());
+  return 3;
 }
 
 LevelResult PlayRunner::play(int index) {
@@ -158,6 +165,10 @@ LevelResult PlayRunner::play(int index) {
       r.outcome = LevelResult::Outcome::failed;
       break;
     }
+    if (storeFailed()) {
+      r.outcome = LevelResult::Outcome::notSaved;
+      break;
+    }
   }
   if (r.outcome == LevelResult::Outcome::timedOut)
     narrator.tell(fmt::format("not finished within {:.0f} s: given up", options_.levelSeconds));
@@ -167,6 +178,10 @@ LevelResult PlayRunner::play(int index) {
   r.cashAfter = store_.getInt(key::cash);
   narrator.tell("cash after: " + money(r.cashAfter));
   return r;
+}
+
+bool PlayRunner::storeFailed() const {
+  return !store_.failures().empty();
 }
 
 void PlayRunner::summary() const {

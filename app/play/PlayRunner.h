@@ -35,7 +35,7 @@ struct PlayOptions {
 };
 
 struct LevelResult {
-  enum class Outcome { won, failed, timedOut, locked };
+  enum class Outcome { won, failed, timedOut, locked, notSaved };
   int index = 0;
   Outcome outcome = Outcome::locked;
   double gameSeconds = 0;  // since the level loaded, when it ended
@@ -54,7 +54,8 @@ class PlayRunner {
   PlayRunner& operator=(const PlayRunner&) = delete;
 
   // 0: every level won; 1: a level was not won; 2: bad input (settings, scene or levels), said
-  // on `err` before anything plays.
+  // on `err` before anything plays; 3: the store failed to save progress, and the play stopped
+  // at once (the summary lists what was not saved).
   int run();
 
   const std::vector<LevelResult>& results() const { return results_; }
@@ -65,6 +66,7 @@ class PlayRunner {
   bool prepare();
   LevelResult play(int index);
   void summary() const;
+  bool storeFailed() const;
 
   PlayOptions options_;
   rk::KeyValueStore& store_;

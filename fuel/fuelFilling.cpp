@@ -9,6 +9,7 @@
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "rides/activePickUpPoint.h"
+#include "rides/rideHelpers.h"
 #include "state/storedKeys.h"
 
 namespace rickshaw {
@@ -97,7 +98,7 @@ void fuelFilling::followRickshawWithCamera() {
 }
 
 void fuelFilling::onTriggerEnter(rk::Collider& other) {
-  if (!other.object().compareTag("Player")) return;
+  if (!arrivesInPlay(other.object())) return;
   instance = this;
   gameplay::instace->reachedAtPump = true;
   const float fill = tank();

@@ -58,7 +58,7 @@ void readyToGo::onFrame() {
 }
 
 void readyToGo::onTriggerEnter(rk::Collider& other) {
-  if (!isPlayer(other.object())) return;
+  if (!arrivesInPlay(other.object())) return;
   reached = true;
   distanceCalculator::start_Calculate = false;
   const auto marker = engine().findWithTag("drop");

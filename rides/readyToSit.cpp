@@ -44,7 +44,7 @@ void readyToSit::onFrame() {
 }
 
 void readyToSit::onTriggerEnter(rk::Collider& other) {
-  if (!isPlayer(other.object())) return;
+  if (!arrivesInPlay(other.object())) return;
   const bool race = engine().sceneName() == scene::multiPlayer;
   isReached = true;
   if (race) {

@@ -47,4 +47,9 @@ bool isPlayer(const rk::SceneObject& other) {
   return other.compareTag("Player");
 }
 
+bool arrivesInPlay(const rk::SceneObject& other) {
+  const gameplay* level = gameplay::instace.get();
+  return isPlayer(other) && !(level && level->levelFailed);
+}
+
 }  // namespace rickshaw

@@ -109,6 +109,45 @@ TEST_F(OutOfFuelTest, ARevivedLevelCanRunOutAndFailAgain) {
   runUntil([&] { return shown(level().failPanel); }, 5, "the fail panel");
 }
 
+// Failed (a fail volume) before the tank empties, or while the empty tank waits for its panel:
+// the continue panel never comes over the failure, and a video finished now revives nothing.
+class FailedThenEmptyTest : public OutOfFuelTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FailedThenEmptyTest, AFailedLevelIsNeverOfferedTheContinuePanel) {
+  const bool emptyFirst = GetParam();
+  runner.runFor(1);  // the bridge's rewarded video loads
+  if (emptyFirst) {
+    driveOnAlmostEmpty();
+    runner.runFor(1);
+    level().failed();
+  } else {
+    rickshaw::menuManager::levelNum = 3;
+    sceneFill = 0.001f;
+    play(scene::city);
+    rickshaw::driverScript::start = true;
+    level().failed();
+    level().myPlayer->controls.throttle = 1;
+    runner.frame();
+    ASSERT_FLOAT_EQ(fill(), 0);
+  }
+  runner.runFor(4);
+  EXPECT_FALSE(shown(level().continuePanel));
+  EXPECT_TRUE(shown(level().failEffect));
+  level().onWatchVideo();
+  runner.frame();
+  bridge().network()->finishVideo();
+  EXPECT_FLOAT_EQ(fill(), 0);
+  EXPECT_FALSE(shown(level().gamePlayPanel));
+  runUntil([&] { return shown(level().failPanel); }, 5, "the fail panel");
+  runner.runFor(5);
+  EXPECT_TRUE(shown(level().failPanel));
+  EXPECT_FALSE(shown(level().continuePanel));
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, FailedThenEmptyTest, ::testing::Bool(), [](const auto& param) {
+  return param.param ? "EmptyFirst" : "FailedFirst";
+});
+
 // A video closed before its reward leaves the level on the continue panel.
 TEST_F(OutOfFuelTest, ASkippedVideoRevivesNothing) {
   runner.runFor(1);

@@ -6,6 +6,7 @@
 #include "app/play/SceneLookup.h"
 #include "app/session/HeadlessSession.h"
 #include "autopilot/Autopilot.h"
+#include "engine/TextFile.h"
 #include "level/gameplay.h"
 #include "platform/Engine.h"
 #include "platform/Store.h"
@@ -139,7 +140,7 @@ LevelResult PlayRunner::play(int index) {
   rk::Engine& engine = session_->engine();
   Narrator narrator(engine, store_, settings_.autopilot.gauge,
                     [this](double t, const std::string& text) {
-                      std::fprintf(out_, "  %7.2f s  %s\n", t, text.c_str());
+                      std::fprintf(out_, "  %7.2f s  %s\n", t, rk::printable(text).c_str());
                     });
   narrator.tell("cash before: " + money(r.cashBefore));
   autopilot::Autopilot pilot(engine, settings_.autopilot);

@@ -1,12 +1,10 @@
 #include "app/session/HeadlessSession.h"
 
-#include <fmt/format.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/HeadlessRunner.h"
+#include "engine/ScratchFolder.h"
 #include "engine/Simulation.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneFileSource.h"
@@ -28,13 +26,10 @@ std::string sceneNameOf(const std::string& file) {
 }
 
 HeadlessSession::HeadlessSession(rk::KeyValueStore& store, const std::string& tag,
-                                 double frameSeconds, std::uint64_t seed) {
-  static int sessions = 0;
-  folder_ = std::filesystem::temp_directory_path() /
-            fmt::format("rickshaw-{}-{}-{}", tag, static_cast<long>(::getpid()), ++sessions);
-  std::filesystem::create_directories(folder_);
+                                 double frameSeconds, std::uint64_t seed)
+    : folder_(tag) {
   engine_ = std::make_unique<rk::Engine>(rk::EngineConfig{.seed = seed, .store = &store});
-  engine_->settings().set("analytics.file", (folder_ / "events.jsonl").string());
+  engine_->settings().set("analytics.file", (folder_.path() / "events.jsonl").string());
   simulation_ = std::make_unique<rk::Simulation>(*engine_);
   runner_ = std::make_unique<rk::HeadlessRunner>(*engine_, frameSeconds);
 }
@@ -43,13 +38,12 @@ HeadlessSession::~HeadlessSession() {
   runner_.reset();
   simulation_.reset();
   engine_.reset();
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
 }
 
 bool HeadlessSession::boot(const std::string& sceneFile, VideoOutcome videos,
                            std::vector<std::string>& errors) {
   videos_ = videos;
+  if (!folder_.made()) return errors.push_back(folder_.error()), false;
   auto source = std::make_shared<rk::scene::SceneFileSource>(sceneFile);
   if (std::string ignored; !source->prepare(ignored)) {
     for (const auto& e : source->errors()) errors.push_back(e.toString());
@@ -89,7 +83,8 @@ void HeadlessSession::frame() {
 
 std::vector<std::string> HeadlessSession::events() const {
   std::vector<std::string> names;
-  std::ifstream in(folder_ / "events.jsonl");
+  if (!folder_.made()) return names;
+  std::ifstream in(folder_.path() / "events.jsonl");
   for (std::string line; std::getline(in, line);) {
     const auto json = nlohmann::json::parse(line, nullptr, false);
     if (json.is_object() && json.contains("event") && json["event"].is_string())

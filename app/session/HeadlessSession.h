@@ -5,10 +5,11 @@
 // removed with it. Rewarded videos play out, are skipped or fail, as told.
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/ScratchFolder.h"
 
 namespace rk {
 class Engine;
@@ -44,7 +45,7 @@ class HeadlessSession {
   std::vector<std::string> events() const;
 
  private:
-  std::filesystem::path folder_;
+  rk::ScratchFolder folder_;  // first made, last removed: the engine writes into it
   std::unique_ptr<rk::Engine> engine_;
   std::unique_ptr<rk::Simulation> simulation_;
   std::unique_ptr<rk::HeadlessRunner> runner_;

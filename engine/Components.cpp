@@ -74,12 +74,14 @@ int Animator::getInteger(const std::string& name) const {
 void ClipAnimation::play(const std::string& clip) {
   current_ = clip;
   fade_ = 0;
+  ++plays_;
   clips[clip];
 }
 
 void ClipAnimation::crossFade(const std::string& clip, float seconds) {
   current_ = clip;
   fade_ = seconds;
+  ++plays_;
   clips[clip];
 }
 

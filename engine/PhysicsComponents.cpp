@@ -62,10 +62,10 @@ void NavAgent::setDestination(Vec3 destination) {
 }
 
 void registerPhysicsTypes() {
-  for (auto get :
-       {&Rigidbody::staticType, &BoxCollider::staticType, &PlaneCollider::staticType,
-        &MeshCollider::staticType, &VehicleController::staticType, &FollowCamera::staticType,
-        &NavAgent::staticType, &PathMover::staticType, &ComputerDriver::staticType})
+  for (auto get : {&Rigidbody::staticType, &BoxCollider::staticType, &PlaneCollider::staticType,
+                   &MeshCollider::staticType, &VehicleController::staticType,
+                   &FollowCamera::staticType, &NavAgent::staticType, &PathMover::staticType,
+                   &ComputerDriver::staticType, &DrivingCourse::staticType})
     TypeRegistry::global().add(get());
 }
 

@@ -83,7 +83,9 @@ void gameplay::onCreate() {
   // A refill cut short by a scene load (a restart or the menu from the pause panel) ends with it.
   fuelFilling::startFilling = false;
 
-  const int c = engine().store().getInt(key::currentPlayer);
+  if (const std::string warning = selectedRickshawWarning(engine().store()); !warning.empty())
+    engine().log().warning(warning);
+  const int c = selectedRickshaw(engine().store());
   rk::SceneObject& rickshaw = *players.at(static_cast<std::size_t>(c));
   rickshaw.setActive(true);
   myPlayer = rickshaw.getComponent<rk::VehicleController>();
@@ -104,7 +106,7 @@ void gameplay::onCreate() {
 
 void gameplay::setUpLevel() {
   const std::string& name = engine().sceneName();
-  const int c = engine().store().getInt(key::currentPlayer);
+  const int c = selectedRickshaw(engine().store());
   if (isFreeMode(name)) {
     directionArrow.at(static_cast<std::size_t>(c))->setActive(true);
     freeModeLevel->setActive(true);
@@ -187,7 +189,7 @@ void gameplay::checkEmptyTank() {
     // Empty at a pump: the refill is on offer, so no continue panel.
     stopRoutine(co);
     isOnce = false;
-  } else if (!isOnce && !levelFailed) {
+  } else if (!isOnce && !levelFailed && !levelWon) {
     isOnce = true;
     co = startRoutine(onFail());
   }
@@ -299,6 +301,7 @@ void gameplay::rateUs() {
 
 void gameplay::showVictory() {
   if (levelFailed) return;  // a failed level is not won by driving on to its end
+  levelWon = true;
   miniMapCanvas->setEnabled(false);
   const int n = levelIndexOf(engine().sceneName()).value_or(menuManager::offroadLevelNum);
   victoryLevelTxt->text = std::to_string(n + 1);
@@ -354,6 +357,7 @@ void gameplay::failEvents() {
 }
 
 void gameplay::failed() {
+  if (levelWon) return;  // driving on behind the victory display or the complete panel
   levelFailed = true;
   // An out-of-fuel wait still running would put the continue panel over the failure.
   stopRoutine(co);

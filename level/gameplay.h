@@ -48,6 +48,8 @@ class gameplay : public rk::Behaviour {
   bool failedBool = false;  // the continue ring ran out and failed the level
   // The level has failed: from then on nothing completes it, revives it or refills it.
   bool levelFailed = false;
+  // The level is won: from then on nothing fails it, an empty tank included.
+  bool levelWon = false;
   rk::RoutineHandle co;
   rk::Ref<rk::SceneObject> fuelWarning;
   rk::Ref<rk::Image> continueImg;

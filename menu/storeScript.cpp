@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "services/AdsManager.h"
 #include "state/menuManager.h"
+#include "state/progress.h"
 #include "state/storedKeys.h"
 
 namespace rickshaw {
@@ -32,10 +33,6 @@ void setShown(const rk::Ref<rk::SceneObject>& o, bool on) {
 template <class List>
 void setShownAt(const List& list, int index, bool on) {
   if (index >= 0 && static_cast<std::size_t>(index) < list.size()) setShown(list[index], on);
-}
-
-std::string money(int amount) {
-  return "$" + std::to_string(amount);
 }
 
 }  // namespace
@@ -69,7 +66,7 @@ void storeScript::onShow() {
     setShown(menu->storeCam, true);
     setShown(menu->mainCam, false);
   }
-  const int current = engine().store().getInt(key::currentPlayer);
+  const int current = selectedRickshaw(engine().store());
   setShownAt(players, current, true);
   setShownAt(colorsBtn, current, true);
   setShown(buyBtn, false);
@@ -87,7 +84,7 @@ void storeScript::onHide() {
 }
 
 void storeScript::onFrame() {
-  if (cashTxt) cashTxt->text = money(engine().store().getInt(key::cash));
+  if (cashTxt) cashTxt->text = moneyText(engine().store().getInt(key::cash));
 }
 
 void storeScript::onNext() {
@@ -112,7 +109,7 @@ void storeScript::step(int by) {
   setShown(buyBtn, true);
   setShown(priceImg, true);
   setShown(startBtn, false);
-  if (price) price->text = money(kPrices[static_cast<std::size_t>(t)]);
+  if (price) price->text = moneyText(kPrices[static_cast<std::size_t>(t)]);
 }
 
 void storeScript::showOwned(int index) {

@@ -11,6 +11,9 @@ namespace rk {
 class KeyValueStore {
  public:
   virtual ~KeyValueStore() = default;
+  // Where the values are kept, for messages about them: the store file, say.
+  virtual std::string where() const { return "the progress store"; }
+
   // The value under `key`; 0 when the key has never been written.
   virtual int getInt(std::string_view key) const = 0;
   // Durable when it returns. A failure is logged and listed in failures(); the game carries

@@ -5,6 +5,7 @@
 #include "level/lookAtObj.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
+#include "state/progress.h"
 #include "state/storedKeys.h"
 
 namespace rickshaw {
@@ -31,7 +32,7 @@ void destroyRouteLine(rk::Engine& engine) {
 }
 
 rk::Ref<rk::SceneObject> playerRickshaw(rk::Engine& engine) {
-  const int c = engine.store().getInt(key::currentPlayer);
+  const int c = selectedRickshaw(engine.store());
   return gameplay::instace->players.at(static_cast<std::size_t>(c));
 }
 

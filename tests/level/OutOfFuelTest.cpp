@@ -89,9 +89,8 @@ TEST_F(OutOfFuelTest, ARevivedLevelCanRunOutAndFailAgain) {
   runner.runFor(1);  // the bridge's rewarded video loads
   driveOnAlmostEmpty();
   runUntil([&] { return shown(level().continuePanel); }, 4, "the continue panel");
-  level().onWatchVideo();
-  runner.runFor(1);
-  bridge().network()->finishVideo();
+  watchVideoToItsEnd();
+  EXPECT_FALSE(shown(level().failEffect));
   EXPECT_FALSE(shown(level().continuePanel));
   EXPECT_TRUE(shown(level().gamePlayPanel));
   EXPECT_FLOAT_EQ(engine.time().timeScale(), 1);
@@ -147,6 +146,23 @@ TEST_P(FailedThenEmptyTest, AFailedLevelIsNeverOfferedTheContinuePanel) {
 INSTANTIATE_TEST_SUITE_P(Orders, FailedThenEmptyTest, ::testing::Bool(), [](const auto& param) {
   return param.param ? "EmptyFirst" : "FailedFirst";
 });
+
+// The ring stands still while the video fills the screen, and runs on when it is closed early.
+TEST_F(OutOfFuelTest, TheRingHoldsWhileAVideoIsOnScreen) {
+  runner.runFor(1);
+  driveOnAlmostEmpty();
+  runUntil([&] { return shown(level().continuePanel); }, 4, "the continue panel");
+  runner.runFor(1);
+  const float ring = level().continueImg->fillAmount;
+  level().onWatchVideo();
+  runner.runFor(10);
+  EXPECT_FLOAT_EQ(level().continueImg->fillAmount, ring);
+  EXPECT_TRUE(shown(level().continuePanel));
+  bridge().network()->skipVideo();
+  runner.runFor(1);
+  EXPECT_LT(level().continueImg->fillAmount, ring);
+  runUntil([&] { return shown(level().failEffect); }, 5, "the failure from the ring");
+}
 
 // A video closed before its reward leaves the level on the continue panel.
 TEST_F(OutOfFuelTest, ASkippedVideoRevivesNothing) {

@@ -2,32 +2,19 @@
 
 #include <fmt/format.h>
 
+#include "app/play/CareerSelection.h"
 #include "app/play/Narrator.h"
 #include "app/play/SceneLookup.h"
 #include "app/session/HeadlessSession.h"
 #include "autopilot/Autopilot.h"
 #include "engine/TextFile.h"
-#include "level/gameplay.h"
 #include "platform/Engine.h"
 #include "platform/Store.h"
-#include "state/menuManager.h"
 #include "state/storedKeys.h"
 
 namespace rickshaw::play {
 
 namespace {
-
-// As the menu leaves the selection when the player picks a city career level.
-void selectCityLevel(int index) {
-  menuManager::levelNum = index;
-  menuManager::isNext = false;
-  menuManager::freeMode = false;
-  menuManager::highwayFreeMode = false;
-  menuManager::offroadMode = false;
-  menuManager::highwayMode = false;
-  menuManager::multiPlayerMode = false;
-  gameplay::isRestart = false;
-}
 
 const char* outcomeWord(LevelResult::Outcome o) {
   switch (o) {
@@ -82,12 +69,14 @@ bool PlayRunner::prepare() {
                  range_.last, *count - 1);
     return false;
   }
-  const int unlocked = store_.getInt(key::levels);
+  scene_ = session::sceneNameOf(options_.sceneFile);
+  unlockKey_ = unlockKeyOf(scene_);
+  const int unlocked = store_.getInt(unlockKey_);
   if (range_.first > unlocked && !options_.unlockFirst) {
     std::fprintf(
         err_,
-        "error: level %d is locked in this store (\"levels\" is %d); choose --levels %d or below\n",
-        range_.first, unlocked, unlocked);
+        "error: level %d is locked in this store (\"%s\" is %d); choose --levels %d or below\n",
+        range_.first, unlockKey_, unlocked, unlocked);
     return false;
   }
   session_ = std::make_unique<session::HeadlessSession>(store_, "play", options_.frameSeconds,
@@ -104,9 +93,9 @@ int PlayRunner::run() {
   if (!prepare()) return 2;
   std::fprintf(out_, "playing %s, levels %d to %d\n", options_.sceneFile.c_str(), range_.first,
                range_.last);
-  if (store_.getInt(key::levels) < range_.first) {
+  if (store_.getInt(unlockKey_) < range_.first) {
     std::fprintf(out_, "scratch store: level %d unlocked to start there\n", range_.first + 1);
-    store_.setInt(key::levels, range_.first);
+    store_.setInt(unlockKey_, range_.first);
   }
   bool allWon = true;
   for (int i = range_.first; i <= range_.last && !storeFailed(); ++i) {
@@ -127,11 +116,11 @@ LevelResult PlayRunner::play(int index) {
   r.index = index;
   r.cashBefore = r.cashAfter = store_.getInt(key::cash);
   std::fprintf(out_, "\nlevel %d (index %d)\n", index + 1, index);
-  if (store_.getInt(key::levels) < index) {
-    std::fprintf(out_, "  locked: \"levels\" is %d\n", store_.getInt(key::levels));
+  if (store_.getInt(unlockKey_) < index) {
+    std::fprintf(out_, "  locked: \"%s\" is %d\n", unlockKey_, store_.getInt(unlockKey_));
     return r;
   }
-  selectCityLevel(index);
+  selectCareerLevel(scene_, index);
   if (std::string error; !session_->loadScene(error)) {
     std::fprintf(err_, "error: %s\n", error.c_str());
     r.outcome = LevelResult::Outcome::failed;

@@ -74,6 +74,8 @@ class PlayRunner {
   std::FILE* err_;
   PlaySettings settings_;
   LevelRange range_;
+  std::string scene_;                 // the scene's name, whose career is played
+  const char* unlockKey_ = "levels";  // its stored counter of unlocked levels
   std::unique_ptr<session::HeadlessSession> session_;
   std::vector<LevelResult> results_;
 };

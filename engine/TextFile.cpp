@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/Files.h"
+
 namespace rk {
 
 RegularFile::RegularFile(const std::string& path) {
@@ -86,6 +88,28 @@ std::string printable(std::string_view text) {
     }
   }
   return out;
+}
+
+Appended appendToFile(const std::string& path, std::string_view text) {
+  Appended a;
+  // Non-blocking, so that a FIFO with no reader fails at once instead of waiting for one.
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd < 0) return a.why = std::strerror(errno), a;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return a.why = "is not a regular file", a;
+  }
+  // One call: a line is never interleaved with another writer's, and cut only by a full disk.
+  const ssize_t n = ::write(fd, text.data(), text.size());
+  if (n < 0)
+    a.why = std::strerror(errno);
+  else
+    a.written = static_cast<std::size_t>(n);
+  if (n >= 0 && a.written < text.size()) a.why = "the disk is full";
+  ::close(fd);
+  return a;
 }
 
 std::string byteSize(std::size_t bytes) {

@@ -25,6 +25,7 @@
 #include "engine/SqliteStore.h"
 #include "engine/TextFile.h"
 #include "engine/scene/SceneLoader.h"
+#include "platform/Device.h"
 #include "platform/Engine.h"
 #include "services/analyticsService.h"
 
@@ -64,6 +65,16 @@ CLI::Validator secondsNumber() {
           "seconds, above 0, at most 86400"};
 }
 
+// A headless run's slip shows a fixed date, so that a seeded run prints the same bytes anywhere.
+CLI::Validator slipDate() {
+  return {[](std::string& text) -> std::string {
+            return rk::isSlipDate(text)
+                       ? ""
+                       : fmt::format("\"{}\" is not a date DD-MM-YYYY", rk::printable(text));
+          },
+          "DD-MM-YYYY"};
+}
+
 // An empty --levels would mean every level.
 CLI::Validator nonEmpty() {
   return {[](std::string& text) -> std::string {
@@ -81,6 +92,7 @@ struct Options {
   std::string levels;  // play: "5" or "0-9"; empty: the scene's own choice
   std::string scene;   // play: empty for the city (or the test level until it exists)
   double levelSeconds = 900;
+  std::string date;  // play: the trip slip's date; empty: the session's fixed one
 };
 
 // Runs a command so that whatever a reader throws ends in one line and the command's exit code
@@ -154,6 +166,7 @@ int runPlay(const Options& o) {
   rickshaw::play::PlayOptions play;
   play.levelSeconds = o.levelSeconds;
   play.seed = o.seed;
+  play.date = o.date;
   if (!o.levels.empty()) {
     std::string why;
     play.levels = rickshaw::play::parseLevelRange(o.levels, why);
@@ -220,6 +233,8 @@ int main(int argc, char** argv) {
   app.add_option("--level-seconds", o.levelSeconds, "Play: give a level up after this much time")
       ->check(secondsNumber())
       ->capture_default_str();
+  app.add_option("--date", o.date, "Play: the trip slip's date, DD-MM-YYYY (default: 01-01-2026)")
+      ->check(slipDate());
   auto* demo = app.add_subcommand("demo", "Run the built-in headless demo");
   auto* play =
       app.add_subcommand("play", "Play career levels with the autopilot, narrated (the default)");

@@ -81,6 +81,7 @@ bool PlayRunner::prepare() {
   }
   session_ = std::make_unique<session::HeadlessSession>(store_, "play", options_.frameSeconds,
                                                         options_.seed);
+  if (!options_.date.empty()) session_->engine().device().fixDate(options_.date);
   std::vector<std::string> errors;
   if (!session_->boot(options_.sceneFile, session::VideoOutcome::finish, errors)) {
     for (const auto& e : errors) std::fprintf(err_, "error: %s\n", e.c_str());

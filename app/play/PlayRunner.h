@@ -32,6 +32,7 @@ struct PlayOptions {
   bool unlockFirst = false;
   std::uint64_t seed = 1;
   double frameSeconds = 0.02;
+  std::string date;  // the trip slip's "DD-MM-YYYY"; empty: the session's fixed date
 };
 
 struct LevelResult {

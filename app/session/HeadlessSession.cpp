@@ -30,6 +30,7 @@ HeadlessSession::HeadlessSession(rk::KeyValueStore& store, const std::string& ta
     : folder_(tag) {
   engine_ = std::make_unique<rk::Engine>(rk::EngineConfig{.seed = seed, .store = &store});
   engine_->settings().set("analytics.file", (folder_.path() / "events.jsonl").string());
+  engine_->device().fixDate(kSessionDate);
   simulation_ = std::make_unique<rk::Simulation>(*engine_);
   runner_ = std::make_unique<rk::HeadlessRunner>(*engine_, frameSeconds);
 }

@@ -34,8 +34,11 @@ std::string analyticsService::defaultPath() {
     folder = xdg;
   else if (const char* home = std::getenv("HOME"); home && *home)
     folder = fs::path(home) / ".local" / "share";
-  else
-    folder = fs::temp_directory_path();
+  else {
+    std::error_code ec;
+    folder = fs::temp_directory_path(ec);
+    if (ec) folder = ".";  // no home and no usable temporary folder: here, as the store does
+  }
   return (folder / "rickshaw" / "events.jsonl").string();
 }
 

@@ -33,6 +33,7 @@ struct PlayOptions {
   std::uint64_t seed = 1;
   double frameSeconds = 0.02;
   std::string date;  // the trip slip's "DD-MM-YYYY"; empty: the session's fixed date
+  bool skipRacePickup = false;  // the autopilot drives past the race passenger
 };
 
 struct LevelResult {

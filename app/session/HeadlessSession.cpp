@@ -1,11 +1,7 @@
 #include "app/session/HeadlessSession.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-
+#include "app/host/GameHost.h"
 #include "engine/HeadlessRunner.h"
-#include "engine/ScratchFolder.h"
-#include "engine/Simulation.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneFileSource.h"
 #include "platform/Engine.h"
@@ -27,24 +23,20 @@ std::string sceneNameOf(const std::string& file) {
 
 HeadlessSession::HeadlessSession(rk::KeyValueStore& store, const std::string& tag,
                                  double frameSeconds, std::uint64_t seed)
-    : folder_(tag) {
-  engine_ = std::make_unique<rk::Engine>(rk::EngineConfig{.seed = seed, .store = &store});
-  engine_->settings().set("analytics.file", (folder_.path() / "events.jsonl").string());
-  engine_->device().fixDate(kSessionDate);
-  simulation_ = std::make_unique<rk::Simulation>(*engine_);
-  runner_ = std::make_unique<rk::HeadlessRunner>(*engine_, frameSeconds);
+    : host_(std::make_unique<host::GameHost>(store, host::HostOptions{.seed = seed, .tag = tag})),
+      runner_(std::make_unique<rk::HeadlessRunner>(host_->engine(), frameSeconds)) {
+  engine().device().fixDate(kSessionDate);
 }
 
-HeadlessSession::~HeadlessSession() {
-  runner_.reset();
-  simulation_.reset();
-  engine_.reset();
+HeadlessSession::~HeadlessSession() = default;
+
+rk::Engine& HeadlessSession::engine() {
+  return host_->engine();
 }
 
 bool HeadlessSession::boot(const std::string& sceneFile, VideoOutcome videos,
                            std::vector<std::string>& errors) {
   videos_ = videos;
-  if (!folder_.made()) return errors.push_back(folder_.error()), false;
   auto source = std::make_shared<rk::scene::SceneFileSource>(sceneFile);
   if (std::string ignored; !source->prepare(ignored)) {
     for (const auto& e : source->errors()) errors.push_back(e.toString());
@@ -52,23 +44,21 @@ bool HeadlessSession::boot(const std::string& sceneFile, VideoOutcome videos,
     return false;
   }
   sceneName_ = sceneNameOf(sceneFile);
-  engine_->scenes().add(
-      kBootScene, [](rk::Engine& e) { e.createObject("AdsManager").addComponent<AdsManager>(); });
-  engine_->scenes().add(sceneName_, source);
-  if (!engine_->start(kBootScene)) {
-    errors.push_back("the engine did not start");
+  host::addBootScene(engine(), kBootScene);
+  engine().scenes().add(sceneName_, source);
+  if (std::string error; !host_->boot(*runner_, kBootScene, &error)) {
+    errors.push_back(error);
     return false;
   }
-  runner_->frame();  // the bridge asks for its adverts
   if (videos_ == VideoOutcome::fail && AdsManager::Instance && AdsManager::Instance->network())
     AdsManager::Instance->network()->setFailing(adFormat::rewardedVideo, true);
   return true;
 }
 
 bool HeadlessSession::loadScene(std::string& error) {
-  engine_->loadScene(sceneName_);
+  engine().loadScene(sceneName_);
   runner_->frames(2);  // the load, then the scene's first frame: the rickshaw is being driven
-  if (engine_->sceneName() == sceneName_) return true;
+  if (engine().sceneName() == sceneName_) return true;
   error = "the scene " + rk::scene::quoted(sceneName_) + " did not load";
   return false;
 }
@@ -83,15 +73,7 @@ void HeadlessSession::frame() {
 }
 
 std::vector<std::string> HeadlessSession::events() const {
-  std::vector<std::string> names;
-  if (!folder_.made()) return names;
-  std::ifstream in(folder_.path() / "events.jsonl");
-  for (std::string line; std::getline(in, line);) {
-    const auto json = nlohmann::json::parse(line, nullptr, false);
-    if (json.is_object() && json.contains("event") && json["event"].is_string())
-      names.push_back(json["event"].get<std::string>());
-  }
-  return names;
+  return host_->events();
 }
 
 }  // namespace rickshaw::session

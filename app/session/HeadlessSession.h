@@ -1,23 +1,25 @@
 #pragma once
-// A headless engine set up as the game boots it: the advertising bridge first, in a boot scene of
-// its own as the splash scene does, then one scene file loaded as often as asked (each load sees
-// the selection slots as they are then). Analytics go to a temporary folder of the session's,
-// removed with it. Rewarded videos play out at once or at their real length, are skipped or fail,
-// as told.
+// A headless game host (app/host/GameHost.h) at a fixed frame time: the advertising bridge first,
+// in a boot scene of its own as the splash scene does, then one scene file loaded as often as
+// asked (each load sees the selection slots as they are then). Analytics go to a temporary folder
+// of the host's, removed with it. Rewarded videos play out at once or at their real length, are
+// skipped or fail, as told.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/ScratchFolder.h"
-
 namespace rk {
 class Engine;
 class HeadlessRunner;
-class Simulation;
 class KeyValueStore;
 }  // namespace rk
+
+namespace rickshaw::host {
+class GameHost;
+}
 
 namespace rickshaw::session {
 
@@ -44,16 +46,14 @@ class HeadlessSession {
   // One frame, after a shown rewarded video was played out or skipped as told.
   void frame();
 
-  rk::Engine& engine() { return *engine_; }
+  rk::Engine& engine();
   rk::HeadlessRunner& runner() { return *runner_; }
   const std::string& sceneName() const { return sceneName_; }
   // The analytics events reported so far, by name, in order.
   std::vector<std::string> events() const;
 
  private:
-  rk::ScratchFolder folder_;  // first made, last removed: the engine writes into it
-  std::unique_ptr<rk::Engine> engine_;
-  std::unique_ptr<rk::Simulation> simulation_;
+  std::unique_ptr<host::GameHost> host_;
   std::unique_ptr<rk::HeadlessRunner> runner_;
   std::string sceneName_;
   VideoOutcome videos_ = VideoOutcome::finish;

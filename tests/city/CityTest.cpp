@@ -28,8 +28,6 @@ class CityTest : public RideHarness {
  protected:
   bool physics = true;
   void SetUp() override {
-    menuManager::freeMode = false;
-    gameplay::isRestart = false;
     store.setInt("cash", 1000);
     store.setInt("currentPlayer", 0);
     startEngine(

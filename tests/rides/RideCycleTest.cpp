@@ -19,8 +19,6 @@ class RideCycleTest : public RideHarness {
   void SetUp() override {
     levelPath = "levels/level5";
     menuManager::levelNum = 5;
-    menuManager::freeMode = false;
-    gameplay::isRestart = false;
     store.setInt("levels", 5);
     store.setInt("cash", 100);
     startEngine(RK_SOURCE_DIR "/tests/rides/scenes/two_rides.json");

@@ -27,10 +27,11 @@ int killCount() {
 }
 
 // A child process adding 1 to "cash" `adds` times (forever when 0), writing each value the store
-// returned to `reportFd`. Exits 3 when the store does not open, 4 when an add fails. It rests as
-// long as each add took, as a player's run rests between saves: SQLite's busy wait polls, and a
-// file held for all but microseconds between back-to-back adds starves the other writer's wait.
-pid_t startWriter(const std::string& path, int reportFd, int adds) {
+// returned to `reportFd`. Exits 3 when the store does not open, 4 when an add fails. Beside another
+// writer it rests as long as each add took, as a player's run rests between saves: SQLite's busy
+// wait polls, and a file held for all but microseconds between back-to-back adds starves the
+// other writer's wait. Alone it adds back to back, so that most kills land inside an add.
+pid_t startWriter(const std::string& path, int reportFd, int adds, bool rest) {
   const pid_t child = ::fork();
   if (child != 0) return child;
   auto opened = rk::SqliteStore::open(path);
@@ -43,7 +44,7 @@ pid_t startWriter(const std::string& path, int reportFd, int adds) {
     const auto value = opened.store->addInt("cash", 1);
     if (!value) ::_exit(4);
     if (::write(reportFd, &*value, sizeof *value) != sizeof *value) ::_exit(5);
-    std::this_thread::sleep_for(std::chrono::steady_clock::now() - began);
+    if (rest) std::this_thread::sleep_for(std::chrono::steady_clock::now() - began);
   }
   ::_exit(0);
 }
@@ -64,7 +65,7 @@ struct Writers {
     for (int i = 0; i < count; ++i) {
       int p[2];
       ASSERT_EQ(::pipe(p), 0);
-      pids.push_back(startWriter(path, p[1], adds));
+      pids.push_back(startWriter(path, p[1], adds, count > 1));
       ::close(p[1]);
       fds.push_back(p[0]);
     }
@@ -105,7 +106,7 @@ TEST_P(StoreCrashTest, EveryReportedAddSurvivesAKillAtARandomMoment) {
   const int kills = killCount();
   std::mt19937 random(20261224);
   std::uniform_int_distribution<int> delayMicros(0, 10000);
-  int stored = 0, killedMidAdd = 0, adds = 0;
+  int stored = 0, killedMidAdd = 0, adds = 0, hotJournals = 0;
   for (int k = 0; k < kills; ++k) {
     Writers w;
     w.start(path(), writers, 0);
@@ -118,6 +119,8 @@ TEST_P(StoreCrashTest, EveryReportedAddSurvivesAKillAtARandomMoment) {
     for (int status : statuses)
       ASSERT_TRUE(WIFSIGNALED(status))
           << "after kill " << k << " a writer stopped by itself, exit " << WEXITSTATUS(status);
+    // A kill inside a write leaves its rollback journal, which the next open plays back.
+    hotJournals += fs::exists(path() + "-journal") ? 1 : 0;
     auto opened = rk::SqliteStore::open(path());
     ASSERT_TRUE(opened.store) << "after kill " << k + 1 << ": " << opened.error;
     const int cash = opened.store->getInt("cash");
@@ -131,8 +134,10 @@ TEST_P(StoreCrashTest, EveryReportedAddSurvivesAKillAtARandomMoment) {
     adds += cash - stored;
     stored = cash;
   }
-  std::printf("%d kills of %d writer%s: %d adds on disk, %d of them committed but not reported\n",
-              kills, writers, writers == 1 ? "" : "s", adds, killedMidAdd);
+  std::printf(
+      "%d kills of %d writer%s: %d adds on disk, %d of them committed but not reported; %d kills "
+      "inside a write (journal rolled back at the next open)\n",
+      kills, writers, writers == 1 ? "" : "s", adds, killedMidAdd, hotJournals);
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, StoreCrashTest, ::testing::Values(1, 2), [](const auto& param) {

@@ -1,6 +1,7 @@
 // The narrated play: the autopilot wins the test level (driving, never placed), the narration
 // tells what shows in order, cash grows by the slip's fare; bad input stops before anything
 // plays; and, once the city exists, all ten of its levels in a row from a fresh store.
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <cstdio>
@@ -89,10 +90,10 @@ class FullStore : public rk::KeyValueStore {
   rk::MemoryStore kept;
   int getInt(std::string_view key) const override { return kept.getInt(key); }
   void setInt(std::string_view key, int value) override {
-    failed_.push_back("\"" + std::string(key) + "\" = " + std::to_string(value) + " not saved");
+    failed_.push_back(fmt::format("\"{}\" = {} not saved", key, value));
   }
   std::optional<int> addInt(std::string_view key, int delta) override {
-    failed_.push_back("\"" + std::string(key) + "\" " + std::to_string(delta) + " not saved");
+    failed_.push_back(fmt::format("\"{}\" {:+} not saved", key, delta));
     return std::nullopt;
   }
   std::vector<std::string> failures() const override { return failed_; }

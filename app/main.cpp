@@ -14,6 +14,7 @@
 
 #include "app/Demo.h"
 #include "app/Events.h"
+#include "app/UserSettings.h"
 #include "app/play/PlayRunner.h"
 #include "app/play/PlaySettings.h"
 #include "app/play/SceneLookup.h"
@@ -259,6 +260,8 @@ int main(int argc, char** argv) {
   if (*check) return runCheck(sceneFiles);
   if (events->parsed())
     return guarded(eventsFile, 1, [&] { return rickshaw::app::listEvents(eventsFile); });
+  // The game itself reads the player's settings; checks and scenarios stay reproducible.
+  rickshaw::app::readUserSettings();
   if (demo->parsed()) return guarded("demo", 1, [&] { return runDemo(o); });
   (void)play;
   return guarded(o.scene.empty() ? "play" : o.scene, 2, [&] { return runPlay(o); });

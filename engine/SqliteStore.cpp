@@ -22,8 +22,8 @@ constexpr const char* kWrite =
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 // Read and written in one transaction, so that two programs adding at once both count.
 constexpr const char* kAdd =
-    "INSERT INTO progress(key, value) VALUES(?1, MAX(MIN(?2, 2147483647), -2147483648)) "
-    "ON CONFLICT(key) DO UPDATE SET value = MAX(MIN(value + ?2, 2147483647), -2147483648) "
+    "INSERT INTO progress(key, value) VALUES(?1, MAX(MIN(?2, 2147483647), ?3)) "
+    "ON CONFLICT(key) DO UPDATE SET value = MAX(MIN(value + ?2, 2147483647), ?3) "
     "RETURNING value";
 
 constexpr const char* kUntouched = "the file was left untouched";
@@ -119,12 +119,15 @@ long long pragmaNumber(sqlite3* db, const char* sql) {
 }
 
 // A file cut short inside its last page's unused space still checks clean: SQLite reads the
-// missing bytes as zeros. Its header still counts the pages it had.
+// missing bytes as zeros. Its header still counts the pages it had. Measured inside a read
+// transaction: no other program can write the file meanwhile (a store being created grows).
 std::string lengthProblem(sqlite3* db, const std::string& path) {
-  std::error_code ec;
-  const auto bytes = std::filesystem::file_size(path, ec);
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
   const long long pages = pragmaNumber(db, "PRAGMA page_count");
   const long long pageSize = pragmaNumber(db, "PRAGMA page_size");
+  std::error_code ec;
+  const auto bytes = std::filesystem::file_size(path, ec);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   if (ec || pages < 0 || pageSize < 0 || static_cast<long long>(bytes) >= pages * pageSize)
     return {};
   return refusal(path, SQLITE_CORRUPT,
@@ -177,16 +180,20 @@ SqliteStore::Opened SqliteStore::open(const std::string& path, int busyMilliseco
     return {nullptr, problem};
   }
   char* err = nullptr;
+  // The write lock is taken first: a transaction that reads the schema and then wants to write is
+  // refused at once, without the busy wait, when another program is creating the table too.
   const std::string create = fmt::format(
-      "CREATE TABLE IF NOT EXISTS {} (key TEXT PRIMARY KEY NOT NULL, value INTEGER "
-      "NOT NULL) WITHOUT ROWID",
+      "BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS {} (key TEXT PRIMARY KEY NOT NULL, value "
+      "INTEGER NOT NULL) WITHOUT ROWID; COMMIT",
       kTable);
   rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, &err);
   if (rc != SQLITE_OK) {
     std::string msg = err ? err : sqlite3_errmsg(db);
     sqlite3_free(err);
     sqlite3_close(db);
-    return {nullptr, fmt::format("progress store {}: cannot prepare: {}", path, msg)};
+    return {nullptr, (rc & 0xff) == SQLITE_BUSY
+                         ? refusal(path, rc, msg)
+                         : fmt::format("progress store {}: cannot prepare: {}", path, msg)};
   }
   sqlite3_stmt* read = nullptr;
   sqlite3_stmt* write = nullptr;
@@ -265,10 +272,11 @@ void SqliteStore::setInt(std::string_view key, int value) {
         fmt::format("progress store {}: cannot write \"{}\" = {}: {}", path_, key, value, *error));
 }
 
-std::optional<int> SqliteStore::addInt(std::string_view key, int delta) {
+std::optional<int> SqliteStore::addInt(std::string_view key, int delta, int atLeast) {
   sqlite3_reset(add_);
   sqlite3_bind_text(add_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   sqlite3_bind_int(add_, 2, delta);
+  sqlite3_bind_int(add_, 3, atLeast);
   int value = 0;  // read back in the add's own transaction
   const auto error = runWrite(add_, &value);
   if (!error) return value;

@@ -37,7 +37,7 @@ class SqliteStore final : public KeyValueStore {
   int getInt(std::string_view key) const override;
   // A write that fails is tried once more (after another busy wait) before it is given up.
   void setInt(std::string_view key, int value) override;
-  std::optional<int> addInt(std::string_view key, int delta) override;
+  std::optional<int> addInt(std::string_view key, int delta, int atLeast = INT_MIN) override;
   std::vector<std::string> failures() const override { return failed_; }
   const std::string& path() const { return path_; }
   // Where failures are reported; stderr when unset.

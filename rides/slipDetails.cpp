@@ -69,8 +69,7 @@ void slipDetails::onStart() {
       distanceCalculator::instance ? distanceCalculator::instance->distanceTraveled : 0;
   type(distanceTxt, distanceText(km));
   fare = engine().random().range(1000, 1500);
-  auto& store = engine().store();
-  store.addInt(key::cash, fare);
+  addCash(engine().store(), fare);
   invoke("showPassengersTxt", 0.7);
 }
 

@@ -1,5 +1,8 @@
 #include "state/progress.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "state/storedKeys.h"
 
 namespace rickshaw {
@@ -33,6 +36,10 @@ std::string moneyText(long long amount) {
   std::string text = "$";  // appended, not concatenated: GCC 12 warns wrongly on the latter
   text += std::to_string(amount);
   return text;
+}
+
+void addCash(rk::KeyValueStore& store, int amount) {
+  store.addInt(key::cash, amount, 0);
 }
 
 bool soundOn(const rk::KeyValueStore& store) {

@@ -255,6 +255,7 @@ TEST_F(StoreTest, AddsReturnTheNewValueAndStayWithinTheIntRange) {
   EXPECT_EQ(store.addInt("cash", INT32_MAX), INT32_MAX);
   store.setInt("debt", INT32_MIN + 1);
   EXPECT_EQ(store.addInt("debt", -5), INT32_MIN);
+  EXPECT_EQ(store.addInt("purse", -5000, 0), 0) << "a floor holds too: cash never goes below 0";
   EXPECT_TRUE(store.failures().empty());
   rk::MemoryStore memory;
   EXPECT_EQ(memory.addInt("cash", INT32_MAX), INT32_MAX);

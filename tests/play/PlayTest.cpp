@@ -92,7 +92,7 @@ class FullStore : public rk::KeyValueStore {
   void setInt(std::string_view key, int value) override {
     failed_.push_back(fmt::format("\"{}\" = {} not saved", key, value));
   }
-  std::optional<int> addInt(std::string_view key, int delta) override {
+  std::optional<int> addInt(std::string_view key, int delta, int) override {
     failed_.push_back(fmt::format("\"{}\" {:+} not saved", key, delta));
     return std::nullopt;
   }

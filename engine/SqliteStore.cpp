@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/UserFolders.h"
+
 namespace rk {
 namespace {
 
@@ -138,14 +140,7 @@ std::string lengthProblem(sqlite3* db, const std::string& path) {
 }  // namespace
 
 std::string SqliteStore::defaultPath() {
-  std::filesystem::path base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    base = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    base = std::filesystem::path(home) / ".local" / "share";
-  else
-    base = ".";
-  return (base / "rickshaw" / "progress.db").string();
+  return (userDataFolder() / "progress.db").string();
 }
 
 SqliteStore::Opened SqliteStore::open(const std::string& path, int busyMilliseconds) {

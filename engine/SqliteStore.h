@@ -28,7 +28,7 @@ class SqliteStore final : public KeyValueStore {
   // that is not a store, is damaged, is in use or cannot be written is refused with the reason and
   // left exactly as it was.
   static Opened open(const std::string& path, int busyMilliseconds = kBusyMilliseconds);
-  // $XDG_DATA_HOME/rickshaw/progress.db, or ~/.local/share/rickshaw/progress.db.
+  // progress.db in the user's data folder (platform/UserFolders.h).
   static std::string defaultPath();
 
   ~SqliteStore() override;

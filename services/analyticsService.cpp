@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/Files.h"
+#include "platform/UserFolders.h"
 
 namespace rickshaw {
 namespace {
@@ -28,18 +29,7 @@ std::string utcNow() {
 }  // namespace
 
 std::string analyticsService::defaultPath() {
-  namespace fs = std::filesystem;
-  fs::path folder;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    folder = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    folder = fs::path(home) / ".local" / "share";
-  else {
-    std::error_code ec;
-    folder = fs::temp_directory_path(ec);
-    if (ec) folder = ".";  // no home and no usable temporary folder: here, as the store does
-  }
-  return (folder / "rickshaw" / "events.jsonl").string();
+  return (rk::userDataFolder() / "events.jsonl").string();
 }
 
 void analyticsService::logEvent(std::string_view name) {

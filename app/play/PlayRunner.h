@@ -35,11 +35,12 @@ struct PlayOptions {
   bool unlockFirst = false;
   std::uint64_t seed = 1;
   double frameSeconds = 0.02;
+  std::string date;             // the trip slip's "DD-MM-YYYY"; empty: the session's fixed date
   bool skipRacePickup = false;  // the autopilot drives past the race passenger
 };
 
 struct LevelResult {
-  enum class Outcome { won, failed, timedOut, locked };
+  enum class Outcome { won, failed, timedOut, locked, notSaved };
   std::string scene;  // the career's scene
   int index = 0;
   Outcome outcome = Outcome::locked;
@@ -80,7 +81,8 @@ class PlayRunner {
   PlayRunner& operator=(const PlayRunner&) = delete;
 
   // 0: every level won; 1: a level was not won; 2: bad input (settings, scene or levels), said
-  // on `err` before anything plays.
+  // on `err` before anything plays; 3: the store failed to save progress, and the play stopped
+  // at once (the summary lists what was not saved).
   int run();
 
   Totals totals() const { return totalsOf(results_); }
@@ -101,6 +103,7 @@ class PlayRunner {
   bool prepare(const std::string& file, std::optional<LevelRange> levels, Career& career) const;
   bool playCareer(const Career& career);
   LevelResult play(const Career& career, int index);
+  bool storeFailed() const;
 
   PlayOptions options_;
   rk::KeyValueStore& store_;

@@ -270,10 +270,10 @@ int main(int argc, char** argv) {
   app.add_option("--level-seconds", o.levelSeconds, "Play: give a level up after this much time")
       ->check(secondsNumber())
       ->capture_default_str();
-  app.add_flag("--from-start", o.fromStart,
-               "Play: start at the splash as a new player and go through the menu to each level");
   app.add_option("--date", o.date, "Play: the trip slip's date, DD-MM-YYYY (default: 01-01-2026)")
       ->check(slipDate());
+  app.add_flag("--from-start", o.fromStart,
+               "Play: start at the splash as a new player and go through the menu to each level");
   auto* demo = app.add_subcommand("demo", "Run the built-in headless demo");
   auto* play =
       app.add_subcommand("play", "Play career levels with the autopilot, narrated (the default)");

@@ -121,12 +121,7 @@ int PlayRunner::run() {
     allWon = playCareer(career) && allWon;
   }
   printSummary(out_, results_);
-  if (!storeFailed()) return allWon ? 0 : 1;
-  // Playing on would show progress that is not there.
-  std::string lost;
-  for (const auto& f : store_.failures()) lost += (lost.empty() ? "" : ", ") + f;
-  std::fprintf(out_, "the progress store failed, so the play stopped: %s\n", lost.c_str());
-  return 3;
+  return reportUnsaved(out_, store_) ? 3 : allWon ? 0 : 1;
 }
 
 bool PlayRunner::playCareer(const Career& career) {
@@ -202,6 +197,7 @@ LevelResult playLoadedLevel(session::HeadlessSession& session, const PlaySetting
       r.outcome = LevelResult::Outcome::failed;
       break;
     }
+    // Playing on would show progress that is not there.
     if (!store.failures().empty()) {
       r.outcome = LevelResult::Outcome::notSaved;
       break;
@@ -216,6 +212,15 @@ LevelResult playLoadedLevel(session::HeadlessSession& session, const PlaySetting
   r.cashAfter = store.getInt(key::cash);
   narrator.tell("cash after: " + money(r.cashAfter));
   return r;
+}
+
+bool reportUnsaved(std::FILE* out, const rk::KeyValueStore& store) {
+  const auto failures = store.failures();
+  if (failures.empty()) return false;
+  std::string lost;
+  for (const auto& f : failures) lost += (lost.empty() ? "" : ", ") + f;
+  std::fprintf(out, "the progress store failed, so the play stopped: %s\n", lost.c_str());
+  return true;
 }
 
 bool PlayRunner::storeFailed() const {

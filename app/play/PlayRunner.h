@@ -72,6 +72,9 @@ LevelResult playLoadedLevel(session::HeadlessSession& session, const PlaySetting
 
 // The table of results, one line per level, the totals, and the cash before and after.
 void printSummary(std::FILE* out, const std::vector<LevelResult>& results);
+// After a store failure (a play stops at once then): says which values were not saved, on `out`,
+// and returns true; false while every write has landed.
+bool reportUnsaved(std::FILE* out, const rk::KeyValueStore& store);
 
 class PlayRunner {
  public:

@@ -38,8 +38,15 @@ RK_DESCRIBE(Renderer, t) {
   t.field("material", &Renderer::material);
 }
 RK_DESCRIBE(Light, t) {
+  t.field("kind", &Light::kind, {"Directional", "Point", "Spot"});
   t.field("intensity", &Light::intensity);
   t.field("color", &Light::color);
+  t.field("range", &Light::range);
+  t.field("spotAngle", &Light::spotAngle);
+}
+RK_DESCRIBE(MiniMap, t) {
+  t.field("viewSize", &MiniMap::viewSize);
+  t.field("screenSize", &MiniMap::screenSize);
 }
 RK_DESCRIBE(LineRenderer, t) {
   t.field("startWidth", &LineRenderer::startWidth);
@@ -69,7 +76,7 @@ void registerEngineTypes() {
   for (auto get : {&Canvas::staticType, &Text::staticType, &Image::staticType, &Button::staticType,
                    &Animator::staticType, &ClipAnimation::staticType, &Renderer::staticType,
                    &Light::staticType, &LineRenderer::staticType, &Camera::staticType,
-                   &LensFilter::staticType, &AudioSource::staticType})
+                   &LensFilter::staticType, &MiniMap::staticType, &AudioSource::staticType})
     TypeRegistry::global().add(get());
 }
 

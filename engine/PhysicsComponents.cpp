@@ -31,6 +31,7 @@ RK_DESCRIBE(VehicleController, t) {
   t.field("engineRunning", &VehicleController::engineRunning);
   t.field("engineSound", &VehicleController::engineSound);
   t.field("maxSpeed", &VehicleController::maxSpeed);
+  t.field("wheelModels", &VehicleController::wheelModels);
 }
 RK_DESCRIBE(FollowCamera, t) {
   t.field("mode", &FollowCamera::mode, {"ThirdPerson", "WheelView"});

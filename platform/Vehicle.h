@@ -52,6 +52,9 @@ class VehicleController final : public Component {
   float maxSteerAngle = 35;        // degrees at walking pace
   float highSpeedSteerAngle = 12;  // degrees at top speed: keeps fast turns from tipping over
   float grip = 1.6f;               // tyre friction: sideways force limit per unit of load
+  // The objects drawn as the wheels, in the order of wheels(): drawn at the physics wheel's pose
+  // (turning and spinning), with their own rotation and scale.
+  std::vector<Ref<SceneObject>> wheelModels;
 
   Ref<Rigidbody> body() const { return object().getComponent<Rigidbody>(); }
   // Forward speed in km/h (negative when reversing).

@@ -14,9 +14,6 @@
 
 namespace rickshaw::play {
 
-namespace {
-
-// As the menu leaves the selection when the player picks a city career level.
 void selectCityLevel(int index) {
   menuManager::levelNum = index;
   menuManager::isNext = false;
@@ -27,6 +24,8 @@ void selectCityLevel(int index) {
   menuManager::multiPlayerMode = false;
   gameplay::isRestart = false;
 }
+
+namespace {
 
 const char* outcomeWord(LevelResult::Outcome o) {
   switch (o) {
@@ -106,7 +105,7 @@ int PlayRunner::run() {
     store_.setInt(key::levels, range_.first);
   }
   bool allWon = true;
-  for (int i = range_.first; i <= range_.last; ++i) {
+  for (int i = range_.first; i <= range_.last && !stopped_; ++i) {
     results_.push_back(play(i));
     allWon = allWon && results_.back().outcome == LevelResult::Outcome::won;
   }
@@ -150,6 +149,11 @@ LevelResult PlayRunner::play(int index) {
     pilot.update(options_.frameSeconds);
     session_->frame();
     narrator.watch();
+    if (options_.afterFrame && !options_.afterFrame(engine)) {
+      stopped_ = true;
+      narrator.tell("the window was closed: play stopped");
+      break;
+    }
     if (narrator.slipComplete()) {
       r.outcome = LevelResult::Outcome::won;
       break;
@@ -159,7 +163,7 @@ LevelResult PlayRunner::play(int index) {
       break;
     }
   }
-  if (r.outcome == LevelResult::Outcome::timedOut)
+  if (r.outcome == LevelResult::Outcome::timedOut && !stopped_)
     narrator.tell(fmt::format("not finished within {:.0f} s: given up", options_.levelSeconds));
   r.gameSeconds = engine.time().timeSinceLevelLoad();
   r.fare = narrator.fare();

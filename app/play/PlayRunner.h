@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,8 +16,9 @@
 #include "app/play/PlaySettings.h"
 
 namespace rk {
+class Engine;
 class KeyValueStore;
-}
+}  // namespace rk
 
 namespace rickshaw::session {
 class HeadlessSession;
@@ -32,6 +34,9 @@ struct PlayOptions {
   bool unlockFirst = false;
   std::uint64_t seed = 1;
   double frameSeconds = 0.02;
+  // Called after each frame (a window draws it and keeps pace with real time); false stops the
+  // play, leaving the levels not yet played out of the summary.
+  std::function<bool(rk::Engine&)> afterFrame;
 };
 
 struct LevelResult {
@@ -74,6 +79,10 @@ class PlayRunner {
   LevelRange range_;
   std::unique_ptr<session::HeadlessSession> session_;
   std::vector<LevelResult> results_;
+  bool stopped_ = false;
 };
+
+// As the menu leaves the selection when the player picks a city career level.
+void selectCityLevel(int index);
 
 }  // namespace rickshaw::play

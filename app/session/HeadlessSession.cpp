@@ -79,12 +79,16 @@ bool HeadlessSession::loadScene(std::string& error) {
 }
 
 void HeadlessSession::frame() {
+  frame(runner_->frameSeconds());
+}
+
+void HeadlessSession::frame(double seconds) {
   if (auto ads = AdsManager::Instance;
       ads && ads->network() && ads->network()->isShown(adFormat::rewardedVideo)) {
     if (videos_ == VideoOutcome::finish) ads->network()->finishVideo();
     if (videos_ == VideoOutcome::skip) ads->network()->skipVideo();
   }
-  runner_->frame();
+  engine_->tick(seconds);
 }
 
 std::vector<std::string> HeadlessSession::events() const {

@@ -36,6 +36,8 @@ class HeadlessSession {
   bool loadScene(std::string& error);
   // One frame, after a shown rewarded video was played out or skipped as told.
   void frame();
+  // The same, `seconds` long (a real-time loop's frame).
+  void frame(double seconds);
 
   rk::Engine& engine() { return *engine_; }
   rk::HeadlessRunner& runner() { return *runner_; }

@@ -1,0 +1,134 @@
+#include "app/window/WindowCommand.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "app/play/PlaySettings.h"
+#include "app/session/HeadlessSession.h"
+#include "autopilot/ButtonPresser.h"
+#include "platform/Engine.h"
+#include "platform/Store.h"
+#include "state/storedKeys.h"
+
+namespace rickshaw::window {
+namespace {
+
+rk::window::ViewOptions viewOptions(const WindowCommandOptions& o, bool playerDrives) {
+  rk::window::ViewOptions v;
+  v.window.vsync = o.vsync;
+  v.screenshots = o.screenshots;
+  v.playerDrives = playerDrives;
+  return v;
+}
+
+int finish(const rk::window::GameView& view, const WindowCommandOptions& o) {
+  if (o.benchmark) printFrameTimes(view.times(), stdout);
+  for (const auto& s : o.screenshots) std::printf("picture: %s\n", s.file.c_str());
+  for (const auto& e : view.errors()) std::fprintf(stderr, "error: %s\n", e.c_str());
+  if (view.screenshotsLeft() > 0)
+    std::fprintf(stderr, "error: %zu picture(s) not saved: their game time never came\n",
+                 view.screenshotsLeft());
+  return view.errors().empty() && view.screenshotsLeft() == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+bool parseScreenshot(const std::string& seconds, const std::string& file,
+                     rk::window::Screenshot& out, std::string& why) {
+  std::size_t used = 0;
+  double t = -1;
+  try {
+    t = std::stod(seconds, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != seconds.size() || !(t >= 0)) {
+    why = fmt::format("--screenshot {} {}: expected a game time in seconds, 0 or more", seconds,
+                      file);
+    return false;
+  }
+  if (file.empty()) {
+    why = "--screenshot: expected a file name after the time";
+    return false;
+  }
+  out = {t, file};
+  return true;
+}
+
+void printFrameTimes(const rk::window::FrameTimes& times, std::FILE* out) {
+  std::fprintf(out, "frames: %zu\nframe time: median %.2f ms, 99th percentile %.2f ms\n",
+               times.milliseconds.size(), times.median(), times.percentile99());
+  std::fprintf(out, "draw calls per frame: %.0f (median)\n", times.medianDrawCalls());
+}
+
+int runWindow(const WindowCommandOptions& o, rk::KeyValueStore& store) {
+  const auto settings = play::readPlaySettings(play::playSettingsPathFor(o.sceneFile));
+  session::HeadlessSession session(store, "window", 0.02, o.seed);
+  std::vector<std::string> errors;
+  if (!session.boot(o.sceneFile, session::VideoOutcome::finish, errors)) {
+    for (const auto& e : errors) std::fprintf(stderr, "error: %s\n", e.c_str());
+    return 2;
+  }
+  std::string error;
+  auto view = rk::window::GameView::open(session.engine(), viewOptions(o, true), error);
+  if (!view) {
+    std::fprintf(stderr, "error: %s\n", error.c_str());
+    return 2;
+  }
+  if (o.unlockFirst && store.getInt(key::levels) < o.level) store.setInt(key::levels, o.level);
+  play::selectCityLevel(o.level);
+  if (!session.loadScene(error)) {
+    std::fprintf(stderr, "error: %s\n", error.c_str());
+    return 2;
+  }
+  // Until the interface is drawn, the scene's buttons are tapped for the player as the autopilot
+  // taps them (answer, pay, continue); the player drives.
+  std::optional<autopilot::ButtonPresser> buttons;
+  if (settings.errors.empty()) buttons.emplace(settings.settings.autopilot);
+  rk::window::LoopOptions loop;
+  loop.frames = o.frames;
+  loop.fixedFrame = o.fixedFrame;
+  rk::Engine& engine = session.engine();
+  double last = engine.time().realTime();
+  loop.afterFrame = [&] {
+    if (buttons) buttons->update(engine, engine.time().realTime() - last, std::nullopt);
+    last = engine.time().realTime();
+    return true;
+  };
+  rk::window::runRealTime(engine, *view, loop);
+  return finish(*view, o);
+}
+
+int runPlayInWindow(play::PlayOptions options, rk::KeyValueStore& store, double speed,
+                    const WindowCommandOptions& o) {
+  std::unique_ptr<rk::window::GameView> view;
+  std::string error;
+  bool failed = false;
+  long frames = 0;
+  auto paceStart = std::chrono::steady_clock::now();
+  options.afterFrame = [&](rk::Engine& engine) {
+    if (!view) {
+      view = rk::window::GameView::open(engine, viewOptions(o, false), error);
+      if (!view) return !(failed = true);
+      paceStart = std::chrono::steady_clock::now();
+    }
+    if (!view->pollEvents()) return false;
+    view->present();
+    ++frames;
+    // Game time runs `speed` times real time; a window that cannot keep up plays slower.
+    if (o.fixedFrame <= 0) {
+      const auto due = paceStart + std::chrono::duration<double>(static_cast<double>(frames) *
+                                                                 options.frameSeconds / speed);
+      std::this_thread::sleep_until(due);
+    }
+    return o.frames == 0 || frames < o.frames;
+  };
+  const int rc = play::PlayRunner(options, store, stdout, stderr).run();
+  if (failed) return std::fprintf(stderr, "error: %s\n", error.c_str()), 2;
+  return view ? std::max(rc, finish(*view, o)) : rc;
+}
+
+}  // namespace rickshaw::window

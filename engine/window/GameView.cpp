@@ -1,0 +1,114 @@
+#include "engine/window/GameView.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/Engine.h"
+
+namespace rk::window {
+namespace {
+
+double sorted(std::vector<double> v, double share) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const auto i = static_cast<std::size_t>(share * static_cast<double>(v.size() - 1) + 0.5);
+  return v[std::min(i, v.size() - 1)];
+}
+
+double secondsSince(std::uint64_t start) {
+  return static_cast<double>(SDL_GetPerformanceCounter() - start) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+double FrameTimes::median() const {
+  return sorted(milliseconds, 0.5);
+}
+double FrameTimes::percentile99() const {
+  return sorted(milliseconds, 0.99);
+}
+double FrameTimes::medianDrawCalls() const {
+  return sorted(std::vector<double>(drawCalls.begin(), drawCalls.end()), 0.5);
+}
+
+std::unique_ptr<GameView> GameView::open(Engine& engine, ViewOptions options, std::string& error) {
+  std::unique_ptr<GameView> view(new GameView(engine, std::move(options)));
+  view->window_ = Window::open(view->options_.window, error);
+  if (!view->window_) return nullptr;
+  try {
+    view->renderer_ = std::make_unique<render::SceneRenderer>(engine, view->options_.render);
+  } catch (const std::exception& e) {
+    error = e.what();
+    return nullptr;
+  }
+  BindingsRead keys = loadKeyBindings(view->options_.keyBindings);
+  view->input_ = std::make_unique<PlayerInput>(engine, keys.bindings, keys.errors);
+  for (const auto& e : keys.errors) engine.log().error(e);
+  std::sort(view->options_.screenshots.begin(), view->options_.screenshots.end(),
+            [](const Screenshot& a, const Screenshot& b) { return a.gameSeconds < b.gameSeconds; });
+  return view;
+}
+
+GameView::~GameView() {
+  renderer_.reset();  // while its context is current
+  input_.reset();
+  window_.reset();
+}
+
+bool GameView::pollEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) input_->handle(e, window_->width());
+  if (input_->takeFullscreen()) window_->toggleFullscreen();
+  return !input_->quitRequested();
+}
+
+void GameView::beforeFrame() {
+  if (options_.playerDrives) input_->fillControls();
+}
+
+void GameView::present() {
+  renderer_->draw(window_->width(), window_->height(), engine_.time().realTime());
+  saveDueScreenshots();
+  window_->swap();
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  if (lastPresent_) {
+    times_.milliseconds.push_back(secondsSince(lastPresent_) * 1000);
+    times_.drawCalls.push_back(renderer_->drawCalls());
+  }
+  lastPresent_ = now;
+}
+
+void GameView::saveDueScreenshots() {
+  auto& due = options_.screenshots;
+  const double now = engine_.time().gameTime();
+  while (!due.empty() && due.front().gameSeconds <= now + 1e-9) {
+    const auto picture = renderer_->readPixels(window_->width(), window_->height());
+    if (!render::savePng(picture, due.front().file))
+      errors_.push_back("could not write the picture " + due.front().file);
+    due.erase(due.begin());
+  }
+}
+
+long runRealTime(Engine& engine, GameView& view, const LoopOptions& options) {
+  std::uint64_t last = SDL_GetPerformanceCounter();
+  long frames = 0;
+  while (view.pollEvents() && (options.frames == 0 || frames < options.frames)) {
+    double seconds = options.fixedFrame;
+    if (seconds <= 0) {
+      seconds = std::min(secondsSince(last), 0.1);
+      last = SDL_GetPerformanceCounter();
+    }
+    view.beforeFrame();
+    engine.tick(seconds);
+    ++frames;
+    view.present();
+    if (options.afterFrame && !options.afterFrame()) break;
+    if (engine.device().quitRequested()) break;
+  }
+  return frames;
+}
+
+}  // namespace rk::window

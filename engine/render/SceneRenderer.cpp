@@ -237,7 +237,7 @@ unsigned SceneRenderer::texture(const std::string& name) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                p.rgba.data());
   glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -404,19 +404,36 @@ void SceneRenderer::drawShadowMap(Mat4& lightViewProj) {
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+// Depth first, then each pixel shaded once; the sky only where nothing stands. Straight onto the
+// screen, unless the lens filter is to bend the picture afterwards.
 void SceneRenderer::drawWorld(int width, int height, const Mat4& lightViewProj) {
   const CameraView& cam = frame_.camera;
   const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
-  const Mat4 proj = glm::perspectiveLH_NO(glm::radians(std::clamp(cam.fieldOfView, 5.f, 150.f)),
-                                          aspect, 0.1f, 1000.f);
+  const Mat4 proj =
+      glm::perspectiveLH_NO(glm::radians(std::clamp(cam.fieldOfView, 5.f, 150.f)), aspect, 0.1f,
+                            1000.f);
   gl_->eye = cam.position;
   gl_->viewProj = proj * viewOf(cam.position, cam.rotation);
-  gl_->scene.resize(width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, gl_->scene.framebuffer);
+  if (cam.lens) {
+    gl_->scene.resize(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, gl_->scene.framebuffer);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
   glViewport(0, 0, width, height);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  // The sky behind everything.
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glUseProgram(gl_->shadow);
+  setMat(gl_->shadow, "uViewProj", gl_->viewProj);
+  drawBatches(false, true);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_FALSE);
+  setLighting(gl_->viewProj, cam.position, lightViewProj, false);
+  drawBatches(false, false);
+  setLighting(gl_->viewProj, cam.position, lightViewProj, true);
+  drawLines(false);
   glUseProgram(gl_->sky);
   setMat(gl_->sky, "uInverseViewProj", glm::inverse(gl_->viewProj));
   setVec3(gl_->sky, "uCameraPosition", cam.position);
@@ -425,11 +442,8 @@ void SceneRenderer::drawWorld(int width, int height, const Mat4& lightViewProj) 
   glBindVertexArray(gl_->emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++drawCalls_;
-  glEnable(GL_DEPTH_TEST);
-  setLighting(gl_->viewProj, cam.position, lightViewProj, false);
-  drawBatches(false, false);
-  setLighting(gl_->viewProj, cam.position, lightViewProj, true);
-  drawLines(false);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
 }
 
 // Top-down over the vehicle being driven: the world flat-coloured, then the "MiniMap" layer over
@@ -464,17 +478,16 @@ void SceneRenderer::drawPicture(int width, int height, double seconds) {
   glUniform1i(at(p, "uPicture"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(gl_->emptyVao);
-  const LensFilter* lens = frame_.camera.lens;
-  glUniform1i(at(p, "uLens"), lens != nullptr);
-  if (lens) {
+  if (const LensFilter* lens = frame_.camera.lens) {
+    glUniform1i(at(p, "uLens"), 1);
     glUniform1f(at(p, "uTime"), static_cast<float>(seconds));
     glUniform2f(at(p, "uDropSize"), std::max(lens->dropSizeX, 0.f), std::max(lens->dropSizeY, 0.f));
     glUniform1f(at(p, "uSpeed"), lens->speed);
     glUniform1f(at(p, "uAspect"), static_cast<float>(width) / static_cast<float>(height));
+    glBindTexture(GL_TEXTURE_2D, gl_->scene.color);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
   }
-  glBindTexture(GL_TEXTURE_2D, gl_->scene.color);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++drawCalls_;
   if (frame_.miniMap.shown) {
     // A fixed corner, top right, framed.
     const int size = static_cast<int>(static_cast<float>(height) * frame_.miniMap.screenSize);

@@ -22,7 +22,7 @@ struct Batch;
 
 struct RenderOptions {
   bool shadows = true;
-  int shadowMapSize = 2048;
+  int shadowMapSize = 1024;
   float fogStart = 60, fogEnd = 320;  // metres of linear fog
 };
 

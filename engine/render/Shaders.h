@@ -20,6 +20,7 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vLight;
+invariant gl_Position;  // the same depth as the depth pass's, to the bit
 void main() {
   vec4 world = iModel * vec4(aPos, 1.0);
   vWorld = world.xyz;
@@ -62,13 +63,8 @@ out vec4 fragColor;
 float sunShadow() {
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (!uShadows || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  vec2 texel = 1.0 / vec2(textureSize(uShadow, 0));
-  float lit = 0.0;
-  for (int i = 0; i < 4; ++i) {
-    vec2 offset = (vec2(i % 2, i / 2) - 0.5) * texel;
-    lit += texture(uShadow, vec3(p.xy + offset, p.z - 0.0015));
-  }
-  return lit / 4.0;
+  // One lookup: the shadow map's linear filtering blends the four nearest comparisons.
+  return texture(uShadow, vec3(p.xy, p.z - 0.0015));
 }
 
 void main() {
@@ -81,7 +77,7 @@ void main() {
   if (!gl_FrontFacing) n = -n;
   // The scene's ambient and sun are given as a phone's screen shows them; kept under 1 together
   // so that a shadow still shows on a sunlit wall.
-  vec3 light = uAmbient * 0.5 + uSunColor * 0.6 * max(dot(n, -uSunDirection), 0.0) * sunShadow();
+  vec3 light = uAmbient * 0.7 + uSunColor * 0.45 * max(dot(n, -uSunDirection), 0.0) * sunShadow();
   for (int i = 0; i < uLightCount; ++i) {
     vec3 toLight = uLightPosition[i].xyz - vWorld;
     float d = length(toLight);
@@ -99,12 +95,17 @@ void main() {
 }
 )";
 
-// Depth only, for the sun's shadow map.
+// Depth only: the sun's shadow map, and the view's depth before it is shaded, so that each
+// pixel is shaded once.
 inline constexpr const char* kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 3) in mat4 iModel;
 uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * iModel * vec4(aPos, 1.0); }
+invariant gl_Position;
+void main() {
+  vec4 world = iModel * vec4(aPos, 1.0);
+  gl_Position = uViewProj * world;
+}
 )";
 inline constexpr const char* kShadowFragment = R"(#version 330 core
 void main() {}

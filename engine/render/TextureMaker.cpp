@@ -45,7 +45,7 @@ Picture makePicture(const std::string& name) {
   if (has(name, "road") || has(name, "asphalt"))
     // Grey asphalt with a dashed centre line along V.
     return paint(128, [](int x, int y, float* c) {
-      const float g = 0.32f + 0.08f * grain(x, y);
+      const float g = 0.42f + 0.08f * grain(x, y);
       const bool dash = std::abs(x - 64) < 2 && (y / 16) % 2 == 0;
       c[0] = dash ? 0.95f : g, c[1] = dash ? 0.9f : g, c[2] = dash ? 0.8f : g * 1.03f;
     });

@@ -14,8 +14,9 @@ std::string defaultAssetsDir() {
 void addGameScenes(rk::Engine& engine, const std::string& assetsDir) {
   engine.scenes().add(
       "boot", [](rk::Engine& e) { e.createObject("AdsManager").addComponent<AdsManager>(); });
-  engine.scenes().add(
-      "city", std::make_shared<rk::scene::SceneFileSource>(assetsDir + "/scenes/city.json"));
+  for (const char* scene : {"city", "highway", "offroad"})
+    engine.scenes().add(scene, std::make_shared<rk::scene::SceneFileSource>(assetsDir + "/scenes/" +
+                                                                            scene + ".json"));
 }
 
 }  // namespace rickshaw::app

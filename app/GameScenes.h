@@ -12,7 +12,8 @@ namespace rickshaw::app {
 // The assets folder of the source tree this executable was built from.
 std::string defaultAssetsDir();
 
-// Adds "boot" and "city" (from <assetsDir>/scenes/city.json) to the engine's scene list.
+// Adds "boot" and the driving scenes "city", "highway" and "offroad" (from
+// <assetsDir>/scenes/NAME.json) to the engine's scene list.
 void addGameScenes(rk::Engine& engine, const std::string& assetsDir = defaultAssetsDir());
 
 }  // namespace rickshaw::app

@@ -40,6 +40,8 @@ struct Options {
   bool window = false;
   double speed = 1;
   std::vector<std::string> screenshots;  // pairs: game time, file
+  std::vector<std::string> keys;         // pairs: game time, key name
+  bool onlyScreenshots = false;
   long frames = 0;
   bool benchmark = false;
   bool noVsync = false;
@@ -119,6 +121,14 @@ bool windowOptions(const Options& o, rickshaw::window::WindowCommandOptions& out
       return std::fprintf(stderr, "error: %s\n", why.c_str()), false;
     out.screenshots.push_back(shot);
   }
+  for (std::size_t i = 0; i + 1 < o.keys.size(); i += 2) {
+    rk::window::KeyPress press;
+    std::string why;
+    if (!rickshaw::window::parseKeyPress(o.keys[i], o.keys[i + 1], press, why))
+      return std::fprintf(stderr, "error: %s\n", why.c_str()), false;
+    out.keys.push_back(press);
+  }
+  out.drawOnlySaved = o.onlyScreenshots;
   return true;
 }
 
@@ -218,6 +228,12 @@ int main(int argc, char** argv) {
       ->expected(2)
       ->type_name("T FILE")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_option("--key", o.keys, "Window: press and let go of KEY at game time T (repeatable)")
+      ->expected(2)
+      ->type_name("T KEY")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_flag("--only-screenshots", o.onlyScreenshots,
+               "Window: draw only the frames saved by --screenshot (quick pictures of a long run)");
   app.add_option("--frames", o.frames, "Window: quit after N frames")->check(CLI::PositiveNumber);
   app.add_flag("--benchmark", o.benchmark,
                "Window: print the median and 99th-percentile frame time and the draw calls");

@@ -80,6 +80,12 @@ void BM_AutopilotPlaysCityLevel6(benchmark::State& state) {
 }
 BENCHMARK(BM_AutopilotPlaysCityLevel6)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Highway level index 9: refuel, two rides (the second 2 km) and the parking slot.
+void BM_AutopilotPlaysHighwayLevel10(benchmark::State& state) {
+  playLevel(state, "/assets/scenes/highway.json", 9);
+}
+BENCHMARK(BM_AutopilotPlaysHighwayLevel10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,4 +1,5 @@
-// The engine's own components: interface, animation, rendering and audio state.
+// The engine's own components: animation, rendering and audio state (the interface's are in
+// Ui.cpp), and the registration of every engine type.
 #include <fmt/format.h>
 
 #include "platform/Animation.h"
@@ -9,25 +10,6 @@
 
 namespace rk {
 
-RK_DESCRIBE(Canvas, t) {
-  t.field("mode", &Canvas::mode, {"ScreenOverlay", "Camera"});
-}
-RK_DESCRIBE(Text, t) {
-  t.field("text", &Text::text);
-  t.field("color", &Text::color);
-  t.field("font", &Text::font, AssetKind::Fonts);
-}
-RK_DESCRIBE(Image, t) {
-  t.field("sprite", &Image::sprite, AssetKind::Sprites);
-  t.field("color", &Image::color);
-  t.field("fillAmount", &Image::fillAmount);
-}
-RK_DESCRIBE(Button, t) {
-  t.field("interactable", &Button::interactable);
-  t.field("target", &Button::target);
-  t.field("step", &Button::step);
-  t.field("argument", &Button::argument);
-}
 RK_DESCRIBE(Animator, t) {
   t.field("states", &Animator::states, AssetKind::AnimatorStates);
 }
@@ -73,27 +55,12 @@ void registerPhysicsTypes();
 // The engine library is static: naming every type here keeps their registrations linked in.
 void registerEngineTypes() {
   registerPhysicsTypes();
-  for (auto get : {&Canvas::staticType, &Text::staticType, &Image::staticType, &Button::staticType,
-                   &Animator::staticType, &ClipAnimation::staticType, &Renderer::staticType,
-                   &Light::staticType, &LineRenderer::staticType, &Camera::staticType,
-                   &LensFilter::staticType, &MiniMap::staticType, &AudioSource::staticType})
+  for (auto get :
+       {&Canvas::staticType, &UiRect::staticType, &Text::staticType, &Image::staticType,
+        &Button::staticType, &Animator::staticType, &ClipAnimation::staticType,
+        &Renderer::staticType, &Light::staticType, &LineRenderer::staticType, &Camera::staticType,
+        &LensFilter::staticType, &MiniMap::staticType, &AudioSource::staticType})
     TypeRegistry::global().add(get());
-}
-
-bool Button::press() {
-  if (!enabled() || !interactable || !object().activeInHierarchy()) return false;
-  Behaviour* b = target.get();
-  if (!b) {
-    engine().log().error(fmt::format("button '{}' is wired to no live behaviour", object().path()));
-    return false;
-  }
-  return b->call(step, argument);
-}
-
-bool tap(SceneObject& control) {
-  bool any = false;
-  for (auto& button : control.getComponents<Button>()) any = button->press() || any;
-  return any;
 }
 
 bool Animator::play(const std::string& state) {
@@ -115,12 +82,14 @@ int Animator::getInteger(const std::string& name) const {
 void ClipAnimation::play(const std::string& clip) {
   current_ = clip;
   fade_ = 0;
+  ++plays_;
   clips[clip];
 }
 
 void ClipAnimation::crossFade(const std::string& clip, float seconds) {
   current_ = clip;
   fade_ = seconds;
+  ++plays_;
   clips[clip];
 }
 

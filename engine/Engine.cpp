@@ -67,9 +67,20 @@ std::unique_ptr<SceneObject> Engine::releaseRoot(SceneObject& o) {
   return {};
 }
 
+// The children as they are now: a hook may reparent, add or destroy children during a walk.
+static std::vector<Ref<SceneObject>> childHandles(const SceneObject& o) {
+  std::vector<Ref<SceneObject>> out;
+  out.reserve(o.children().size());
+  for (const auto& c : o.children()) out.push_back(Ref<SceneObject>(c.get()));
+  return out;
+}
+
+// A walk over a snapshot of each child list; a child that left the subtree meanwhile is skipped,
+// so a sibling after it is still visited.
 static void forEachInTree(SceneObject& o, const std::function<void(SceneObject&)>& fn) {
   fn(o);
-  for (std::size_t i = 0; i < o.children().size(); ++i) forEachInTree(*o.children()[i], fn);
+  for (auto& child : childHandles(o))
+    if (child && child->parent().get() == &o) forEachInTree(*child, fn);
 }
 
 void Engine::destroy(Ref<SceneObject> object) {
@@ -360,7 +371,10 @@ bool Engine::start(const std::string& name) {
 void Engine::awakenTree(SceneObject& o) {
   if (!o.activeInHierarchy_ || o.destroyRequested_) return;
   objectActivated(o);
-  for (std::size_t i = 0; i < o.children_.size(); ++i) awakenTree(*o.children_[i]);
+  // On a snapshot: a child's onCreate may move it out (keepAcrossLoads does), and its next
+  // sibling must still wake.
+  for (auto& child : childHandles(o))
+    if (child && child->parent_ == &o) awakenTree(*child);
 }
 
 void Engine::performLoad(int index) {

@@ -37,6 +37,7 @@ RK_DESCRIBE(FollowCamera, t) {
   t.field("mode", &FollowCamera::mode, {"ThirdPerson", "WheelView"});
   t.field("distance", &FollowCamera::distance);
   t.field("height", &FollowCamera::height);
+  t.field("wheelViewOffset", &FollowCamera::wheelViewOffset);
 }
 RK_DESCRIBE(NavAgent, t) {
   t.field("speed", &NavAgent::speed);
@@ -63,10 +64,10 @@ void NavAgent::setDestination(Vec3 destination) {
 }
 
 void registerPhysicsTypes() {
-  for (auto get :
-       {&Rigidbody::staticType, &BoxCollider::staticType, &PlaneCollider::staticType,
-        &MeshCollider::staticType, &VehicleController::staticType, &FollowCamera::staticType,
-        &NavAgent::staticType, &PathMover::staticType, &ComputerDriver::staticType})
+  for (auto get : {&Rigidbody::staticType, &BoxCollider::staticType, &PlaneCollider::staticType,
+                   &MeshCollider::staticType, &VehicleController::staticType,
+                   &FollowCamera::staticType, &NavAgent::staticType, &PathMover::staticType,
+                   &ComputerDriver::staticType, &DrivingCourse::staticType})
     TypeRegistry::global().add(get());
 }
 

@@ -27,6 +27,8 @@ class SqliteStore final : public KeyValueStore {
   static std::string defaultPath();
 
   ~SqliteStore() override;
+  std::string where() const override { return path_; }
+
   int getInt(std::string_view key) const override;
   void setInt(std::string_view key, int value) override;
   const std::string& path() const { return path_; }
@@ -48,6 +50,7 @@ class SqliteStore final : public KeyValueStore {
 // A store that lives in memory only (tests, demos).
 class MemoryStore final : public KeyValueStore {
  public:
+  std::string where() const override { return "the in-memory store"; }
   int getInt(std::string_view key) const override;
   void setInt(std::string_view key, int value) override { values_[std::string(key)] = value; }
   const std::map<std::string, int>& values() const { return values_; }

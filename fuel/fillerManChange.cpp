@@ -4,6 +4,7 @@
 #include "level/lookAtObj.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
+#include "state/progress.h"
 #include "state/storedKeys.h"
 
 namespace rickshaw {
@@ -20,7 +21,7 @@ constexpr float kStopTurningWithin = 2.5f;
 }  // namespace
 
 rk::Ref<rk::SceneObject> fillerManChange::rickshaw() const {
-  const int c = engine().store().getInt(key::currentPlayer);
+  const int c = selectedRickshaw(engine().store());
   return gameplay::instace->players.at(static_cast<std::size_t>(c));
 }
 

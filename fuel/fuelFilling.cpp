@@ -9,6 +9,8 @@
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "rides/activePickUpPoint.h"
+#include "rides/rideHelpers.h"
+#include "state/progress.h"
 #include "state/storedKeys.h"
 
 namespace rickshaw {
@@ -50,10 +52,9 @@ Refill refillFor(float fill) {
   return {200, 3};
 }
 
-// "$400." and the like; built by appending, which also keeps GCC's overlap warning quiet.
+// "$400." and the like.
 std::string priceText(int price) {
-  std::string text = "$";
-  text += std::to_string(price);
+  std::string text = moneyText(price);
   text += '.';
   return text;
 }
@@ -69,7 +70,7 @@ rk::Ref<rk::BoxCollider> fuelFilling::volume() const {
 }
 
 void fuelFilling::onStart() {
-  const int c = engine().store().getInt(key::currentPlayer);
+  const int c = selectedRickshaw(engine().store());
   myPlayer = gameplay::instace->players.at(static_cast<std::size_t>(c));
   invokeRepeating("hidePlace", 1, 0.5);
 }
@@ -97,7 +98,7 @@ void fuelFilling::followRickshawWithCamera() {
 }
 
 void fuelFilling::onTriggerEnter(rk::Collider& other) {
-  if (!other.object().compareTag("Player")) return;
+  if (!arrivesInPlay(other.object())) return;
   instance = this;
   gameplay::instace->reachedAtPump = true;
   const float fill = tank();

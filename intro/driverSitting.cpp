@@ -6,6 +6,7 @@
 #include "platform/Vehicle.h"
 #include "rides/notificationView.h"
 #include "state/menuManager.h"
+#include "state/progress.h"
 #include "state/sceneNames.h"
 #include "state/storedKeys.h"
 
@@ -41,7 +42,7 @@ void driverSitting::onFrame() {
   if (isOnce || agent->pathStatus() != rk::NavAgent::PathStatus::Complete ||
       agent->remainingDistance() > 0.05f)
     return;
-  if (engine().store().getInt(key::currentPlayer) == 5) invoke("showDriver", 1.75);
+  if (selectedRickshaw(engine().store()) == 5) invoke("showDriver", 1.75);
   if (myAnim) myAnim->setInteger("state", 3);
   isOnce = true;
   invoke("startGame", 2.5);
@@ -58,7 +59,7 @@ void driverSitting::showDriver() {
 
 void driverSitting::startGame() {
   gameplay& level = *gameplay::instace;
-  const auto c = static_cast<std::size_t>(engine().store().getInt(key::currentPlayer));
+  const auto c = static_cast<std::size_t>(selectedRickshaw(engine().store()));
   level.fadeOut();
   followCam->setActive(true);
   drivers->setActive(false);

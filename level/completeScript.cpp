@@ -22,7 +22,7 @@ void completeScript::onStart() {
 }
 
 void completeScript::onTriggerEnter(rk::Collider& other) {
-  if (!isPlayer(other.object())) return;
+  if (!arrivesInPlay(other.object())) return;
   const auto marker = engine().findWithTag("pickUp");  // the slot's snap marker
   complete = true;
   stopParking::park(*myPlayer, marker->transform().position(), *object().parent(),

@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "rides/activePickUpPoint.h"
 #include "services/AdsManager.h"
+#include "state/links.h"
 #include "state/menuManager.h"
 #include "state/progress.h"
 #include "state/sceneNames.h"
@@ -79,8 +80,12 @@ RK_DESCRIBE(gameplay, t) {
 void gameplay::onCreate() {
   instace = this;
   activePickUpPoint::activePickPoint = false;
+  // A refill cut short by a scene load (a restart or the menu from the pause panel) ends with it.
+  fuelFilling::startFilling = false;
 
-  const int c = engine().store().getInt(key::currentPlayer);
+  if (const std::string warning = selectedRickshawWarning(engine().store()); !warning.empty())
+    engine().log().warning(warning);
+  const int c = selectedRickshaw(engine().store());
   rk::SceneObject& rickshaw = *players.at(static_cast<std::size_t>(c));
   rickshaw.setActive(true);
   myPlayer = rickshaw.getComponent<rk::VehicleController>();
@@ -101,7 +106,7 @@ void gameplay::onCreate() {
 
 void gameplay::setUpLevel() {
   const std::string& name = engine().sceneName();
-  const int c = engine().store().getInt(key::currentPlayer);
+  const int c = selectedRickshaw(engine().store());
   if (isFreeMode(name)) {
     directionArrow.at(static_cast<std::size_t>(c))->setActive(true);
     freeModeLevel->setActive(true);
@@ -184,7 +189,7 @@ void gameplay::checkEmptyTank() {
     // Empty at a pump: the refill is on offer, so no continue panel.
     stopRoutine(co);
     isOnce = false;
-  } else if (!isOnce) {
+  } else if (!isOnce && !levelFailed && !levelWon) {
     isOnce = true;
     co = startRoutine(onFail());
   }
@@ -289,15 +294,14 @@ void gameplay::changeCameraView() {
 }
 
 void gameplay::rateUs() {
-  const std::string address = engine().settings().get(setting::storePage, "");
-  if (!engine().device().openUrl(address))
-    engine().log().warning("rate us: no web address of the store page is set (" +
-                           std::string(setting::storePage) + ")");
+  openLink(engine(), setting::storePage, "rate us");
 }
 
 // ---------------------------------------------------------------- outcome
 
 void gameplay::showVictory() {
+  if (levelFailed) return;  // a failed level is not won by driving on to its end
+  levelWon = true;
   miniMapCanvas->setEnabled(false);
   const int n = levelIndexOf(engine().sceneName()).value_or(menuManager::offroadLevelNum);
   victoryLevelTxt->text = std::to_string(n + 1);
@@ -314,6 +318,7 @@ void gameplay::generateText() {
 }
 
 void gameplay::onComplete() {
+  if (levelFailed) return;  // failed during the victory display
   fadeOut();
   cancelInvoke();
   stopAllRoutines();
@@ -352,6 +357,10 @@ void gameplay::failEvents() {
 }
 
 void gameplay::failed() {
+  if (levelWon) return;  // driving on behind the victory display or the complete panel
+  levelFailed = true;
+  // An out-of-fuel wait still running would put the continue panel over the failure.
+  stopRoutine(co);
   if (auto n = levelIndexOf(engine().sceneName())) failLevelTxt->text = std::to_string(*n + 1);
   hidePanels();
   if (menuManager::freeMode) {

@@ -46,6 +46,10 @@ class gameplay : public rk::Behaviour {
   bool reachedAtPump = false;
   bool isOnce = false;      // the out-of-fuel routine runs for the current empty tank
   bool failedBool = false;  // the continue ring ran out and failed the level
+  // The level has failed: from then on nothing completes it, revives it or refills it.
+  bool levelFailed = false;
+  // The level is won: from then on nothing fails it, an empty tank included.
+  bool levelWon = false;
   rk::RoutineHandle co;
   rk::Ref<rk::SceneObject> fuelWarning;
   rk::Ref<rk::Image> continueImg;

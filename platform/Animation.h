@@ -28,7 +28,8 @@ class Animator final : public Component {
   std::map<std::string, int> ints_;
 };
 
-// Clip animation: named clips with a speed, a time and a length.
+// Clip animation: named clips with a speed, a time and a length. Switched off as a whole
+// (setEnabled(false)) it holds its pose; what it was last told to play stays on record.
 class ClipAnimation final : public Component {
   RK_COMPONENT(ClipAnimation)
  public:
@@ -45,10 +46,13 @@ class ClipAnimation final : public Component {
   State& state(const std::string& clip) { return clips[clip]; }
   const std::string& current() const { return current_; }
   float lastFade() const { return fade_; }
+  // Plays and cross-fades so far, replays of the current clip included.
+  int playCount() const { return plays_; }
 
  private:
   std::string current_;
   float fade_ = 0;
+  int plays_ = 0;
 };
 
 }  // namespace rk

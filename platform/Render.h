@@ -39,7 +39,7 @@ class Light final : public Component {
   RK_COMPONENT(Light)
  public:
   enum class Kind { Directional, Point, Spot };
-  Kind kind = Kind::Point;
+  Kind kind = Kind::Directional;
   float intensity = 1;
   Color color;
   float range = 10;      // metres: point and spot lights fade out to nothing here

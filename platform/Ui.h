@@ -7,15 +7,51 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Ref.h"
 
 namespace rk {
 
+// The top of an interface: its rectangle is the whole screen. Layout is written for the reference
+// resolution; on another screen the canvas scales so that the reference rectangle just fits, and
+// grows along the other axis (a wider screen gives a wider canvas of the same height).
 class Canvas final : public Component {
   RK_COMPONENT(Canvas)
  public:
   enum class Mode { ScreenOverlay, Camera };
   Mode mode = Mode::ScreenOverlay;
+  Vec2 referenceResolution{1280, 720};  // canvas units; both greater than 0
+
+  // Screen pixels per canvas unit on a screen of `screen` pixels.
+  float scaleFor(Vec2 screen) const;
 };
+
+// Where an interface object sits in its parent's rectangle (the canvas's at the top), in canvas
+// units with x to the right and y downward from the top-left corner. The anchors are fractions of
+// the parent's rectangle: equal anchors pin a point, apart they stretch the object with its
+// parent. `size` is the size beyond the anchors' span (the whole size when they meet). The pivot
+// is the point of the object's own rectangle, as a fraction of its size, that sits at the anchors'
+// matching point moved by `position`. An interface object without one fills its parent.
+class UiRect final : public Component {
+  RK_COMPONENT(UiRect)
+ public:
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 position{0, 0};
+  Vec2 size{100, 100};
+};
+
+// A rectangle on the screen, in pixels from the top-left corner.
+struct ScreenRect {
+  Vec2 min{0, 0};
+  Vec2 size{0, 0};
+  Vec2 max() const { return min + size; }
+  // Edges included.
+  bool contains(Vec2 point) const;
+};
+
+// The rectangle of `child` laid out in `parent` at `scale` pixels per canvas unit.
+ScreenRect layOut(const UiRect& child, const ScreenRect& parent, float scale);
 
 class Text final : public Component {
   RK_COMPONENT(Text)
@@ -51,5 +87,18 @@ class Button final : public Component {
 // A tap on an object presses each of its buttons in order, so one control can both pay and close
 // its panel. Returns whether any step was called.
 bool tap(SceneObject& control);
+
+// The rectangle of an interface object on a screen of `screen` pixels; absent when the object is
+// on no canvas.
+std::optional<ScreenRect> screenRect(const SceneObject& object, Vec2 screen);
+
+// The button a tap at `point` (pixels from the top-left of a `screen`-sized screen) reaches: the
+// top one under it that is shown, enabled and interactable. Later objects draw over earlier ones
+// (children over their parent, later siblings and later canvases over earlier ones); hidden,
+// disabled and non-interactable buttons are passed over.
+Ref<Button> buttonAt(const Engine& engine, Vec2 point, Vec2 screen);
+
+// Taps the object of the button under `point`, as tap() does. Returns whether a step was called.
+bool tapAt(Engine& engine, Vec2 point, Vec2 screen);
 
 }  // namespace rk

@@ -71,6 +71,16 @@ class VehicleController final : public Component {
   std::vector<WheelPose> wheels_ = std::vector<WheelPose>(3);
 };
 
+// A course for computer drivers, laid out in the scene: the object's children, in order, are its
+// waypoints, driven at the course's own pace.
+class DrivingCourse final : public Component {
+  RK_COMPONENT(DrivingCourse)
+ public:
+  float targetSpeed = 35;  // km/h
+  // World positions of the children, in order.
+  std::vector<Vec3> waypoints() const;
+};
+
 // A computer driver: steers the VehicleController on its own object around a closed course of
 // waypoints at a target speed (the race opponent). It fills the vehicle's controls at every
 // physics step while it is enabled; the vehicle's engine flag still decides whether it moves.
@@ -80,6 +90,9 @@ class ComputerDriver final : public Component {
   std::vector<Vec3> waypoints;  // world positions in driving order; the last leads to the first
   float targetSpeed = 35;       // km/h
   float reachRadius = 4;        // metres: a waypoint closer than this counts as passed
+  // Courses laid out in the scene (objects with a DrivingCourse), one per race level, say: the
+  // first shown one replaces the waypoints and the target speed, from its first waypoint on.
+  std::vector<Ref<SceneObject>> courses;
 
   // The waypoint being driven to, and how many waypoints have been passed in all.
   std::size_t nextWaypoint() const { return next_; }
@@ -89,9 +102,12 @@ class ComputerDriver final : public Component {
   void drive(VehicleController& vehicle);
 
  private:
+  void followShownCourse();
+
   std::size_t next_ = 0;
   int passed_ = 0;
   bool warned_ = false;
+  ObjectId following_;
 };
 
 // Chases VehicleController::current. While disabled, behaviours move its object freely.

@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "state/menuManager.h"
+#include "state/progress.h"
 #include "state/sceneNames.h"
 #include "state/storedKeys.h"
 
@@ -53,8 +54,7 @@ int changeTexture::materialIndex(bool isDriver, int levelNum, int currentPlayer)
 }
 
 void changeTexture::onStart() {
-  const int i =
-      materialIndex(isDriver, menuManager::levelNum, engine().store().getInt(key::currentPlayer));
+  const int i = materialIndex(isDriver, menuManager::levelNum, selectedRickshaw(engine().store()));
   player->material = m_material.at(static_cast<std::size_t>(i));
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "rides/readyToSit.h"
+#include "state/progress.h"
 #include "state/storedKeys.h"
 
 namespace rickshaw {
@@ -42,7 +43,7 @@ void passengerBehaviour::onPhysicsStep() {
 }
 
 void passengerBehaviour::hideObj() {
-  if (engine().store().getInt(key::currentPlayer) == 5)
+  if (selectedRickshaw(engine().store()) == 5)
     if (readyToSit* point = readyToSit::instance.get()) point->activeSittingPassengers();
   object().setActive(false);
 }

@@ -9,6 +9,7 @@
 #include "rides/pickUpCall.h"
 #include "rides/rideHelpers.h"
 #include "state/menuManager.h"
+#include "state/progress.h"
 #include "state/sceneNames.h"
 #include "state/storedKeys.h"
 
@@ -58,7 +59,7 @@ void readyToGo::onFrame() {
 }
 
 void readyToGo::onTriggerEnter(rk::Collider& other) {
-  if (!isPlayer(other.object())) return;
+  if (!arrivesInPlay(other.object())) return;
   reached = true;
   distanceCalculator::start_Calculate = false;
   const auto marker = engine().findWithTag("drop");
@@ -69,7 +70,7 @@ void readyToGo::onTriggerEnter(rk::Collider& other) {
   parkingObj->setActive(false);
   walkingPassengers.at(1)->setActive(true);
   invoke("activeOther", 2);
-  if (engine().store().getInt(key::currentPlayer) == 5) {
+  if (selectedRickshaw(engine().store()) == 5) {
     // Rickshaw 5's passengers get out one after the other.
     invoke("hideOther", 2);
     setDrawn(sittingPassengers[0], false);

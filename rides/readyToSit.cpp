@@ -44,7 +44,9 @@ void readyToSit::onFrame() {
 }
 
 void readyToSit::onTriggerEnter(rk::Collider& other) {
-  if (!isPlayer(other.object())) return;
+  if (!arrivesInPlay(other.object())) return;
+  // A stop shown where the rickshaw stands is entered before its first frame.
+  if (!myPlayer) myPlayer = playerRickshaw(engine());
   const bool race = engine().sceneName() == scene::multiPlayer;
   isReached = true;
   if (race) {

@@ -5,6 +5,7 @@
 #include "level/lookAtObj.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
+#include "state/progress.h"
 #include "state/storedKeys.h"
 
 namespace rickshaw {
@@ -31,7 +32,7 @@ void destroyRouteLine(rk::Engine& engine) {
 }
 
 rk::Ref<rk::SceneObject> playerRickshaw(rk::Engine& engine) {
-  const int c = engine.store().getInt(key::currentPlayer);
+  const int c = selectedRickshaw(engine.store());
   return gameplay::instace->players.at(static_cast<std::size_t>(c));
 }
 
@@ -45,6 +46,11 @@ void fillSeatedPassengers(rk::Engine& engine, std::vector<rk::Ref<rk::SceneObjec
 
 bool isPlayer(const rk::SceneObject& other) {
   return other.compareTag("Player");
+}
+
+bool arrivesInPlay(const rk::SceneObject& other) {
+  const gameplay* level = gameplay::instace.get();
+  return isPlayer(other) && !(level && level->levelFailed);
 }
 
 }  // namespace rickshaw

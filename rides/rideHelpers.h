@@ -36,4 +36,8 @@ void fillSeatedPassengers(rk::Engine& engine, std::vector<rk::Ref<rk::SceneObjec
 // Whether the collider that touched a stop is the player's rickshaw (tagged "Player").
 bool isPlayer(const rk::SceneObject& other);
 
+// Whether a stop, the parking slot or a pump takes this arrival: the player's rickshaw, in a level
+// that has not failed (a failed level is neither won, paid nor refilled by driving on).
+bool arrivesInPlay(const rk::SceneObject& other);
+
 }  // namespace rickshaw

@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "rides/distanceCalculator.h"
 #include "state/menuManager.h"
+#include "state/progress.h"
 #include "state/sceneNames.h"
 #include "state/storedKeys.h"
 
@@ -73,6 +74,9 @@ void slipDetails::onStart() {
   const double km =
       distanceCalculator::instance ? distanceCalculator::instance->distanceTraveled : 0;
   type(distanceTxt, distanceText(km));
+  fare = engine().random().range(1000, 1500);
+  auto& store = engine().store();
+  store.setInt(key::cash, store.getInt(key::cash) + fare);
   invoke("showPassengersTxt", 0.7);
 }
 
@@ -82,12 +86,7 @@ void slipDetails::showPassengersTxt() {
 }
 
 void slipDetails::showFare() {
-  const int fare = engine().random().range(1000, 1500);
-  std::string shown = "$";  // appended, not concatenated: GCC 12 warns wrongly on the latter
-  shown += std::to_string(fare);
-  type(fareTxt, std::move(shown));
-  auto& store = engine().store();
-  store.setInt(key::cash, store.getInt(key::cash) + fare);
+  type(fareTxt, moneyText(fare));
   invoke("showTime", 0.7);
 }
 

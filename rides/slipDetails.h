@@ -1,6 +1,7 @@
 #pragma once
 // The trip slip on the level-complete panel: date, distance, passengers, fare and time, typed out
-// 0.7 seconds apart. Showing the fare adds it to the stored cash.
+// 0.7 seconds apart. The fare is drawn and added to the stored cash as soon as the slip shows, so
+// a player who leaves the panel before its line is typed is still paid the fare it then shows.
 
 #include <string>
 
@@ -18,6 +19,7 @@ class slipDetails : public rk::Behaviour {
   rk::Ref<rk::Text> passengerTxt;
   rk::Ref<rk::Text> fareTxt;
   rk::Ref<rk::Text> timeTxt;
+  int fare = 0;  // drawn and paid when the slip shows; shown on its line
 
   void onStart() override;
   void showPassengersTxt();

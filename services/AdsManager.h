@@ -55,6 +55,11 @@ class AdsManager : public rk::Behaviour {
   void RequestRewardedVideo();
   void RequestRectBanner();
 
+  // A shown rewarded video fills the screen until it closes.
+  bool isRewardedVideoOnScreen() const {
+    return network_ && network_->isShown(adFormat::rewardedVideo);
+  }
+
   // The payout of a rewarded video that earned its reward.
   void OnRewardedVideoComplete();
 

@@ -31,6 +31,8 @@ void payRewardedVideo(rk::Engine& engine) {
                     (level && (shown(level->failPanel) || shown(level->pausePanel)));
   if (cash) {
     engine.store().setInt(key::cash, engine.store().getInt(key::cash) + 500);
+  } else if (level && level->levelFailed) {
+    // A failed level is neither revived nor refilled.
   } else if (level && shown(level->continuePanel)) {
     revive(engine, *level);
   } else if (fuelFilling* pump = fuelFilling::instance.get()) {

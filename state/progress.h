@@ -1,6 +1,8 @@
 #pragma once
 // Rules over the stored progress that several places share.
 
+#include <string>
+
 #include "platform/Store.h"
 
 namespace rickshaw {
@@ -9,6 +11,16 @@ namespace rickshaw {
 // it equals that index and is not above `cap`, so replaying an older level, or the last one,
 // changes nothing.
 void unlockNextLevel(rk::KeyValueStore& store, const char* key, int cap, int levelIndex);
+
+// The selected rickshaw: the stored "currentPlayer" when it names one (0 to 5), else rickshaw 0,
+// which is owned from the start. The stored value is left as it is.
+int selectedRickshaw(const rk::KeyValueStore& store);
+// The warning for a stored "currentPlayer" that names no rickshaw, naming the key, its value and
+// the store; empty when the value is good.
+std::string selectedRickshawWarning(const rk::KeyValueStore& store);
+
+// Money as the player sees it: "$" followed by the decimal amount.
+std::string moneyText(long long amount);
 
 // Sound is on when the stored "sound" reads 0.
 bool soundOn(const rk::KeyValueStore& store);

@@ -3,8 +3,19 @@
 
 namespace rickshaw::setting {
 
-// The game's page in the application store, opened by the rate button. No default: a build
-// without it opens nothing.
+// The web links. No defaults: a build without an address opens nothing.
+// The game's page in the application store (the rate buttons).
 inline constexpr char storePage[] = "links.storePage";
+// The maker's developer page in the application store (more games).
+inline constexpr char developerPage[] = "links.developerPage";
+// Another game's page in the application store.
+inline constexpr char otherGamePage[] = "links.otherGamePage";
+// The privacy-policy web page (the menu and the consent panel).
+inline constexpr char privacyPage[] = "links.privacyPage";
+
+// The push-notification service's application identifier.
+inline constexpr char pushAppId[] = "push.appId";
+// The player's answer to the push permission prompt, "granted" (the default) or "denied".
+inline constexpr char pushPermission[] = "push.permission";
 
 }  // namespace rickshaw::setting

@@ -2,28 +2,16 @@
 
 #include <fmt/format.h>
 
+#include "app/play/CareerSelection.h"
 #include "app/play/Narrator.h"
 #include "app/play/SceneLookup.h"
 #include "app/session/HeadlessSession.h"
 #include "autopilot/Autopilot.h"
-#include "level/gameplay.h"
 #include "platform/Engine.h"
 #include "platform/Store.h"
-#include "state/menuManager.h"
 #include "state/storedKeys.h"
 
 namespace rickshaw::play {
-
-void selectCityLevel(int index) {
-  menuManager::levelNum = index;
-  menuManager::isNext = false;
-  menuManager::freeMode = false;
-  menuManager::highwayFreeMode = false;
-  menuManager::offroadMode = false;
-  menuManager::highwayMode = false;
-  menuManager::multiPlayerMode = false;
-  gameplay::isRestart = false;
-}
 
 namespace {
 
@@ -33,6 +21,8 @@ const char* outcomeWord(LevelResult::Outcome o) {
       return "won";
     case LevelResult::Outcome::failed:
       return "failed";
+    case LevelResult::Outcome::stopped:
+      return "stopped";
     case LevelResult::Outcome::timedOut:
       return "timed out";
     case LevelResult::Outcome::locked:
@@ -78,12 +68,14 @@ bool PlayRunner::prepare() {
                  range_.last, *count - 1);
     return false;
   }
-  const int unlocked = store_.getInt(key::levels);
+  scene_ = session::sceneNameOf(options_.sceneFile);
+  unlockKey_ = unlockKeyOf(scene_);
+  const int unlocked = store_.getInt(unlockKey_);
   if (range_.first > unlocked && !options_.unlockFirst) {
     std::fprintf(
         err_,
-        "error: level %d is locked in this store (\"levels\" is %d); choose --levels %d or below\n",
-        range_.first, unlocked, unlocked);
+        "error: level %d is locked in this store (\"%s\" is %d); choose --levels %d or below\n",
+        range_.first, unlockKey_, unlocked, unlocked);
     return false;
   }
   session_ = std::make_unique<session::HeadlessSession>(store_, "play", options_.frameSeconds,
@@ -100,14 +92,16 @@ int PlayRunner::run() {
   if (!prepare()) return 2;
   std::fprintf(out_, "playing %s, levels %d to %d\n", options_.sceneFile.c_str(), range_.first,
                range_.last);
-  if (store_.getInt(key::levels) < range_.first) {
+  if (store_.getInt(unlockKey_) < range_.first) {
     std::fprintf(out_, "scratch store: level %d unlocked to start there\n", range_.first + 1);
-    store_.setInt(key::levels, range_.first);
+    store_.setInt(unlockKey_, range_.first);
   }
   bool allWon = true;
   for (int i = range_.first; i <= range_.last && !stopped_; ++i) {
     results_.push_back(play(i));
-    allWon = allWon && results_.back().outcome == LevelResult::Outcome::won;
+    const auto outcome = results_.back().outcome;
+    allWon = allWon &&
+             (outcome == LevelResult::Outcome::won || outcome == LevelResult::Outcome::stopped);
   }
   summary();
   return allWon ? 0 : 1;
@@ -118,11 +112,11 @@ LevelResult PlayRunner::play(int index) {
   r.index = index;
   r.cashBefore = r.cashAfter = store_.getInt(key::cash);
   std::fprintf(out_, "\nlevel %d (index %d)\n", index + 1, index);
-  if (store_.getInt(key::levels) < index) {
-    std::fprintf(out_, "  locked: \"levels\" is %d\n", store_.getInt(key::levels));
+  if (store_.getInt(unlockKey_) < index) {
+    std::fprintf(out_, "  locked: \"%s\" is %d\n", unlockKey_, store_.getInt(unlockKey_));
     return r;
   }
-  selectCityLevel(index);
+  selectCareerLevel(scene_, index);
   if (std::string error; !session_->loadScene(error)) {
     std::fprintf(err_, "error: %s\n", error.c_str());
     r.outcome = LevelResult::Outcome::failed;
@@ -151,6 +145,7 @@ LevelResult PlayRunner::play(int index) {
     narrator.watch();
     if (options_.afterFrame && !options_.afterFrame(engine)) {
       stopped_ = true;
+      r.outcome = LevelResult::Outcome::stopped;
       narrator.tell("the window was closed: play stopped");
       break;
     }
@@ -163,7 +158,7 @@ LevelResult PlayRunner::play(int index) {
       break;
     }
   }
-  if (r.outcome == LevelResult::Outcome::timedOut && !stopped_)
+  if (r.outcome == LevelResult::Outcome::timedOut)
     narrator.tell(fmt::format("not finished within {:.0f} s: given up", options_.levelSeconds));
   r.gameSeconds = engine.time().timeSinceLevelLoad();
   r.fare = narrator.fare();

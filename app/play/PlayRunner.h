@@ -40,7 +40,7 @@ struct PlayOptions {
 };
 
 struct LevelResult {
-  enum class Outcome { won, failed, timedOut, locked };
+  enum class Outcome { won, failed, timedOut, locked, stopped };  // stopped: the window closed
   int index = 0;
   Outcome outcome = Outcome::locked;
   double gameSeconds = 0;  // since the level loaded, when it ended
@@ -58,8 +58,8 @@ class PlayRunner {
   PlayRunner(const PlayRunner&) = delete;
   PlayRunner& operator=(const PlayRunner&) = delete;
 
-  // 0: every level won; 1: a level was not won; 2: bad input (settings, scene or levels), said
-  // on `err` before anything plays.
+  // 0: every level won (a level stopped by closing the window aside); 1: a level was not won; 2:
+  // bad input (settings, scene or levels), said on `err` before anything plays.
   int run();
 
   const std::vector<LevelResult>& results() const { return results_; }
@@ -77,12 +77,11 @@ class PlayRunner {
   std::FILE* err_;
   PlaySettings settings_;
   LevelRange range_;
+  std::string scene_;                 // the scene's name, whose career is played
+  const char* unlockKey_ = "levels";  // its stored counter of unlocked levels
   std::unique_ptr<session::HeadlessSession> session_;
   std::vector<LevelResult> results_;
   bool stopped_ = false;
 };
-
-// As the menu leaves the selection when the player picks a city career level.
-void selectCityLevel(int index);
 
 }  // namespace rickshaw::play

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "app/play/SceneLookup.h"
+#include "app/session/HeadlessSession.h"
 #include "engine/scene/JsonValues.h"
 
 namespace rickshaw::scenario {
@@ -127,7 +129,7 @@ class Parser {
       if (v.contains(name)) boolean(v[name], pointerTo(at, name), r_.scenario.flags[name]);
   }
   void videos(const Json& v) {
-    static const std::vector<std::string> kinds = {"finish", "skip", "fail"};
+    static const std::vector<std::string> kinds = {"finish", "skip", "fail", "watch"};
     std::string kind;
     if (!string(v, "/videos", kind)) return;
     const auto it = std::find(kinds.begin(), kinds.end(), kind);
@@ -346,6 +348,36 @@ void Parser::comparison(const Json& v, const std::string& at, bool checked, Fact
   }
 }
 
+// The level slot a scene plays from, or nothing in free mode.
+std::optional<std::string> chosenLevelSlot(const std::string& sceneName, const Scenario& s) {
+  const auto flag = [&](const char* name) {
+    const auto it = s.flags.find(name);
+    return it != s.flags.end() && it->second;
+  };
+  if (sceneName == "city") return flag("freeMode") ? std::nullopt : std::optional("levelNum");
+  if (sceneName == "highway")
+    return flag("highwayFreeMode") ? std::nullopt : std::optional("highwayLevelNum");
+  if (sceneName == "multiPlayer") return "multiPlayerLevelNum";
+  return "offroadLevelNum";
+}
+
+// A chosen level that the scene does not have is the file's mistake, found before anything
+// plays. A scene that cannot be read is reported when it is loaded.
+void checkChosenLevel(ReadResult& r) {
+  const Scenario& s = r.scenario;
+  const auto slot = chosenLevelSlot(session::sceneNameOf(s.sceneFile), s);
+  if (!slot) return;
+  std::string ignored;
+  const auto count = play::careerLevelCount(s.sceneFile, ignored);
+  if (!count) return;
+  const auto it = s.levelSlots.find(*slot);
+  const int chosen = it == s.levelSlots.end() ? 0 : it->second;
+  if (chosen >= 0 && chosen < *count) return;
+  r.errors.push_back({s.file, pointerTo("/selection", *slot), "", "",
+                      fmt::format("level {} is not a level of the scene (its levels are 0 to {})",
+                                  chosen, *count - 1)});
+}
+
 ReadResult parsed(const std::string& path, const rk::scene::JsonFile& json) {
   ReadResult r;
   r.scenario.file = path;
@@ -353,6 +385,7 @@ ReadResult parsed(const std::string& path, const rk::scene::JsonFile& json) {
     r.errors.push_back(*json.error);
   else
     Parser(r).top(json.root);
+  if (r.errors.empty()) checkChosenLevel(r);
   return r;
 }
 

@@ -2,7 +2,8 @@
 // A headless engine set up as the game boots it: the advertising bridge first, in a boot scene of
 // its own as the splash scene does, then one scene file loaded as often as asked (each load sees
 // the selection slots as they are then). Analytics go to a temporary folder of the session's,
-// removed with it. Rewarded videos play out, are skipped or fail, as told.
+// removed with it. Rewarded videos play out at once or at their real length, are skipped or fail,
+// as told.
 
 #include <cstdint>
 #include <filesystem>
@@ -19,7 +20,9 @@ class KeyValueStore;
 
 namespace rickshaw::session {
 
-enum class VideoOutcome { finish, skip, fail };
+// A shown rewarded video is finished on the next frame, skipped, fails to load, or is watched to
+// its end at its real length.
+enum class VideoOutcome { finish, skip, fail, watch };
 
 class HeadlessSession {
  public:

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/play/CareerSelection.h"
 #include "app/play/PlaySettings.h"
 #include "app/session/HeadlessSession.h"
 #include "autopilot/ButtonPresser.h"
 #include "platform/Engine.h"
 #include "platform/Store.h"
-#include "state/storedKeys.h"
 
 namespace rickshaw::window {
 namespace {
@@ -20,6 +20,8 @@ rk::window::ViewOptions viewOptions(const WindowCommandOptions& o, bool playerDr
   rk::window::ViewOptions v;
   v.window.vsync = o.vsync;
   v.screenshots = o.screenshots;
+  v.keys = o.keys;
+  v.drawOnlySaved = o.drawOnlySaved;
   v.playerDrives = playerDrives;
   return v;
 }
@@ -36,25 +38,45 @@ int finish(const rk::window::GameView& view, const WindowCommandOptions& o) {
 
 }  // namespace
 
-bool parseScreenshot(const std::string& seconds, const std::string& file,
-                     rk::window::Screenshot& out, std::string& why) {
+namespace {
+
+// A game time in seconds, 0 or more, followed by a word that is not empty.
+bool parseTimed(const char* option, const std::string& seconds, const std::string& what, double& t,
+                std::string& why) {
   std::size_t used = 0;
-  double t = -1;
+  t = -1;
   try {
     t = std::stod(seconds, &used);
   } catch (const std::exception&) {
     used = 0;
   }
   if (used != seconds.size() || !(t >= 0)) {
-    why = fmt::format("--screenshot {} {}: expected a game time in seconds, 0 or more", seconds,
-                      file);
+    why =
+        fmt::format("{} {} {}: expected a game time in seconds, 0 or more", option, seconds, what);
     return false;
   }
-  if (file.empty()) {
-    why = "--screenshot: expected a file name after the time";
+  if (what.empty()) {
+    why = fmt::format("{} {}: expected something after the time", option, seconds);
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool parseScreenshot(const std::string& seconds, const std::string& file,
+                     rk::window::Screenshot& out, std::string& why) {
+  double t = 0;
+  if (!parseTimed("--screenshot", seconds, file, t, why)) return false;
   out = {t, file};
+  return true;
+}
+
+bool parseKeyPress(const std::string& seconds, const std::string& key, rk::window::KeyPress& out,
+                   std::string& why) {
+  double t = 0;
+  if (!parseTimed("--key", seconds, key, t, why)) return false;
+  out = {t, key};
   return true;
 }
 
@@ -78,8 +100,10 @@ int runWindow(const WindowCommandOptions& o, rk::KeyValueStore& store) {
     std::fprintf(stderr, "error: %s\n", error.c_str());
     return 2;
   }
-  if (o.unlockFirst && store.getInt(key::levels) < o.level) store.setInt(key::levels, o.level);
-  play::selectCityLevel(o.level);
+  const std::string scene = session::sceneNameOf(o.sceneFile);
+  const char* unlocked = play::unlockKeyOf(scene);
+  if (o.unlockFirst && store.getInt(unlocked) < o.level) store.setInt(unlocked, o.level);
+  play::selectCareerLevel(scene, o.level);
   if (!session.loadScene(error)) {
     std::fprintf(stderr, "error: %s\n", error.c_str());
     return 2;
@@ -96,7 +120,7 @@ int runWindow(const WindowCommandOptions& o, rk::KeyValueStore& store) {
   loop.afterFrame = [&] {
     if (buttons) buttons->update(engine, engine.time().realTime() - last, std::nullopt);
     last = engine.time().realTime();
-    return true;
+    return !o.drawOnlySaved || view->screenshotsLeft() > 0;
   };
   rk::window::runRealTime(engine, *view, loop);
   return finish(*view, o);
@@ -124,6 +148,7 @@ int runPlayInWindow(play::PlayOptions options, rk::KeyValueStore& store, double 
                                                                  options.frameSeconds / speed);
       std::this_thread::sleep_until(due);
     }
+    if (o.drawOnlySaved && view->screenshotsLeft() == 0) return false;
     return o.frames == 0 || frames < o.frames;
   };
   const int rc = play::PlayRunner(options, store, stdout, stderr).run();

@@ -22,6 +22,8 @@ struct WindowCommandOptions {
   std::uint64_t seed = 1;
   bool unlockFirst = false;  // a scratch store
   std::vector<rk::window::Screenshot> screenshots;
+  std::vector<rk::window::KeyPress> keys;
+  bool drawOnlySaved = false;
   long frames = 0;         // 0: until the window is closed
   bool benchmark = false;  // print the frame-time figures at the end
   bool vsync = true;
@@ -36,9 +38,11 @@ int runWindow(const WindowCommandOptions& options, rk::KeyValueStore& store);
 int runPlayInWindow(play::PlayOptions options, rk::KeyValueStore& store, double speed,
                     const WindowCommandOptions& view);
 
-// "T FILE.png" pairs of --screenshot: false with `why` for a bad time.
+// "T FILE.png" pairs of --screenshot and "T KEY" pairs of --key: false with `why` for a bad time.
 bool parseScreenshot(const std::string& seconds, const std::string& file,
                      rk::window::Screenshot& out, std::string& why);
+bool parseKeyPress(const std::string& seconds, const std::string& key, rk::window::KeyPress& out,
+                   std::string& why);
 
 // The frame-time figures of a run, as the benchmark prints them.
 void printFrameTimes(const rk::window::FrameTimes& times, std::FILE* out);

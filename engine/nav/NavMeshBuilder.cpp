@@ -205,8 +205,9 @@ std::vector<unsigned char> NavMeshBuilder::buildData(const NavMeshSettings& s,
       rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid,
                                 *r.compact) &&
       rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.compact) &&
-      rcBuildDistanceField(&ctx, *r.compact) &&
-      rcBuildRegions(&ctx, *r.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
+      // Monotone regions: watershed's distance field grows with every open field, and a
+      // highway's grassland made it the bulk of a level's load.
+      rcBuildRegionsMonotone(&ctx, *r.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
       rcBuildContours(&ctx, *r.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.contours) &&
       rcBuildPolyMesh(&ctx, *r.contours, cfg.maxVertsPerPoly, *r.polys) &&
       rcBuildPolyMeshDetail(&ctx, *r.polys, *r.compact, cfg.detailSampleDist,

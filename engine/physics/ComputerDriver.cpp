@@ -8,10 +8,40 @@
 
 namespace rk {
 
-RK_DESCRIBE(ComputerDriver, t) {}
+RK_DESCRIBE(DrivingCourse, t) {
+  t.field("targetSpeed", &DrivingCourse::targetSpeed);
+}
+
+RK_DESCRIBE(ComputerDriver, t) {
+  t.field("waypoints", &ComputerDriver::waypoints);
+  t.field("targetSpeed", &ComputerDriver::targetSpeed);
+  t.field("reachRadius", &ComputerDriver::reachRadius);
+  t.field("courses", &ComputerDriver::courses);
+}
+
+std::vector<Vec3> DrivingCourse::waypoints() const {
+  std::vector<Vec3> out;
+  for (const auto& child : object().children()) out.push_back(child->transform().position());
+  return out;
+}
+
+void ComputerDriver::followShownCourse() {
+  for (const auto& o : courses) {
+    if (!o || !o->activeInHierarchy()) continue;
+    auto course = o->getComponent<DrivingCourse>();
+    if (!course) continue;
+    if (o->id() == following_) return;
+    following_ = o->id();
+    waypoints = course->waypoints();
+    targetSpeed = course->targetSpeed;
+    next_ = 0;
+    return;
+  }
+}
 
 void ComputerDriver::drive(VehicleController& vehicle) {
   VehicleControls& c = vehicle.controls;
+  followShownCourse();
   if (waypoints.empty()) {
     if (!warned_)
       engine().log().error(

@@ -145,7 +145,7 @@ MeshData rickshaw() {
   const MeshData box = cube();
   merge(m, box, place({0, 0.62f, -0.4f}, {1.3f, 0.55f, 1.4f}));  // tub under the back seat
   merge(m, box, place({0, 0.5f, 0.55f}, {0.9f, 0.3f, 0.8f}));    // floor of the driver's cabin
-  merge(m, box, place({0, 0.95f, 1.05f}, {0.95f, 0.9f, 0.3f}));  // nose and dashboard
+  merge(m, box, place({0, 0.82f, 1.1f}, {0.95f, 0.64f, 0.3f}));  // nose and dashboard
   merge(m, box, place({0.62f, 1.05f, -0.4f}, {0.06f, 0.3f, 1.3f}));
   merge(m, box, place({-0.62f, 1.05f, -0.4f}, {0.06f, 0.3f, 1.3f}));
   return m;

@@ -7,6 +7,7 @@
 #include "engine/scene/AssetCatalog.h"
 #include "engine/scene/Diagnostics.h"
 #include "engine/scene/FieldBinder.h"
+#include "engine/scene/InterfaceCheck.h"
 #include "engine/scene/JsonValues.h"
 #include "engine/scene/ObjectExpander.h"
 #include "engine/scene/SceneContract.h"
@@ -49,6 +50,7 @@ class Load {
     binder.indexObjects();
     binder.bindAll();
     if (scene.contains("render")) readRender(scene["render"]);
+    checkInterface(plan_, diag_);
     checkContract(plan_, diag_);
     return finish();
   }

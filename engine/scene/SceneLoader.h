@@ -17,6 +17,10 @@
 // "children": [...] }. A prefab instance: { "prefab": "pickupPoint", the same keys to replace the
 // prefab root's, "overrides": {"marker#BoxCollider": {"size": [2, 1, 2]}, "guide": {"active":
 // false}}, "children" and "components" to add }.
+// Interface objects sit under an object with a "Canvas" ("referenceResolution": [1280, 720], the
+// screen size its layout is written for) and place themselves with a "UiRect" ("anchorMin",
+// "anchorMax", "pivot": fractions, 0 to 1 from the top-left; "position", "size": canvas units);
+// see platform/Ui.h.
 
 #include <memory>
 #include <string>

@@ -49,6 +49,8 @@ std::unique_ptr<GameView> GameView::open(Engine& engine, ViewOptions options, st
   for (const auto& e : keys.errors) engine.log().error(e);
   std::sort(view->options_.screenshots.begin(), view->options_.screenshots.end(),
             [](const Screenshot& a, const Screenshot& b) { return a.gameSeconds < b.gameSeconds; });
+  std::sort(view->options_.keys.begin(), view->options_.keys.end(),
+            [](const KeyPress& a, const KeyPress& b) { return a.gameSeconds < b.gameSeconds; });
   return view;
 }
 
@@ -58,7 +60,22 @@ GameView::~GameView() {
   window_.reset();
 }
 
+void GameView::pressDueKeys() {
+  auto& due = options_.keys;
+  const double now = engine_.time().gameTime();
+  while (!due.empty() && due.front().gameSeconds <= now + 1e-9) {
+    SDL_Event e{};
+    e.key.keysym.sym = SDL_GetKeyFromName(due.front().key.c_str());
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      e.type = type;
+      SDL_PushEvent(&e);
+    }
+    due.erase(due.begin());
+  }
+}
+
 bool GameView::pollEvents() {
+  pressDueKeys();
   SDL_Event e;
   while (SDL_PollEvent(&e)) input_->handle(e, window_->width());
   if (input_->takeFullscreen()) window_->toggleFullscreen();
@@ -70,6 +87,10 @@ void GameView::beforeFrame() {
 }
 
 void GameView::present() {
+  const auto& shots = options_.screenshots;
+  if (options_.drawOnlySaved &&
+      (shots.empty() || shots.front().gameSeconds > engine_.time().gameTime() + 1e-9))
+    return;
   renderer_->draw(window_->width(), window_->height(), engine_.time().realTime());
   saveDueScreenshots();
   window_->swap();

@@ -23,10 +23,18 @@ struct Screenshot {
   std::string file;
 };
 
+// A key pressed and let go at a game time, as if by the player (pictures of a scripted run).
+struct KeyPress {
+  double gameSeconds = 0;
+  std::string key;  // a key name of the bindings: "C", "Up", "F11"
+};
+
 struct ViewOptions {
   WindowOptions window;
   render::RenderOptions render;
   std::vector<Screenshot> screenshots;
+  std::vector<KeyPress> keys;
+  bool drawOnlySaved = false;  // draw just the frames saved as pictures (a quick long run)
   std::filesystem::path keyBindings = defaultKeyBindingsPath();
   bool playerDrives = true;  // false: the autopilot fills the controls
 };
@@ -68,6 +76,7 @@ class GameView {
  private:
   GameView(Engine& engine, ViewOptions options) : engine_(engine), options_(std::move(options)) {}
   void saveDueScreenshots();
+  void pressDueKeys();
 
   Engine& engine_;
   ViewOptions options_;

@@ -159,6 +159,33 @@ TEST_F(LifecycleTest, ClassWideInstanceOfAnEarlierSceneReadsAbsent) {
   EXPECT_FALSE(Controller::instance);
 }
 
+// Moves its object to the top of the scene when created, as a keeper of cross-load state does.
+struct SelfKeeper : rk::Behaviour {
+  RK_COMPONENT(SelfKeeper)
+ public:
+  std::vector<std::string>* journal = nullptr;
+  void onCreate() override {
+    engine().keepAcrossLoads(object());
+    journal->push_back("a.kept");
+  }
+};
+RK_DESCRIBE(SelfKeeper, t) {}
+
+TEST_F(LifecycleTest, AChildThatMovesOutWhenCreatedDoesNotMakeItsNextSiblingMissItsHooks) {
+  rk::Ref<rk::SceneObject> a, b;
+  startScene([&](rk::Engine& e) {
+    auto& root = e.createObject("root");
+    a = e.createObject("a", &root);
+    a->addComponent<SelfKeeper>().journal = &journal;
+    b = e.createObject("b", &root);
+    addProbe(*b, "b", journal);
+  });
+  EXPECT_FALSE(a->parent()) << "a moved itself to the top";
+  EXPECT_EQ(b->parent(), engine.findByPath("root"));
+  runner.frame();
+  EXPECT_THAT(journal, ElementsAre("a.kept", "b.create", "b.show", "b.start", "b.frame"));
+}
+
 TEST_F(LifecycleTest, HiddenObjectsSkipFrameHooksButTheirTimedStepsRun) {
   rk::Ref<Probe> probe;
   startScene([&](rk::Engine& e) { probe = addProbe(e.createObject("o"), "p", journal); });

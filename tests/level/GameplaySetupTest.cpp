@@ -1,7 +1,11 @@
 // The gameplay controller's set-up: the gauge, the shown level, the set-up event, the rickshaw
 // and the skip button.
+#include <unistd.h>
+
+#include "engine/SqliteStore.h"
 #include "intro/driverScript.h"
 #include "state/menuManager.h"
+#include "state/progress.h"
 #include "state/sceneNames.h"
 #include "state/storedKeys.h"
 #include "tests/level/LevelFixture.h"
@@ -74,6 +78,47 @@ TEST_F(LevelTest, PreparesTheSelectedRickshawAndItsMusic) {
     EXPECT_EQ(level().musicSrc->clip, "music3");
     EXPECT_EQ(engine.device().sleepTimeout(), -1);
   }
+}
+
+// A hand-edited store naming no rickshaw: a warning names the key, the value and the store, the
+// level plays with rickshaw 0 and the stored value stays as it was.
+class StoredRickshawOutOfRangeTest : public LevelTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StoredRickshawOutOfRangeTest, WarnsAndPlaysWithRickshawZero) {
+  const int stored = GetParam();
+  store.setInt(rickshaw::key::currentPlayer, stored);
+  for (const char* s : {scene::city, scene::multiPlayer}) {
+    play(s);
+    runner.runFor(1);
+    EXPECT_EQ(level().myPlayer.get(),
+              level().players[0]->getComponent<rk::VehicleController>().get());
+    EXPECT_EQ(level().musicSrc->clip, "music0");
+    EXPECT_TRUE(engine.log().contains("\"currentPlayer\" is " + std::to_string(stored) +
+                                      " in the in-memory store"))
+        << s;
+  }
+  EXPECT_EQ(store.getInt(rickshaw::key::currentPlayer), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StoredRickshawOutOfRangeTest, ::testing::Values(6, -1, 1000));
+
+TEST(SelectedRickshawTest, TheWarningNamesTheStoreFile) {
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("rickshaw-selected-" + std::to_string(::getpid()) + ".db");
+  std::filesystem::remove(file);
+  {
+    auto opened = rk::SqliteStore::open(file.string());
+    ASSERT_TRUE(opened.store) << opened.error;
+    opened.store->setInt(rickshaw::key::currentPlayer, 5);
+    EXPECT_EQ(rickshaw::selectedRickshaw(*opened.store), 5);
+    EXPECT_EQ(rickshaw::selectedRickshawWarning(*opened.store), "");
+    opened.store->setInt(rickshaw::key::currentPlayer, 6);
+    EXPECT_EQ(rickshaw::selectedRickshaw(*opened.store), 0);
+    EXPECT_EQ(rickshaw::selectedRickshawWarning(*opened.store),
+              "the stored \"currentPlayer\" is 6 in " + file.string() +
+                  ", which names no rickshaw (0 to 5); playing with rickshaw 0");
+  }
+  std::filesystem::remove(file);
 }
 
 struct SkipCase {

@@ -167,4 +167,13 @@ void LevelTest::runUntil(const std::function<bool()>& done, double maxRealSecond
     ADD_FAILURE() << "not reached within " << maxRealSeconds << " s: " << what;
 }
 
+void LevelTest::watchVideoToItsEnd() {
+  level().onWatchVideo();
+  const auto onScreen = [&] {
+    return bridge().network()->isShown(rickshaw::adFormat::rewardedVideo);
+  };
+  ASSERT_TRUE(onScreen()) << "no rewarded video was shown";
+  runUntil([&] { return !onScreen(); }, 20, "the end of the video");
+}
+
 }  // namespace rktest

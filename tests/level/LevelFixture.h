@@ -43,6 +43,9 @@ class LevelTest : public ::testing::Test {
   std::filesystem::path eventsFile() const { return folder / "events.jsonl"; }
   // Runs until the whole frame holds `done`, or fails the test after `maxRealSeconds`.
   void runUntil(const std::function<bool()>& done, double maxRealSeconds, const char* what);
+  // Asks for a rewarded video as the gameplay panels' video buttons do, and lets it play to its
+  // end at its real length (the bridge's video must have loaded).
+  void watchVideoToItsEnd();
 };
 
 void buildDrivingScene(rk::Engine& e, float fill);

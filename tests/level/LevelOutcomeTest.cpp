@@ -92,6 +92,36 @@ TEST_F(LevelTest, TwoVictoriesCompleteOnce) {
   EXPECT_EQ(std::count(all.begin(), all.end(), "complete_city_level3"), 1);
 }
 
+// One outcome per level: a failure after the victory (a fail volume behind the victory display)
+// changes nothing, and a victory after a failure (the slot reached after a fail volume) neither
+// shows nor unlocks.
+TEST_F(LevelTest, AWonLevelDoesNotFailAndAFailedLevelIsNotWon) {
+  menuManager::levelNum = 2;
+  store.setInt(key::levels, 2);
+  play(scene::city);
+  level().showVictory();
+  runner.runFor(1);
+  level().failed();
+  EXPECT_TRUE(shown(level().victory));
+  EXPECT_FALSE(shown(level().failEffect));
+  runner.runFor(9);
+  EXPECT_TRUE(shown(level().completePanel));
+  EXPECT_FALSE(shown(level().failPanel));
+  EXPECT_EQ(store.getInt(key::levels), 3);
+
+  play(scene::city);
+  level().failed();
+  level().showVictory();
+  EXPECT_FALSE(shown(level().victory));
+  runner.runFor(10);
+  EXPECT_TRUE(shown(level().failPanel));
+  EXPECT_FALSE(shown(level().completePanel));
+  EXPECT_EQ(store.getInt(key::levels), 3);
+  const auto all = events();
+  EXPECT_EQ(std::count(all.begin(), all.end(), "failed_city_level3"), 1);
+  EXPECT_EQ(std::count(all.begin(), all.end(), "complete_city_level3"), 1);
+}
+
 TEST(PraiseText, FollowsTheDraw) {
   const char* expected[] = {"GOOD JOB", "FINE JOB", "WELL DONE", "WELL PLAYED", "WELL PLAYED"};
   for (int r = 0; r < 5; ++r) EXPECT_STREQ(rickshaw::praiseText(r), expected[r]) << r;

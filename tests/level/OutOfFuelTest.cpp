@@ -89,9 +89,8 @@ TEST_F(OutOfFuelTest, ARevivedLevelCanRunOutAndFailAgain) {
   runner.runFor(1);  // the bridge's rewarded video loads
   driveOnAlmostEmpty();
   runUntil([&] { return shown(level().continuePanel); }, 4, "the continue panel");
-  level().onWatchVideo();
-  runner.runFor(1);
-  bridge().network()->finishVideo();
+  watchVideoToItsEnd();
+  EXPECT_FALSE(shown(level().failEffect));
   EXPECT_FALSE(shown(level().continuePanel));
   EXPECT_TRUE(shown(level().gamePlayPanel));
   EXPECT_FLOAT_EQ(engine.time().timeScale(), 1);
@@ -107,6 +106,62 @@ TEST_F(OutOfFuelTest, ARevivedLevelCanRunOutAndFailAgain) {
   EXPECT_FLOAT_EQ(engine.time().timeScale(), 0);
   runUntil([&] { return shown(level().failEffect); }, 6, "the failure from the ring");
   runUntil([&] { return shown(level().failPanel); }, 5, "the fail panel");
+}
+
+// Failed (a fail volume) before the tank empties, or while the empty tank waits for its panel:
+// the continue panel never comes over the failure, and a video finished now revives nothing.
+class FailedThenEmptyTest : public OutOfFuelTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FailedThenEmptyTest, AFailedLevelIsNeverOfferedTheContinuePanel) {
+  const bool emptyFirst = GetParam();
+  runner.runFor(1);  // the bridge's rewarded video loads
+  if (emptyFirst) {
+    driveOnAlmostEmpty();
+    runner.runFor(1);
+    level().failed();
+  } else {
+    rickshaw::menuManager::levelNum = 3;
+    sceneFill = 0.001f;
+    play(scene::city);
+    rickshaw::driverScript::start = true;
+    level().failed();
+    level().myPlayer->controls.throttle = 1;
+    runner.frame();
+    ASSERT_FLOAT_EQ(fill(), 0);
+  }
+  runner.runFor(4);
+  EXPECT_FALSE(shown(level().continuePanel));
+  EXPECT_TRUE(shown(level().failEffect));
+  level().onWatchVideo();
+  runner.frame();
+  bridge().network()->finishVideo();
+  EXPECT_FLOAT_EQ(fill(), 0);
+  EXPECT_FALSE(shown(level().gamePlayPanel));
+  runUntil([&] { return shown(level().failPanel); }, 5, "the fail panel");
+  runner.runFor(5);
+  EXPECT_TRUE(shown(level().failPanel));
+  EXPECT_FALSE(shown(level().continuePanel));
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, FailedThenEmptyTest, ::testing::Bool(), [](const auto& param) {
+  return param.param ? "EmptyFirst" : "FailedFirst";
+});
+
+// The ring stands still while the video fills the screen, and runs on when it is closed early.
+TEST_F(OutOfFuelTest, TheRingHoldsWhileAVideoIsOnScreen) {
+  runner.runFor(1);
+  driveOnAlmostEmpty();
+  runUntil([&] { return shown(level().continuePanel); }, 4, "the continue panel");
+  runner.runFor(1);
+  const float ring = level().continueImg->fillAmount;
+  level().onWatchVideo();
+  runner.runFor(10);
+  EXPECT_FLOAT_EQ(level().continueImg->fillAmount, ring);
+  EXPECT_TRUE(shown(level().continuePanel));
+  bridge().network()->skipVideo();
+  runner.runFor(1);
+  EXPECT_LT(level().continueImg->fillAmount, ring);
+  runUntil([&] { return shown(level().failEffect); }, 5, "the failure from the ring");
 }
 
 // A video closed before its reward leaves the level on the continue panel.

@@ -1,5 +1,6 @@
 // The rickshaw's handling, the parking freeze, the computer driver and the follow camera.
 #include <cmath>
+#include <tuple>
 
 #include "tests/physics/PhysicsFixture.h"
 
@@ -158,6 +159,32 @@ TEST_F(VehicleTest, TheComputerDriverLapsAClosedCourse) {
   EXPECT_LT(farthest, 35);  // stayed around the course
   EXPECT_GT(rival->transform().up().y, 0.9f);
   EXPECT_EQ(rk::VehicleController::current.get(), car);  // the computer's car is not the player's
+}
+
+// One opponent serves every race level: it drives the course of the level shown, at its pace.
+TEST_F(VehicleTest, TheComputerDriverTakesTheFirstShownCourseOfTheScene) {
+  rk::VehicleController* rival = nullptr;
+  rk::ComputerDriver* driver = nullptr;
+  buildFlat([&](rk::Engine& e) {
+    rival = &addRickshaw(e, {-10, 0.3f, 0}, "AI");
+    driver = &rival->object().addComponent<rk::ComputerDriver>();
+    for (const auto& [name, shown, speed, corner] :
+         {std::tuple{"far", false, 45.0f, Vec3(-200, 0, -200)},
+          std::tuple{"near", true, 20.0f, Vec3(-10, 0, 30)}}) {
+      rk::SceneObject& course = e.createObject(name);
+      course.setActive(shown);
+      course.addComponent<rk::DrivingCourse>().targetSpeed = speed;
+      for (Vec3 p : {corner, corner + Vec3(30, 0, 0), corner + Vec3(30, 0, -30)})
+        e.createObject("waypoint", &course).transform().setPosition(p);
+      driver->courses.emplace_back(&course);
+    }
+  });
+  const bool reached = world.runner.runUntil([&] { return driver->waypointsPassed() >= 2; }, 30);
+  EXPECT_TRUE(reached) << driver->waypointsPassed();
+  EXPECT_EQ(driver->targetSpeed, 20);
+  EXPECT_EQ(driver->waypoints.size(), 3u);
+  EXPECT_LT(std::abs(rival->speed()), 25) << "at the course's pace";
+  EXPECT_LT(distance(rival->transform().position(), Vec3(10, 0, 15)), 30);
 }
 
 TEST_F(VehicleTest, TheFollowCameraChasesTheCurrentVehicleUntilSwitchedOff) {

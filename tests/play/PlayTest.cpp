@@ -11,6 +11,7 @@
 #include "app/play/LevelRange.h"
 #include "app/play/PlayRunner.h"
 #include "engine/SqliteStore.h"
+#include "platform/Store.h"
 
 namespace rktest {
 namespace {
@@ -175,35 +176,39 @@ TEST(LevelRangeTest, ReadsAnIndexOrARangeAndNamesWhatIsWrong) {
   }
 }
 
-// The career as a player plays it from the first launch: each level unlocked by the one before.
-TEST_F(PlayTest, TheAutopilotWinsEveryCityLevelInOrderFromAFreshStore) {
-  if (!std::filesystem::exists(kCity)) GTEST_SKIP() << "the city scene is not there yet";
-  PlayOptions o;
-  o.sceneFile = kCity;
-  o.levels = LevelRange{0, 9};
-  std::unique_ptr<PlayRunner> runner;
-  EXPECT_EQ(play(o, runner), 0) << err.str();
-  const auto& results = runner->results();
-  ASSERT_EQ(results.size(), 10u);
-  int cash = 0, videos = 0;
+// The events a career level reports when it starts and when it is won.
+std::pair<std::string, std::string> careerEvents(const std::string& scene, int index) {
+  const std::string won = "complete_" + scene + "_level" + std::to_string(index + 1);
+  if (scene == "offroad") return {"gameplay_offroad", won};
+  return {"gameplay_" + scene + "_level" + std::to_string(index), won};
+}
+
+// Every level of the career won in order, each paying its fare less its refuels into the cash
+// carried on; the game's own events in order, and one rewarded video per tap on a video button.
+void expectCareerWon(const PlayRunner& runner, const rk::KeyValueStore& store,
+                     const std::string& scene, const char* unlockKey, int levels) {
+  const auto& results = runner.results();
+  ASSERT_EQ(results.size(), static_cast<std::size_t>(levels));
+  int cash = results.front().cashBefore, videos = 0;
   std::vector<std::string> expected;
   for (const LevelResult& r : results) {
-    SCOPED_TRACE("level index " + std::to_string(r.index));
+    SCOPED_TRACE(scene + " level index " + std::to_string(r.index));
     EXPECT_EQ(r.outcome, LevelResult::Outcome::won);
     ASSERT_TRUE(r.fare);
     EXPECT_EQ(r.cashBefore, cash);
     cash += *r.fare - r.refuelCost;
     EXPECT_EQ(r.cashAfter, cash) << "the fare less the refuel";
     videos += r.videos;
-    expected.push_back("gameplay_city_level" + std::to_string(r.index));
-    expected.push_back("complete_city_level" + std::to_string(r.index + 1));
+    const auto [setUp, won] = careerEvents(scene, r.index);
+    expected.push_back(setUp);
+    expected.push_back(won);
   }
-  EXPECT_EQ(store.getInt("levels"), 9);
+  EXPECT_EQ(store.getInt(unlockKey), levels - 1);
   EXPECT_EQ(store.getInt("cash"), cash);
-  // The game's own events in order; the bridge's own where they occur, and only those.
+  // The bridge's own events where they occur, and only those.
   std::vector<std::string> game;
   int rewarded = 0;
-  for (const auto& e : runner->events()) {
+  for (const auto& e : runner.events()) {
     if (e == "interstitial_showed") continue;
     if (e == "rewarded_showed")
       ++rewarded;
@@ -212,6 +217,36 @@ TEST_F(PlayTest, TheAutopilotWinsEveryCityLevelInOrderFromAFreshStore) {
   }
   EXPECT_EQ(game, expected);
   EXPECT_EQ(rewarded, videos) << "one rewarded video per tap on a video button";
+}
+
+// The career as a player plays it from the first launch: each level unlocked by the one before.
+TEST_F(PlayTest, TheAutopilotWinsEveryCityLevelInOrderFromAFreshStore) {
+  if (!std::filesystem::exists(kCity)) GTEST_SKIP() << "the city scene is not there yet";
+  PlayOptions o;
+  o.sceneFile = kCity;
+  o.levels = LevelRange{0, 9};
+  std::unique_ptr<PlayRunner> runner;
+  EXPECT_EQ(play(o, runner), 0) << err.str();
+  expectCareerWon(*runner, store, "city", "levels", 10);
+}
+
+// The highway's and the offroad tracks' careers the same way, each from a fresh store.
+TEST_F(PlayTest, TheAutopilotWinsEveryHighwayAndOffroadLevelInOrderFromAFreshStore) {
+  struct Track {
+    const char* scene;
+    const char* unlockKey;
+    int levels;
+  };
+  for (const Track& t : {Track{"highway", "highwaylevels", 10}}) {
+    SCOPED_TRACE(t.scene);
+    rk::MemoryStore fresh;
+    Printed printed, said;
+    PlayOptions o;
+    o.sceneFile = RK_SOURCE_DIR "/assets/scenes/" + std::string(t.scene) + ".json";
+    PlayRunner runner(o, fresh, printed.file, said.file);
+    EXPECT_EQ(runner.run(), 0) << said.str();
+    expectCareerWon(runner, fresh, t.scene, t.unlockKey, t.levels);
+  }
 }
 
 }  // namespace

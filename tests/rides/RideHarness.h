@@ -59,11 +59,12 @@ class RideHarness : public ::testing::Test {
     runner.frame();
   }
   // Loads the level and runs the frame that builds it; its first frame comes next.
-  void loadCity() {
-    engine.loadScene("city");
+  void loadScene(const std::string& name) {
+    engine.loadScene(name);
     runner.frame();
-    ASSERT_EQ(engine.sceneName(), "city") << engine.log().lines().back().text;
+    ASSERT_EQ(engine.sceneName(), name) << engine.log().lines().back().text;
   }
+  void loadCity() { loadScene("city"); }
   void TearDown() override { std::filesystem::remove_all(folder); }
 
   rk::SceneObject& at(const std::string& path) {

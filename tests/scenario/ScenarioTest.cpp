@@ -108,6 +108,42 @@ INSTANTIATE_TEST_SUITE_P(
                 {":/steps/0/expect/is: expected an array of event names, found a string \"a\""}}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// The chosen level is checked against the scene's levels before anything plays; free mode and the
+// slots of other scenes are not.
+struct ChosenLevel {
+  const char* name;
+  const char* selection;
+  const char* error;  // after the file name; nullptr for none
+};
+
+class ChosenLevelTest : public ::testing::TestWithParam<ChosenLevel> {};
+
+TEST_P(ChosenLevelTest, IsALevelOfTheScene) {
+  const ChosenLevel c = GetParam();
+  const auto read = readScenarioText(
+      kFile, std::string(R"({"scene": "../rides/scenes/two_rides.json", "selection": )") +
+                 c.selection + R"(, "steps": []})");
+  std::vector<std::string> got;
+  for (const auto& e : read.errors) got.push_back(e.toString());
+  std::vector<std::string> want;
+  if (c.error) want.push_back(kFile + c.error);
+  EXPECT_EQ(got, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChosenLevelTest,
+    ::testing::Values(
+        ChosenLevel{"last", R"({"levelNum": 9})", nullptr},
+        ChosenLevel{"pastTheLast", R"({"levelNum": 10})",
+                    ":/selection/levelNum: level 10 is not a level of the scene (its levels are 0 "
+                    "to 9)"},
+        ChosenLevel{"negative", R"({"levelNum": -1})",
+                    ":/selection/levelNum: level -1 is not a level of the scene (its levels are 0 "
+                    "to 9)"},
+        ChosenLevel{"freeMode", R"({"levelNum": 12, "freeMode": true})", nullptr},
+        ChosenLevel{"otherScenesSlot", R"({"offroadLevelNum": 12})", nullptr}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 // Plays a scenario on the test track; what it printed and what it complained of.
 struct Played {
   int rc = -1;

@@ -158,6 +158,27 @@ const std::vector<BadCase>& badCases() {
         "a string \"bright\"",
         "bad.json:/objects/0/tag: 'a' tag \"Playr\" is not one the game knows, did you mean "
         "\"Player\"?"}},
+      {"reference resolution of zero",
+       withObjects(
+           R"({"name": "ui", "components": [{"type": "Canvas", "referenceResolution": [0, 720]}]})"),
+       {"bad.json:/objects/0/components/0/referenceResolution: 'ui' Canvas.referenceResolution: "
+        "the reference resolution is [0, 720]; both must be greater than 0"}},
+      {"anchor outside the parent",
+       withObjects(
+           R"({"name": "ui", "components": [{"type": "Canvas"}], "children": [{"name": "b", "components": [{"type": "UiRect", "anchorMin": [0, -0.5], "anchorMax": [1.5, 1]}]}]})"),
+       {"bad.json:/objects/0/children/0/components/0/anchorMin: 'ui/b' UiRect.anchorMin: y is "
+        "-0.5; an anchor is a fraction of the parent, from 0 to 1",
+        "bad.json:/objects/0/children/0/components/0/anchorMax: 'ui/b' UiRect.anchorMax: x is "
+        "1.5; an anchor is a fraction of the parent, from 0 to 1"}},
+      {"anchors out of order",
+       withObjects(
+           R"({"name": "ui", "components": [{"type": "Canvas"}], "children": [{"name": "b", "components": [{"type": "UiRect", "anchorMin": [0.75, 0]}]}]})"),
+       {"bad.json:/objects/0/children/0/components/0/anchorMin: 'ui/b' UiRect.anchorMax: "
+        "anchorMin x is 0.75, beyond anchorMax x (0.5); the lower anchor must not pass the upper"}},
+      {"interface rectangle on no canvas",
+       withObjects(R"({"name": "panel", "components": [{"type": "UiRect"}]})"),
+       {"bad.json:/objects/0/components/0: 'panel' UiRect: a UiRect lays an object out on a "
+        "canvas; neither this object nor one above it carries a Canvas"}},
   };
   return cases;
 }

@@ -1,12 +1,11 @@
 #pragma once
-
-#include <cctype>
 // Scene files kept in memory, with a small shared catalog, for loading without touching disk.
 
 #include <map>
 #include <string>
 
 #include "engine/scene/SceneLoader.h"
+#include "tests/CaseName.h"
 
 namespace rktest {
 
@@ -25,12 +24,5 @@ class SceneFiles {
 
 // Every error of a load, one string each.
 std::vector<std::string> errorLines(const rk::scene::LoadResult& result);
-
-// A case label as a test name: letters and digits kept, anything else an underscore.
-inline std::string caseName(std::string label) {
-  for (char& c : label)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return label;
-}
 
 }  // namespace rktest

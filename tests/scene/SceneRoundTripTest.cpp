@@ -42,10 +42,18 @@ void buildInCode(rk::Engine& e) {
   }
   auto& hud = e.createObject("hud");
   hud.setLayer("UI");
-  hud.addComponent<rk::Canvas>().mode = rk::Canvas::Mode::Camera;
+  auto& canvas = hud.addComponent<rk::Canvas>();
+  canvas.mode = rk::Canvas::Mode::Camera;
+  canvas.referenceResolution = {1920, 1080};
   hud.addComponent<rk::Animator>().states = {"showAnim", "hideAnim"};
   auto& gauge = e.createObject("gauge", &hud);
   gauge.setActive(false);
+  auto& place = gauge.addComponent<rk::UiRect>();
+  place.anchorMin = {0, 0.25f};
+  place.anchorMax = {1, 0.25f};
+  place.pivot = {0, 1};
+  place.position = {12, -8};
+  place.size = {-24, 40};
   auto& image = gauge.addComponent<rk::Image>();
   image.sprite = "gauge";
   image.color = {0.5f, 0.5f, 0, 0.75f};

@@ -36,16 +36,21 @@ struct Frame {
     const auto* p = &rgb[static_cast<std::size_t>((y * width + x) * 3)];
     return {p[0], p[1], p[2]};
   }
-  // Pixels in the rectangle whose colour is within `tolerance` of `want` on every channel.
-  int count(Rgb want, int x0, int y0, int x1, int y1, int tolerance = 40) const {
+  template <class Match>
+  int countWhere(Match match, int x0, int y0, int x1, int y1) const {
     int n = 0;
     for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) {
-        const Rgb c = at(x, y);
-        n += std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
-             std::abs(c.b - want.b) <= tolerance;
-      }
+      for (int x = x0; x < x1; ++x) n += match(at(x, y));
     return n;
+  }
+  // Pixels in the rectangle whose colour is within `tolerance` of `want` on every channel.
+  int count(Rgb want, int x0, int y0, int x1, int y1, int tolerance = 40) const {
+    return countWhere(
+        [&](Rgb c) {
+          return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
+                 std::abs(c.b - want.b) <= tolerance;
+        },
+        x0, y0, x1, y1);
   }
 };
 
@@ -158,9 +163,9 @@ TEST_F(WindowTest, AHiddenObjectOrDisabledRendererIsNotDrawn) {
     e.renderSettings().meshes["box"].primitive = "cube";
   });
   open();
-  const Rgb magenta{127, 0, 127};  // lit by the ambient light alone
   const auto inMiddle = [&](const Frame& f) {
-    return f.count(magenta, kWidth / 2 - 10, kHeight / 2 - 10, kWidth / 2 + 10, kHeight / 2 + 10);
+    return f.countWhere([](Rgb c) { return c.r > 90 && c.b > 90 && c.g < 30; },  // magenta
+                        kWidth / 2 - 10, kHeight / 2 - 10, kWidth / 2 + 10, kHeight / 2 + 10);
   };
   EXPECT_EQ(inMiddle(frames(2, "shown")), 400);
   box->setActive(false);

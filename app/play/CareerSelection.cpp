@@ -1,0 +1,32 @@
+#include "app/play/CareerSelection.h"
+
+#include "level/gameplay.h"
+#include "level/levelRules.h"
+#include "state/menuManager.h"
+#include "state/sceneNames.h"
+#include "state/storedKeys.h"
+
+namespace rickshaw::play {
+
+void selectCareerLevel(std::string_view scene, int index) {
+  menuManager::isNext = false;
+  menuManager::freeMode = false;
+  menuManager::highwayFreeMode = false;
+  menuManager::multiPlayerMode = false;
+  menuManager::highwayMode = scene == scene::highway;
+  menuManager::offroadMode = scene == scene::offroad;
+  if (scene == scene::highway)
+    menuManager::highwayLevelNum = index;
+  else if (scene == scene::offroad)
+    menuManager::offroadLevelNum = index;
+  else
+    menuManager::levelNum = index;
+  gameplay::isRestart = false;
+}
+
+const char* unlockKeyOf(std::string_view scene) {
+  const auto rule = unlockRuleOf(scene);
+  return rule ? rule->key : key::levels;
+}
+
+}  // namespace rickshaw::play

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "app/host/GameHost.h"
 #include "engine/scene/SceneFileSource.h"
-#include "services/AdsManager.h"
 
 namespace rickshaw::app {
 
@@ -12,9 +12,8 @@ std::string defaultAssetsDir() {
 }
 
 void addGameScenes(rk::Engine& engine, const std::string& assetsDir) {
-  engine.scenes().add(
-      "boot", [](rk::Engine& e) { e.createObject("AdsManager").addComponent<AdsManager>(); });
-  for (const char* scene : {"city", "highway", "offroad"})
+  host::addBootScene(engine);
+  for (const char* scene : {"city", "highway", "offroad", "multiPlayer"})
     engine.scenes().add(scene, std::make_shared<rk::scene::SceneFileSource>(assetsDir + "/scenes/" +
                                                                             scene + ".json"));
 }

@@ -11,6 +11,7 @@
 
 #include "app/Demo.h"
 #include "app/Events.h"
+#include "app/UserSettings.h"
 #include "app/play/PlayRunner.h"
 #include "app/play/PlaySettings.h"
 #include "app/play/SceneLookup.h"
@@ -269,6 +270,8 @@ int main(int argc, char** argv) {
   if (scenario->parsed()) return runScenario(scenarioFile);
   if (*check) return runCheck(sceneFiles);
   if (events->parsed()) return rickshaw::app::listEvents(eventsFile);
+  // The game itself reads the player's settings; checks and scenarios stay reproducible.
+  rickshaw::app::readUserSettings();
   if (demo->parsed()) return runDemo(o);
   if (window->parsed()) {
 #ifdef RK_HAS_WINDOW

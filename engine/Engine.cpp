@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/RoutineRunner.h"
+#include "engine/SettingsFile.h"
 #include "engine/StepScheduler.h"
 
 namespace rk {
@@ -23,6 +24,7 @@ Engine::Engine(EngineConfig config)
     std::abort();
   }
   time_.fixedStep_ = config.fixedStep;
+  for (const auto& [key, value] : startingSettings()) settings_.set(key, value);
   registerEngineTypes();
 }
 
@@ -242,10 +244,40 @@ void Engine::runPhysicsSteps(double scaledSeconds) {
     time_.physicsDebt_ -= time_.fixedStep_;
     time_.inPhysicsStep_ = true;
     forEachLiveBehaviour([](Behaviour& b) { b.onPhysicsStep(); });
-    if (physics_) physics_->step(time_.fixedStep_);
+    runSystems(Phase::FixedStep, time_.fixedStep_);
     time_.inPhysicsStep_ = false;
     runStartPoint();
   }
+}
+
+Phase phaseOf(SystemSlot slot) {
+  switch (slot) {
+    case SystemSlot::Input:
+      return Phase::BeforeFrame;
+    case SystemSlot::Navigation:
+    case SystemSlot::Physics:
+      return Phase::FixedStep;
+    case SystemSlot::Camera:
+    case SystemSlot::Audio:
+    case SystemSlot::Render:
+      return Phase::AfterFrame;
+  }
+  return Phase::AfterFrame;
+}
+
+void Engine::addSystem(SystemSlot slot, System& system) {
+  const auto after = std::upper_bound(systems_.begin(), systems_.end(), slot,
+                                      [](SystemSlot s, const auto& e) { return s < e.first; });
+  systems_.insert(after, {slot, &system});
+}
+
+void Engine::removeSystem(System& system) {
+  std::erase_if(systems_, [&](const auto& e) { return e.second == &system; });
+}
+
+void Engine::runSystems(Phase phase, double seconds) {
+  for (std::size_t i = 0; i < systems_.size(); ++i)
+    if (phaseOf(systems_[i].first) == phase) systems_[i].second->run(seconds);
 }
 
 void Engine::tick(double frameSeconds) {
@@ -257,12 +289,14 @@ void Engine::tick(double frameSeconds) {
   time_.sinceLoad_ += frameSeconds * time_.scale_;
   ++time_.frames_;
 
+  runSystems(Phase::BeforeFrame, frameSeconds * time_.scale_);
   runStartPoint();
   runPhysicsSteps(frameSeconds * time_.scale_);
   forEachLiveBehaviour([](Behaviour& b) { b.onFrame(); });
   steps_->runDue(time_.game_);
   routines_->runDue();
   forEachLiveBehaviour([](Behaviour& b) { b.onRedraw(); });
+  runSystems(Phase::AfterFrame, frameSeconds * time_.scale_);
   endOfFrame();
 }
 

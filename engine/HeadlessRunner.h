@@ -4,16 +4,17 @@
 
 #include <functional>
 
+#include "engine/FrameSource.h"
 #include "platform/Engine.h"
 
 namespace rk {
 
-class HeadlessRunner {
+class HeadlessRunner final : public FrameSource {
  public:
   explicit HeadlessRunner(Engine& engine, double frameSeconds = 1.0 / 60.0)
       : engine_(engine), frame_(frameSeconds) {}
 
-  void frame() { engine_.tick(frame_); }
+  void frame() override { engine_.tick(frame_); }
   void frames(int count) {
     for (int i = 0; i < count; ++i) frame();
   }

@@ -1,11 +1,49 @@
 // Declarations and plain state of the physics, vehicle and navigation components. The simulation
 // behind them lives in the physics and navigation layers.
+#include <algorithm>
+
 #include "platform/Navigation.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
 #include "platform/Vehicle.h"
 
 namespace rk {
+
+Vec3 Rigidbody::previousPosition() const {
+  return hasPrevious_ ? previousPosition_ : transform().position();
+}
+Quat Rigidbody::previousRotation() const {
+  return hasPrevious_ ? previousRotation_ : transform().rotation();
+}
+bool Rigidbody::interpolates() const {
+  return hasPrevious_ && transform().version() == steppedVersion_;
+}
+Vec3 Rigidbody::interpolatedPosition(float fraction) const {
+  const Vec3 now = transform().position();
+  return interpolates() ? lerp(previousPosition_, now, fraction) : now;
+}
+Quat Rigidbody::interpolatedRotation(float fraction) const {
+  const Quat now = transform().rotation();
+  return interpolates() ? glm::slerp(previousRotation_, now, std::clamp(fraction, 0.0f, 1.0f))
+                        : now;
+}
+
+namespace {
+Mat4 rigidPose(Vec3 position, Quat rotation) {
+  return glm::translate(Mat4(1), position) * glm::mat4_cast(rotation);
+}
+}  // namespace
+
+Mat4 interpolatedLocalToWorld(const SceneObject& object, float fraction) {
+  const Mat4 now = object.transform().localToWorld();
+  const Ref<Rigidbody> body = object.getComponentInParent<Rigidbody>();
+  if (!body) return now;
+  const Transform& at = body->transform();
+  const Mat4 drawn =
+      rigidPose(body->interpolatedPosition(fraction), body->interpolatedRotation(fraction));
+  // Swap the body's current pose for the drawn one, keeping the object's offset (and scale).
+  return drawn * glm::inverse(rigidPose(at.position(), at.rotation())) * now;
+}
 
 RK_DESCRIBE(Rigidbody, t) {
   t.field("mass", &Rigidbody::mass);

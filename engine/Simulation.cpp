@@ -1,5 +1,6 @@
 #include "engine/Simulation.h"
 
+#include "engine/CameraSystem.h"
 #include "engine/nav/NavigationWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -8,18 +9,17 @@ namespace rk {
 Simulation::Simulation(Engine& engine, NavMeshSettings navigation)
     : engine_(engine),
       navigation_(std::make_unique<NavigationWorld>(engine, navigation)),
-      physics_(std::make_unique<PhysicsWorld>(engine)) {
-  engine_.setPhysics(this);
+      physics_(std::make_unique<PhysicsWorld>(engine)),
+      cameras_(std::make_unique<CameraSystem>(engine)) {
+  engine_.addSystem(SystemSlot::Navigation, *navigation_);
+  engine_.addSystem(SystemSlot::Physics, *physics_);
+  engine_.addSystem(SystemSlot::Camera, *cameras_);
 }
 
 Simulation::~Simulation() {
-  engine_.setPhysics(nullptr);
-}
-
-void Simulation::step(double seconds) {
-  const auto s = static_cast<float>(seconds);
-  navigation_->step(s);
-  physics_->step(s);
+  engine_.removeSystem(*cameras_);
+  engine_.removeSystem(*physics_);
+  engine_.removeSystem(*navigation_);
 }
 
 }  // namespace rk

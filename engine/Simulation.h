@@ -1,8 +1,8 @@
 #pragma once
-// The world systems stepped with the physics, installed into an engine: waypoint movers and
-// walking figures first (they move their objects like kinematic bodies), then the Bullet world
-// with its trigger and collision events, the vehicles and the follow cameras. Destroy it before
-// the engine.
+// The world systems, installed into an engine in their slots: waypoint movers and walking figures
+// (navigation; they move their objects like kinematic bodies), then the Bullet world with its
+// trigger and collision events and the vehicles (physics), each physics step; the follow cameras
+// after the frame (camera). Destroy it before the engine.
 
 #include <memory>
 
@@ -11,17 +11,16 @@
 
 namespace rk {
 
+class CameraSystem;
 class NavigationWorld;
 class PhysicsWorld;
 
-class Simulation final : public PhysicsSystem {
+class Simulation {
  public:
   explicit Simulation(Engine& engine, NavMeshSettings navigation = {});
-  ~Simulation() override;
+  ~Simulation();
   Simulation(const Simulation&) = delete;
   Simulation& operator=(const Simulation&) = delete;
-
-  void step(double seconds) override;
 
   PhysicsWorld& physics() { return *physics_; }
   NavigationWorld& navigation() { return *navigation_; }
@@ -30,6 +29,7 @@ class Simulation final : public PhysicsSystem {
   Engine& engine_;
   std::unique_ptr<NavigationWorld> navigation_;
   std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<CameraSystem> cameras_;
 };
 
 }  // namespace rk

@@ -4,13 +4,22 @@
 //
 // One frame, in this order:
 //   1. time advances by the frame time (scaled by the time scale for game time);
-//   2. start point: onStart of every behaviour shown since the last start point;
-//   3. physics steps (0.02 s of game time each, zero or more): onPhysicsStep, the physics world,
-//      then trigger and collision events; then another start point;
-//   4. onFrame; 5. timed steps that are due; 6. routines whose wait is over; 7. onRedraw;
-//   8. end of frame: requested destroys, then a requested scene load.
+//   2. before-frame systems (input: the controls a player's devices set);
+//   3. start point: onStart of every behaviour shown since the last start point;
+//   4. physics steps (0.02 s of game time each, zero or more): onPhysicsStep, then the fixed-step
+//      systems (navigation: path movers and walkers; physics: bodies, vehicles, then trigger and
+//      collision events); then another start point;
+//   5. onFrame; 6. timed steps that are due; 7. routines whose wait is over; 8. onRedraw;
+//   9. after-frame systems (camera: the follow cameras; audio; render: what a renderer draws),
+//      which see the frame's state whole and draw bodies Time::physicsStepFraction() of the way
+//      from their previous pose to their current one;
+//  10. end of frame: requested destroys, then a requested scene load.
 // A timed step or a wait fires in the first frame whose clock has reached its due time: one due
-// exactly now fires now. A step scheduled during phase 5 fires at the earliest in the next frame.
+// exactly now fires now. A step scheduled during phase 6 fires at the earliest in the next frame.
+//
+// Where a host attaches: a frame source calls tick() (the headless runner with a fixed frame
+// time, a window with the real time since its last frame); input, audio and rendering are
+// systems in their slots, installed by the host.
 
 #include <cstdint>
 #include <functional>
@@ -35,11 +44,18 @@ namespace rk {
 class RoutineRunner;
 class StepScheduler;
 
-// A world system stepped with the physics (bodies, triggers); provided by the physics layer.
-class PhysicsSystem {
+enum class Phase { BeforeFrame, FixedStep, AfterFrame };
+
+// The slots of the world systems, in the order they run; each belongs to one phase.
+enum class SystemSlot { Input, Navigation, Physics, Camera, Audio, Render };
+Phase phaseOf(SystemSlot slot);
+
+// A world system the engine runs in its slot: with the fixed step in the fixed-step phase, else
+// with the frame's game time (scaled; 0 while paused).
+class System {
  public:
-  virtual ~PhysicsSystem() = default;
-  virtual void step(double seconds) = 0;
+  virtual ~System() = default;
+  virtual void run(double seconds) = 0;
 };
 
 // Told of each component as it is attached to an object, so that a world system can keep its own
@@ -95,7 +111,10 @@ class Engine {
 
   // ---- Frame loop
   void tick(double frameSeconds);
-  void setPhysics(PhysicsSystem* physics) { physics_ = physics; }
+  // Systems of one slot run in the order they were added. A system must be removed before it is
+  // destroyed.
+  void addSystem(SystemSlot slot, System& system);
+  void removeSystem(System& system);
   // The listener hears of every component already in the scene tree at once, then of each one
   // attached later. A listener must be removed before it is destroyed.
   void addComponentListener(ComponentListener* listener);
@@ -136,6 +155,7 @@ class Engine {
 
   void runStartPoint();
   void runPhysicsSteps(double scaledSeconds);
+  void runSystems(Phase phase, double seconds);
   void forEachLiveBehaviour(const std::function<void(Behaviour&)>& fn);
   void endOfFrame();
   void runDestroys();
@@ -155,7 +175,7 @@ class Engine {
   AudioSettings audio_;
   RenderSettings render_;
   SceneList scenes_;
-  PhysicsSystem* physics_ = nullptr;
+  std::vector<std::pair<SystemSlot, System*>> systems_;  // by slot, then in the order added
   std::vector<ComponentListener*> componentListeners_;
   std::unique_ptr<StepScheduler> steps_;
   std::unique_ptr<RoutineRunner> routines_;

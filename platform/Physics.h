@@ -35,8 +35,22 @@ class Rigidbody final : public Component {
   void setVelocity(Vec3 v);
   Vec3 angularVelocity() const { return angularVelocity_; }
 
+  // The body's pose before the last physics step; its object's own pose until its first step.
+  Vec3 previousPosition() const;
+  Quat previousRotation() const;
+  // The pose to draw: `fraction` (Time::physicsStepFraction()) of the way from the previous pose
+  // to the object's current one. A body moved since the last step by anything but the physics
+  // (a behaviour placed it) is drawn where it is now.
+  Vec3 interpolatedPosition(float fraction) const;
+  Quat interpolatedRotation(float fraction) const;
+
  private:
   friend class PhysicsBridge;
+  bool interpolates() const;
+  Vec3 previousPosition_{0, 0, 0};
+  Quat previousRotation_{1, 0, 0, 0};
+  bool hasPrevious_ = false;
+  std::uint64_t steppedVersion_ = 0;  // the transform's version as the last step left it
   Vec3 velocity_{0, 0, 0};
   Vec3 angularVelocity_{0, 0, 0};
   Vec3 pendingVelocity_{0, 0, 0};
@@ -80,6 +94,11 @@ class MeshCollider final : public Collider {
   std::vector<Vec3> vertices;
   std::vector<int> triangles;  // three indices per triangle
 };
+
+// The world matrix a renderer draws `object` with, `fraction` of a physics step after the last:
+// the nearest body at or above it interpolated, the object carried along at its offset from that
+// body. Without a body above it, its own world matrix.
+Mat4 interpolatedLocalToWorld(const SceneObject& object, float fraction);
 
 struct Collision {
   Ref<Collider> other;

@@ -71,6 +71,11 @@ class LensFilter final : public Component {
   float dropSizeX = 1;
   float dropSizeY = 0.5f;
   float speed = 1;
+
+  struct Look {
+    float dropSizeX, dropSizeY, speed;
+  };
+  Look look() const { return {dropSizeX, dropSizeY, speed}; }
 };
 
 // The mini-map: a top-down view of the "MiniMap" layer around the vehicle being driven, drawn in a

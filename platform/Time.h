@@ -20,6 +20,13 @@ class Time {
   // Real seconds since the engine started (simulated in the headless runner).
   double realTime() const { return real_; }
   long frameCount() const { return frames_; }
+  // How far the game clock has gone past the last physics step, as a fraction of a step (0 to 1).
+  // A renderer draws each body this far from its pose before the last step towards its current
+  // pose: smooth motion at any display rate, one step behind the simulation.
+  float physicsStepFraction() const {
+    const double f = physicsDebt_ / fixedStep_;
+    return static_cast<float>(f < 0 ? 0 : f > 1 ? 1 : f);
+  }
 
  private:
   friend class Engine;

@@ -121,9 +121,10 @@ class FollowCamera final : public Component {
   Vec3 wheelViewOffset{0, 1.3f, 0.45f};  // driver's eye in the vehicle's own axes, metres
   float followSharpness = 5;             // 1/s: how quickly the third-person camera closes the gap
 
-  // Moves the camera's object after the vehicle for `seconds`; the physics layer calls it after
-  // each step. A first chase (or a change of vehicle) jumps straight to the place behind it.
-  void chase(float seconds);
+  // Moves the camera's object after the vehicle for `seconds`, behind the vehicle's pose as it
+  // is drawn `fraction` of a physics step after the last; the camera system calls it after each
+  // frame. A first chase (or a change of vehicle) jumps straight to the place behind it.
+  void chase(float seconds, float fraction);
 
  private:
   ObjectId chased_;

@@ -37,6 +37,7 @@ struct PlayOptions {
   // Called after each frame (a window draws it and keeps pace with real time); false stops the
   // play, leaving the levels not yet played out of the summary.
   std::function<bool(rk::Engine&)> afterFrame;
+  bool skipRacePickup = false;  // the autopilot drives past the race passenger
 };
 
 struct LevelResult {

@@ -112,9 +112,9 @@ void ScenarioRunner::fail(const std::string& place, const std::string& message) 
 bool ScenarioRunner::setUp() {
   store_ = std::make_unique<rk::MemoryStore>();
   for (const auto& [key, value] : scenario_.store) store_->setInt(key, value);
-  applySelection(scenario_);
   session_ =
       std::make_unique<session::HeadlessSession>(*store_, "scenario", scenario_.frameSeconds);
+  applySelection(scenario_);  // after the session's fresh start of the game's slots
   if (std::vector<std::string> errors;
       !session_->boot(scenario_.sceneFile, scenario_.videos, errors)) {
     for (std::size_t i = 0; i + 1 < errors.size(); ++i)

@@ -1,13 +1,7 @@
 #include "app/session/HeadlessSession.h"
 
-#include <fmt/format.h>
-#include <unistd.h>
-
-#include <fstream>
-#include <nlohmann/json.hpp>
-
+#include "app/host/GameHost.h"
 #include "engine/HeadlessRunner.h"
-#include "engine/Simulation.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneFileSource.h"
 #include "platform/Engine.h"
@@ -28,23 +22,14 @@ std::string sceneNameOf(const std::string& file) {
 }
 
 HeadlessSession::HeadlessSession(rk::KeyValueStore& store, const std::string& tag,
-                                 double frameSeconds, std::uint64_t seed) {
-  static int sessions = 0;
-  folder_ = std::filesystem::temp_directory_path() /
-            fmt::format("rickshaw-{}-{}-{}", tag, static_cast<long>(::getpid()), ++sessions);
-  std::filesystem::create_directories(folder_);
-  engine_ = std::make_unique<rk::Engine>(rk::EngineConfig{.seed = seed, .store = &store});
-  engine_->settings().set("analytics.file", (folder_ / "events.jsonl").string());
-  simulation_ = std::make_unique<rk::Simulation>(*engine_);
-  runner_ = std::make_unique<rk::HeadlessRunner>(*engine_, frameSeconds);
-}
+                                 double frameSeconds, std::uint64_t seed)
+    : host_(std::make_unique<host::GameHost>(store, host::HostOptions{.seed = seed, .tag = tag})),
+      runner_(std::make_unique<rk::HeadlessRunner>(host_->engine(), frameSeconds)) {}
 
-HeadlessSession::~HeadlessSession() {
-  runner_.reset();
-  simulation_.reset();
-  engine_.reset();
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
+HeadlessSession::~HeadlessSession() = default;
+
+rk::Engine& HeadlessSession::engine() {
+  return host_->engine();
 }
 
 bool HeadlessSession::boot(const std::string& sceneFile, VideoOutcome videos,
@@ -57,49 +42,40 @@ bool HeadlessSession::boot(const std::string& sceneFile, VideoOutcome videos,
     return false;
   }
   sceneName_ = sceneNameOf(sceneFile);
-  engine_->scenes().add(
-      kBootScene, [](rk::Engine& e) { e.createObject("AdsManager").addComponent<AdsManager>(); });
-  engine_->scenes().add(sceneName_, source);
-  if (!engine_->start(kBootScene)) {
-    errors.push_back("the engine did not start");
+  host::addBootScene(engine(), kBootScene);
+  engine().scenes().add(sceneName_, source);
+  if (std::string error; !host_->boot(*runner_, kBootScene, &error)) {
+    errors.push_back(error);
     return false;
   }
-  runner_->frame();  // the bridge asks for its adverts
   if (videos_ == VideoOutcome::fail && AdsManager::Instance && AdsManager::Instance->network())
     AdsManager::Instance->network()->setFailing(adFormat::rewardedVideo, true);
   return true;
 }
 
 bool HeadlessSession::loadScene(std::string& error) {
-  engine_->loadScene(sceneName_);
+  engine().loadScene(sceneName_);
   runner_->frames(2);  // the load, then the scene's first frame: the rickshaw is being driven
-  if (engine_->sceneName() == sceneName_) return true;
+  if (engine().sceneName() == sceneName_) return true;
   error = "the scene " + rk::scene::quoted(sceneName_) + " did not load";
   return false;
 }
 
 void HeadlessSession::frame() {
-  frame(runner_->frameSeconds());
+  settleVideos();
+  runner_->frame();
 }
 
-void HeadlessSession::frame(double seconds) {
+void HeadlessSession::settleVideos() {
   if (auto ads = AdsManager::Instance;
       ads && ads->network() && ads->network()->isShown(adFormat::rewardedVideo)) {
     if (videos_ == VideoOutcome::finish) ads->network()->finishVideo();
     if (videos_ == VideoOutcome::skip) ads->network()->skipVideo();
   }
-  engine_->tick(seconds);
 }
 
 std::vector<std::string> HeadlessSession::events() const {
-  std::vector<std::string> names;
-  std::ifstream in(folder_ / "events.jsonl");
-  for (std::string line; std::getline(in, line);) {
-    const auto json = nlohmann::json::parse(line, nullptr, false);
-    if (json.is_object() && json.contains("event") && json["event"].is_string())
-      names.push_back(json["event"].get<std::string>());
-  }
-  return names;
+  return host_->events();
 }
 
 }  // namespace rickshaw::session

@@ -1,9 +1,9 @@
 #pragma once
-// A headless engine set up as the game boots it: the advertising bridge first, in a boot scene of
-// its own as the splash scene does, then one scene file loaded as often as asked (each load sees
-// the selection slots as they are then). Analytics go to a temporary folder of the session's,
-// removed with it. Rewarded videos play out at once or at their real length, are skipped or fail,
-// as told.
+// A headless game host (app/host/GameHost.h) at a fixed frame time: the advertising bridge first,
+// in a boot scene of its own as the splash scene does, then one scene file loaded as often as
+// asked (each load sees the selection slots as they are then). Analytics go to a temporary folder
+// of the host's, removed with it. Rewarded videos play out at once or at their real length, are
+// skipped or fail, as told.
 
 #include <cstdint>
 #include <filesystem>
@@ -14,9 +14,12 @@
 namespace rk {
 class Engine;
 class HeadlessRunner;
-class Simulation;
 class KeyValueStore;
 }  // namespace rk
+
+namespace rickshaw::host {
+class GameHost;
+}
 
 namespace rickshaw::session {
 
@@ -39,19 +42,18 @@ class HeadlessSession {
   bool loadScene(std::string& error);
   // One frame, after a shown rewarded video was played out or skipped as told.
   void frame();
-  // The same, `seconds` long (a real-time loop's frame).
-  void frame(double seconds);
+  // Plays out or skips a shown rewarded video as told: before each frame of another frame source
+  // (a window's real-time runner).
+  void settleVideos();
 
-  rk::Engine& engine() { return *engine_; }
+  rk::Engine& engine();
   rk::HeadlessRunner& runner() { return *runner_; }
   const std::string& sceneName() const { return sceneName_; }
   // The analytics events reported so far, by name, in order.
   std::vector<std::string> events() const;
 
  private:
-  std::filesystem::path folder_;
-  std::unique_ptr<rk::Engine> engine_;
-  std::unique_ptr<rk::Simulation> simulation_;
+  std::unique_ptr<host::GameHost> host_;
   std::unique_ptr<rk::HeadlessRunner> runner_;
   std::string sceneName_;
   VideoOutcome videos_ = VideoOutcome::finish;

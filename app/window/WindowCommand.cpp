@@ -10,6 +10,8 @@
 #include "app/play/PlaySettings.h"
 #include "app/session/HeadlessSession.h"
 #include "autopilot/ButtonPresser.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/RealTimeRunner.h"
 #include "platform/Engine.h"
 #include "platform/Store.h"
 
@@ -112,17 +114,22 @@ int runWindow(const WindowCommandOptions& o, rk::KeyValueStore& store) {
   // taps them (answer, pay, continue); the player drives.
   std::optional<autopilot::ButtonPresser> buttons;
   if (settings.errors.empty()) buttons.emplace(settings.settings.autopilot);
+  rk::Engine& engine = session.engine();
+  rk::RealTimeRunner realTime(engine, rk::window::windowClock);
+  rk::HeadlessRunner fixed(engine, o.fixedFrame > 0 ? o.fixedFrame : 0.02);
   rk::window::LoopOptions loop;
   loop.frames = o.frames;
-  loop.fixedFrame = o.fixedFrame;
-  rk::Engine& engine = session.engine();
   double last = engine.time().realTime();
+  loop.beforeFrame = [&] { session.settleVideos(); };
   loop.afterFrame = [&] {
     if (buttons) buttons->update(engine, engine.time().realTime() - last, std::nullopt);
     last = engine.time().realTime();
     return !o.drawOnlySaved || view->screenshotsLeft() > 0;
   };
-  rk::window::runRealTime(engine, *view, loop);
+  rk::window::runWindowLoop(*view,
+                            o.fixedFrame > 0 ? static_cast<rk::FrameSource&>(fixed)
+                                             : static_cast<rk::FrameSource&>(realTime),
+                            loop);
   return finish(*view, o);
 }
 

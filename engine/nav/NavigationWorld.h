@@ -16,7 +16,7 @@
 
 namespace rk {
 
-class NavigationWorld final : public ComponentListener {
+class NavigationWorld final : public ComponentListener, public System {
  public:
   explicit NavigationWorld(Engine& engine, NavMeshSettings settings = {});
   ~NavigationWorld() override;
@@ -24,6 +24,7 @@ class NavigationWorld final : public ComponentListener {
   NavigationWorld& operator=(const NavigationWorld&) = delete;
 
   void step(float seconds);
+  void run(double seconds) override { step(static_cast<float>(seconds)); }
   void componentAdded(Component& component) override;
 
   bool hasMesh() const { return mesh_ != nullptr; }

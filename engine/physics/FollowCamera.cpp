@@ -2,6 +2,7 @@
 // (wheel view).
 #include <cmath>
 
+#include "platform/Physics.h"
 #include "platform/SceneObject.h"
 #include "platform/Vehicle.h"
 
@@ -11,27 +12,32 @@ namespace {
 constexpr float kLookHeight = 1;  // metres above the vehicle's origin the camera looks at
 }
 
-void FollowCamera::chase(float seconds) {
+void FollowCamera::chase(float seconds, float fraction) {
   VehicleController* vehicle = VehicleController::current.get();
   if (!vehicle || !vehicle->object().activeInHierarchy()) return;
+  // The vehicle where the renderer draws it, so that it does not shake on screen.
   const Transform& car = vehicle->transform();
+  const Ref<Rigidbody> body = vehicle->object().getComponent<Rigidbody>();
+  const Vec3 carPosition = body ? body->interpolatedPosition(fraction) : car.position();
+  const Quat carRotation = body ? body->interpolatedRotation(fraction) : car.rotation();
   Transform& me = transform();
   const bool jump = chased_ != vehicle->id();
   chased_ = vehicle->id();
   if (mode == Mode::WheelView) {
-    me.setPosition(Vec3(car.localToWorld() * Vec4(wheelViewOffset, 1)));
-    me.setRotation(car.rotation());
+    me.setPosition(
+        Vec3(interpolatedLocalToWorld(vehicle->object(), fraction) * Vec4(wheelViewOffset, 1)));
+    me.setRotation(carRotation);
     return;
   }
   // Behind the vehicle along its heading on the ground, so that pitching and rolling do not
   // swing the camera about.
-  Vec3 back = -car.forward();
+  Vec3 back = -(carRotation * kForward);
   back.y = 0;
   back = glm::length(back) > 1e-3f ? glm::normalize(back) : Vec3(0, 0, -1);
-  const Vec3 wanted = car.position() + back * distance + kWorldUp * height;
+  const Vec3 wanted = carPosition + back * distance + kWorldUp * height;
   const float share = jump ? 1 : 1 - std::exp(-followSharpness * seconds);
   me.setPosition(lerp(me.position(), wanted, share));
-  me.lookAt(car.position() + kWorldUp * kLookHeight);
+  me.lookAt(carPosition + kWorldUp * kLookHeight);
 }
 
 }  // namespace rk

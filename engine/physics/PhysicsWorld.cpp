@@ -175,8 +175,6 @@ void PhysicsWorld::componentAdded(Component& component) {
     auto e = std::make_unique<VehicleEntry>();
     e->ref = Ref<VehicleController>(v);
     vehicles_.push_back(std::move(e));
-  } else if (auto* cam = dynamic_cast<FollowCamera*>(&component)) {
-    cameras_.push_back(Ref<FollowCamera>(cam));
   }
 }
 
@@ -212,7 +210,6 @@ void PhysicsWorld::step(float seconds) {
 
   writeBack();
   ContactEvents::deliver(contacts_.update(touchingPairs()));
-  chaseCameras(seconds);
 }
 
 // ---------------------------------------------------------------- bodies
@@ -283,7 +280,9 @@ void PhysicsWorld::rebuildBody(BodyEntry& b, Rigidbody& rb) {
 void PhysicsWorld::prepareBody(BodyEntry& b, Rigidbody& rb) {
   btRigidBody& body = *b.body;
   const Transform& t = rb.transform();
-  if (t.version() != b.version) {  // moved by a behaviour (or kinematic): go there
+  PhysicsBridge::setPrevious(rb, t.position(), t.rotation());
+  PhysicsBridge::setStepped(rb, t.version());  // a kinematic body's stays so
+  if (t.version() != b.version) {              // moved by a behaviour (or kinematic): go there
     const btTransform pose = toBt(t.position(), t.rotation());
     if (b.kinematic)
       body.setWorldTransform(pose);
@@ -337,6 +336,7 @@ void PhysicsWorld::writeBack() {
     t.setPosition(fromBt(pose.getOrigin()));
     t.setRotation(fromBt(pose.getRotation()));
     b->version = t.version();
+    PhysicsBridge::setStepped(*rb, b->version);
   }
   for (auto& v : vehicles_)
     if (v->vehicle)
@@ -534,14 +534,6 @@ std::vector<ContactPair> PhysicsWorld::touchingPairs() const {
     }
   }
   return out;
-}
-
-// ---------------------------------------------------------------- cameras
-
-void PhysicsWorld::chaseCameras(float seconds) {
-  std::erase_if(cameras_, [](const Ref<FollowCamera>& c) { return !c; });
-  for (auto& ref : cameras_)
-    if (FollowCamera* cam = ref.get(); cam && inScene(*cam)) cam->chase(seconds);
 }
 
 }  // namespace rk

@@ -1,8 +1,8 @@
 #pragma once
 // The Bullet world behind the physics components. Each step it brings Bullet up to date with the
 // scene (colliders and bodies added, switched on or off, moved by behaviours), drives the
-// vehicles, steps, writes the bodies' poses back to their objects, delivers trigger and collision
-// events and moves the follow cameras.
+// vehicles, steps, writes the bodies' poses back to their objects (keeping the pose each started
+// the step from) and delivers trigger and collision events.
 //
 // A collider belongs to the nearest Rigidbody on its object or an ancestor and moves with it;
 // without one it is static. Triggers are separate objects that follow their object's transform.
@@ -26,7 +26,7 @@ namespace rk {
 class ColliderShape;
 class RaycastVehicle;
 
-class PhysicsWorld final : public ComponentListener {
+class PhysicsWorld final : public ComponentListener, public System {
  public:
   // Picks up the components already in the scene and every one added later.
   explicit PhysicsWorld(Engine& engine);
@@ -35,6 +35,7 @@ class PhysicsWorld final : public ComponentListener {
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   void step(float seconds);
+  void run(double seconds) override { step(static_cast<float>(seconds)); }
   void componentAdded(Component& component) override;
 
   // How many Bullet collision objects take part now (bodies and separate colliders).
@@ -58,7 +59,6 @@ class PhysicsWorld final : public ComponentListener {
   void syncVehicles(float seconds);
   void writeBack();
   std::vector<ContactPair> touchingPairs() const;
-  void chaseCameras(float seconds);
   BodyEntry* ownerOf(const Collider& c) const;
   void report(std::string& last, const std::string& error);
 
@@ -74,7 +74,6 @@ class PhysicsWorld final : public ComponentListener {
   std::vector<std::unique_ptr<BodyEntry>> bodies_;
   std::unordered_map<std::uint64_t, BodyEntry*> bodyByComponent_;
   std::vector<std::unique_ptr<VehicleEntry>> vehicles_;
-  std::vector<Ref<FollowCamera>> cameras_;
   ContactEvents contacts_;
   std::uint64_t nextNumber_ = 0;
 };

@@ -64,7 +64,7 @@ class Reader {
 
   void addRenderer(const SceneObject& o, const Renderer& r) {
     if (r.mesh.empty()) return;
-    DrawItem item{&r.mesh, r.material.get(), modelOf(o), o.layer() == kMiniMapLayer};
+    DrawItem item{r.mesh, r.material, modelOf(o), o.layer() == kMiniMapLayer};
     const RenderSettings& settings = engine_.renderSettings();
     auto shape = settings.meshes.find(r.mesh);
     const bool cube = shape == settings.meshes.end() || shape->second.primitive == "cube";
@@ -78,7 +78,8 @@ class Reader {
   // A wheel model sits at its physics wheel's pose, keeping its own rotation and scale.
   Mat4 modelOf(const SceneObject& o) const {
     auto wheel = wheels_.find(&o);
-    if (wheel == wheels_.end()) return o.transform().localToWorld();
+    if (wheel == wheels_.end())
+      return interpolatedLocalToWorld(o, engine_.time().physicsStepFraction());
     const Transform& t = o.transform();
     return wheel->second * glm::mat4_cast(t.localRotation()) * glm::scale(Mat4(1), t.localScale());
   }
@@ -94,7 +95,7 @@ class Reader {
 
   void addLine(const SceneObject& o, const LineRenderer& l) {
     if (l.positions.size() < 2) return;
-    out_.lines.push_back({&l.positions, l.startWidth, l.endWidth, materialColor(l.material.get()),
+    out_.lines.push_back({l.positions, l.startWidth, l.endWidth, materialColor(l.material.get()),
                           o.layer() == kMiniMapLayer});
   }
 
@@ -139,8 +140,7 @@ class Reader {
     view.fieldOfView = chosen->fieldOfView;
     view.found = true;
     if (auto lens = chosen->object().getComponent<LensFilter>(); lens && lens->enabled())
-      view.lens = lens.get();
-    if (auto follow = chosen->object().getComponent<FollowCamera>()) view.follow = follow.get();
+      view.lens = lens->look();
     if (!VehicleController::current) out_.miniMap.centre = t.position();
   }
 

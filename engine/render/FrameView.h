@@ -3,6 +3,7 @@
 // the shown meshes with their materials and world matrices, the route lines, the lights, the
 // camera in use, the sky, the fog, the mini-map and the lens filter.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,20 +13,21 @@
 
 namespace rk {
 class Engine;
-class FollowCamera;
-}  // namespace rk
+}
 
 namespace rk::render {
 
+// Copies, not pointers into the scene: the frame is read in the engine's render phase and drawn
+// after the frame's destroys.
 struct DrawItem {
-  const std::string* mesh = nullptr;   // a catalog mesh name
-  const Material* material = nullptr;  // may be null: plain white
+  std::string mesh;                          // a catalog mesh name
+  std::shared_ptr<const Material> material;  // may be null: plain white
   Mat4 model{1};
   bool miniMapLayer = false;  // drawn by the mini-map only
 };
 
 struct LineItem {
-  const std::vector<Vec3>* points = nullptr;
+  std::vector<Vec3> points;
   float startWidth = 1, endWidth = 1;
   Color color;
   bool miniMapLayer = false;
@@ -43,9 +45,9 @@ struct CameraView {
   Vec3 position{0, 5, -10};
   Quat rotation{1, 0, 0, 0};
   float fieldOfView = 60;
-  bool found = false;                // no shown camera: a fixed view over the scene
-  const LensFilter* lens = nullptr;  // the enabled lens filter beside the camera, if any
-  const FollowCamera* follow = nullptr;
+  bool found = false;  // no shown camera: a fixed view over the scene
+  // The enabled lens filter beside the camera: its drop sizes and speed.
+  std::optional<LensFilter::Look> lens;
 };
 
 struct MiniMapView {

@@ -27,7 +27,7 @@ struct Instance {
 };
 
 struct Batch {
-  const std::string* mesh = nullptr;
+  std::string mesh;
   std::string texture;
   bool miniMapLayer = false;
   std::vector<Instance> instances;
@@ -249,14 +249,13 @@ void SceneRenderer::prepareBatches() {
   for (Batch& b : batches_) b.instances.clear();
   std::map<std::tuple<std::string, std::string, bool>, std::size_t> index;
   for (std::size_t i = 0; i < batches_.size(); ++i)
-    index[{*batches_[i].mesh, batches_[i].texture, batches_[i].miniMapLayer}] = i;
+    index[{batches_[i].mesh, batches_[i].texture, batches_[i].miniMapLayer}] = i;
   for (const DrawItem& item : frame_.items) {
-    const Material* m = item.material;
+    const Material* m = item.material.get();
     const std::string tex = m ? m->mainTexture : std::string();
-    auto [it, added] = index.try_emplace({*item.mesh, tex, item.miniMapLayer}, batches_.size());
+    auto [it, added] = index.try_emplace({item.mesh, tex, item.miniMapLayer}, batches_.size());
     if (added) batches_.push_back({item.mesh, tex, item.miniMapLayer, {}});
     Batch& b = batches_[it->second];
-    b.mesh = item.mesh;  // the name's string may live in another component now
     Color c;
     if (m)
       if (auto col = m->colors.find("_Color"); col != m->colors.end()) c = col->second;
@@ -269,7 +268,7 @@ void SceneRenderer::prepareBatches() {
 void SceneRenderer::drawBatches(bool miniMapLayer, bool shadowPass) {
   for (const Batch& b : batches_) {
     if (b.miniMapLayer != miniMapLayer) continue;
-    GpuMesh& m = mesh(*b.mesh);
+    GpuMesh& m = mesh(b.mesh);
     if (!shadowPass) {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, texture(b.texture));
@@ -302,7 +301,7 @@ void SceneRenderer::drawLines(bool miniMapLayer) {
     auto& idx = gl_->lineIndices;
     v.clear();
     idx.clear();
-    const auto& p = *line.points;
+    const auto& p = line.points;
     for (std::size_t i = 0; i < p.size(); ++i) {
       const Vec3 along = p[std::min(i + 1, p.size() - 1)] - p[i > 0 ? i - 1 : 0];
       Vec3 side = glm::cross(kWorldUp, Vec3(along.x, 0, along.z));
@@ -409,9 +408,8 @@ void SceneRenderer::drawShadowMap(Mat4& lightViewProj) {
 void SceneRenderer::drawWorld(int width, int height, const Mat4& lightViewProj) {
   const CameraView& cam = frame_.camera;
   const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
-  const Mat4 proj =
-      glm::perspectiveLH_NO(glm::radians(std::clamp(cam.fieldOfView, 5.f, 150.f)), aspect, 0.1f,
-                            1000.f);
+  const Mat4 proj = glm::perspectiveLH_NO(glm::radians(std::clamp(cam.fieldOfView, 5.f, 150.f)),
+                                          aspect, 0.1f, 1000.f);
   gl_->eye = cam.position;
   gl_->viewProj = proj * viewOf(cam.position, cam.rotation);
   if (cam.lens) {
@@ -478,7 +476,7 @@ void SceneRenderer::drawPicture(int width, int height, double seconds) {
   glUniform1i(at(p, "uPicture"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(gl_->emptyVao);
-  if (const LensFilter* lens = frame_.camera.lens) {
+  if (const auto& lens = frame_.camera.lens) {
     glUniform1i(at(p, "uLens"), 1);
     glUniform1f(at(p, "uTime"), static_cast<float>(seconds));
     glUniform2f(at(p, "uDropSize"), std::max(lens->dropSizeX, 0.f), std::max(lens->dropSizeY, 0.f));
@@ -509,10 +507,16 @@ void SceneRenderer::drawPicture(int width, int height, double seconds) {
   glBindVertexArray(0);
 }
 
+void SceneRenderer::extract() {
+  readFrame(engine_, frame_);
+  extracted_ = true;
+}
+
 void SceneRenderer::draw(int width, int height, double seconds) {
   drawCalls_ = 0;
   width = std::max(width, 1), height = std::max(height, 1);
-  readFrame(engine_, frame_);
+  if (!extracted_) readFrame(engine_, frame_);
+  extracted_ = false;
   if (!frame_.camera.found) {
     // No camera shown: look over the scene from above its middle.
     frame_.camera.position = {0, 60, -120};

@@ -33,8 +33,11 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // One frame onto the default framebuffer of `width` × `height` pixels; `seconds` runs the lens
-  // filter's drops (real time).
+  // Reads what the frame draws from the scene: in the engine's render phase, after the frame's
+  // behaviours and before its destroys.
+  void extract();
+  // One frame onto the default framebuffer of `width` × `height` pixels, as last extracted (or
+  // read now when it was not); `seconds` runs the lens filter's drops (real time).
   void draw(int width, int height, double seconds);
   // Draw calls of the last frame, every pass included.
   int drawCalls() const { return drawCalls_; }
@@ -63,6 +66,7 @@ class SceneRenderer {
   std::map<std::string, std::unique_ptr<GpuMesh>> meshes_;
   std::map<std::string, unsigned> textures_;
   int drawCalls_ = 0;
+  bool extracted_ = false;
 };
 
 // Saves a picture as a PNG file; false when it could not be written.

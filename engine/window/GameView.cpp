@@ -34,6 +34,18 @@ double FrameTimes::medianDrawCalls() const {
   return sorted(std::vector<double>(drawCalls.begin(), drawCalls.end()), 0.5);
 }
 
+struct GameView::InputSystem final : System {
+  explicit InputSystem(PlayerInput& input) : input_(input) {}
+  void run(double) override { input_.fillControls(); }
+  PlayerInput& input_;
+};
+
+struct GameView::RenderSystem final : System {
+  explicit RenderSystem(render::SceneRenderer& renderer) : renderer_(renderer) {}
+  void run(double) override { renderer_.extract(); }
+  render::SceneRenderer& renderer_;
+};
+
 std::unique_ptr<GameView> GameView::open(Engine& engine, ViewOptions options, std::string& error) {
   std::unique_ptr<GameView> view(new GameView(engine, std::move(options)));
   view->window_ = Window::open(view->options_.window, error);
@@ -47,6 +59,12 @@ std::unique_ptr<GameView> GameView::open(Engine& engine, ViewOptions options, st
   BindingsRead keys = loadKeyBindings(view->options_.keyBindings);
   view->input_ = std::make_unique<PlayerInput>(engine, keys.bindings, keys.errors);
   for (const auto& e : keys.errors) engine.log().error(e);
+  if (view->options_.playerDrives) {
+    view->inputSystem_ = std::make_unique<InputSystem>(*view->input_);
+    engine.addSystem(SystemSlot::Input, *view->inputSystem_);
+  }
+  view->renderSystem_ = std::make_unique<RenderSystem>(*view->renderer_);
+  engine.addSystem(SystemSlot::Render, *view->renderSystem_);
   std::sort(view->options_.screenshots.begin(), view->options_.screenshots.end(),
             [](const Screenshot& a, const Screenshot& b) { return a.gameSeconds < b.gameSeconds; });
   std::sort(view->options_.keys.begin(), view->options_.keys.end(),
@@ -55,9 +73,15 @@ std::unique_ptr<GameView> GameView::open(Engine& engine, ViewOptions options, st
 }
 
 GameView::~GameView() {
+  if (inputSystem_) engine_.removeSystem(*inputSystem_);
+  if (renderSystem_) engine_.removeSystem(*renderSystem_);
   renderer_.reset();  // while its context is current
   input_.reset();
   window_.reset();
+}
+
+bool GameView::quitRequested() const {
+  return engine_.device().quitRequested();
 }
 
 void GameView::pressDueKeys() {
@@ -80,10 +104,6 @@ bool GameView::pollEvents() {
   while (SDL_PollEvent(&e)) input_->handle(e, window_->width());
   if (input_->takeFullscreen()) window_->toggleFullscreen();
   return !input_->quitRequested();
-}
-
-void GameView::beforeFrame() {
-  if (options_.playerDrives) input_->fillControls();
 }
 
 void GameView::present() {
@@ -113,23 +133,22 @@ void GameView::saveDueScreenshots() {
   }
 }
 
-long runRealTime(Engine& engine, GameView& view, const LoopOptions& options) {
-  std::uint64_t last = SDL_GetPerformanceCounter();
-  long frames = 0;
-  while (view.pollEvents() && (options.frames == 0 || frames < options.frames)) {
-    double seconds = options.fixedFrame;
-    if (seconds <= 0) {
-      seconds = std::min(secondsSince(last), 0.1);
-      last = SDL_GetPerformanceCounter();
-    }
-    view.beforeFrame();
-    engine.tick(seconds);
-    ++frames;
+double windowClock() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+long runWindowLoop(GameView& view, FrameSource& frames, const LoopOptions& options) {
+  long count = 0;
+  while (view.pollEvents() && (options.frames == 0 || count < options.frames)) {
+    if (options.beforeFrame) options.beforeFrame();
+    frames.frame();
+    ++count;
     view.present();
     if (options.afterFrame && !options.afterFrame()) break;
-    if (engine.device().quitRequested()) break;
+    if (view.quitRequested()) break;
   }
-  return frames;
+  return count;
 }
 
 }  // namespace rk::window

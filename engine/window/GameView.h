@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/FrameSource.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/window/PlayerInput.h"
 #include "engine/window/Window.h"
 
 namespace rk {
 class Engine;
-}
+class System;
+}  // namespace rk
 
 namespace rk::window {
 
@@ -55,8 +57,6 @@ class GameView {
 
   // Handles the window's pending events; false once the player closed the window.
   bool pollEvents();
-  // Before an engine frame: the player's controls into the vehicle being driven.
-  void beforeFrame();
   // After an engine frame: draws it, saves the pictures that are due, shows it.
   void present();
   // Saves the next frame shown as a PNG file.
@@ -69,6 +69,8 @@ class GameView {
   const std::vector<std::string>& errors() const { return errors_; }
 
   const FrameTimes& times() const { return times_; }
+  // The game asked to quit (the device's quit).
+  bool quitRequested() const;
   PlayerInput& input() { return *input_; }
   render::SceneRenderer& renderer() { return *renderer_; }
   Window& window() { return *window_; }
@@ -78,8 +80,14 @@ class GameView {
   void saveDueScreenshots();
   void pressDueKeys();
 
+  // The player's controls before the frame (the input slot) and what to draw after it (the render
+  // slot), as the engine's systems.
+  struct InputSystem;
+  struct RenderSystem;
+
   Engine& engine_;
   ViewOptions options_;
+  std::unique_ptr<System> inputSystem_, renderSystem_;
   std::unique_ptr<Window> window_;
   std::unique_ptr<render::SceneRenderer> renderer_;
   std::unique_ptr<PlayerInput> input_;
@@ -89,15 +97,18 @@ class GameView {
 };
 
 struct LoopOptions {
-  long frames = 0;        // quit after this many frames; 0: until the window is closed
-  double fixedFrame = 0;  // seconds of real time per frame; 0: the clock's (a real-time loop)
-  // Called after each engine frame; false ends the loop.
-  std::function<bool()> afterFrame;
+  long frames = 0;                    // quit after this many frames; 0: until the window is closed
+  std::function<void()> beforeFrame;  // before each engine frame, after the player's input
+  std::function<bool()> afterFrame;   // after each frame is shown; false ends the loop
 };
 
-// The real-time loop: each displayed frame is one engine frame of the real time since the last
-// (at most 0.1 s, so a stall does not fast-forward the game), whose physics runs in fixed steps
-// inside the engine. Returns the frames run.
-long runRealTime(Engine& engine, GameView& view, const LoopOptions& options);
+// The window's loop: one engine frame from `frames` per displayed frame (rk::RealTimeRunner for
+// real time, whose physics runs in fixed steps inside the engine; a headless runner for a fixed
+// frame time). Ends when the window is closed, the game quits or `options` say so. Returns the
+// frames run.
+long runWindowLoop(GameView& view, FrameSource& frames, const LoopOptions& options);
+
+// Real seconds from a fixed origin, for rk::RealTimeRunner.
+double windowClock();
 
 }  // namespace rk::window

@@ -135,18 +135,12 @@ class LoadDelayTest : public ::testing::TestWithParam<DelayCase> {};
 TEST_P(LoadDelayTest, ARequestLoadsAfterTheSetDelay) {
   const DelayCase c = GetParam();
   rk::MemoryStore store;
-  rk::Engine engine{{.store = &store}};
+  rickshaw::host::GameHost host{store, {.physics = false}};  // its journal in a folder of its own
+  rk::Engine& engine = host.engine();
   rk::HeadlessRunner runner{engine, 0.25};
   engine.settings().set("ads.loadSeconds", c.seconds);
-  // Nothing is reported here; the journal is kept out of the user's folder all the same.
-  engine.settings().set(
-      "analytics.file",
-      (std::filesystem::temp_directory_path() / "rickshaw-unused.jsonl").string());
-  engine.scenes().add("boot", [](rk::Engine& e) {
-    e.createObject("AdsManager").addComponent<rickshaw::AdsManager>();
-  });
-  ASSERT_TRUE(engine.start("boot"));
-  runner.frame();  // asks for the rewarded video
+  rickshaw::host::addBootScene(engine);
+  ASSERT_TRUE(host.boot(runner));  // asks for the rewarded video
   const double asked = engine.time().realTime();
   ASSERT_TRUE(
       runner.runUntil([] { return rickshaw::AdsManager::Instance->isRewardedVideoAdLoaded; }, 5));

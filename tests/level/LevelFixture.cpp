@@ -2,33 +2,15 @@
 
 #include <unistd.h>
 
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <utility>
 
-#include "fuel/fuelFilling.h"
 #include "intro/driverScript.h"
 #include "level/continueRing.h"
 #include "level/lookAtObj.h"
-#include "rides/activePickUpPoint.h"
-#include "state/menuManager.h"
 #include "state/sceneNames.h"
 
 namespace rktest {
 namespace {
-
-using rickshaw::menuManager;
-
-void resetClassWideState() {
-  menuManager::levelNum = menuManager::highwayLevelNum = menuManager::offroadLevelNum =
-      menuManager::multiPlayerLevelNum = 0;
-  menuManager::isNext = menuManager::freeMode = menuManager::highwayFreeMode = false;
-  menuManager::offroadMode = menuManager::highwayMode = menuManager::multiPlayerMode = false;
-  rickshaw::gameplay::isRestart = false;
-  rickshaw::driverScript::start = false;
-  rickshaw::fuelFilling::startFilling = false;
-  rickshaw::activePickUpPoint::activePickPoint = false;
-}
 
 rk::Ref<rk::SceneObject> child(rk::Engine& e, rk::SceneObject& parent, const char* name,
                                bool active = false) {
@@ -118,20 +100,19 @@ void buildDrivingScene(rk::Engine& e, float fill) {
   camera.addComponent<rickshaw::lookAtObj>().setEnabled(false);
 }
 
-void LevelTest::SetUp() {
-  resetClassWideState();
+std::filesystem::path testFolder(const std::string& prefix) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "-" + info->name();
   for (char& c : name)
     if (c == '/') c = '_';
-  folder = std::filesystem::temp_directory_path() /
-           ("rickshaw-level-" + std::to_string(::getpid()) + "-" + name);
+  auto folder =
+      std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid()) + "-" + name);
   std::filesystem::remove_all(folder);
-  engine.settings().set("analytics.file", eventsFile().string());
+  return folder;
+}
 
-  engine.scenes().add("boot", [](rk::Engine& e) {
-    e.createObject("AdsManager").addComponent<rickshaw::AdsManager>();
-  });
+void LevelTest::SetUp() {
+  rickshaw::host::addBootScene(engine);
   for (const char* scene : {rickshaw::scene::city, rickshaw::scene::highway,
                             rickshaw::scene::offroad, rickshaw::scene::multiPlayer})
     engine.scenes().add(scene, [this](rk::Engine& e) {
@@ -139,8 +120,7 @@ void LevelTest::SetUp() {
       if (moreScene) moreScene(e);
     });
   engine.scenes().add(rickshaw::scene::mainmenu, [](rk::Engine&) {});
-  ASSERT_TRUE(engine.start("boot"));
-  runner.frame();  // the bridge's first frame: it asks for its adverts
+  ASSERT_TRUE(host.boot(runner));  // the bridge's first frame: it asks for its adverts
 }
 
 void LevelTest::TearDown() {
@@ -154,11 +134,7 @@ void LevelTest::play(const std::string& scene) {
 }
 
 std::vector<std::string> LevelTest::events() const {
-  std::vector<std::string> names;
-  std::ifstream in(eventsFile());
-  for (std::string line; std::getline(in, line);)
-    names.push_back(nlohmann::json::parse(line).at("event").get<std::string>());
-  return names;
+  return host.events();
 }
 
 void LevelTest::runUntil(const std::function<bool()>& done, double maxRealSeconds,

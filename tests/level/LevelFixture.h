@@ -1,7 +1,7 @@
 #pragma once
-// A headless engine with the advertising bridge booted in a first scene (as the splash scene does)
-// and driving scenes built in code, with every field the gameplay controller needs. Analytics go
-// to a temporary folder of the test.
+// A game host without physics, the advertising bridge booted in a first scene (as the splash scene
+// does) and driving scenes built in code, with every field the gameplay controller needs.
+// Analytics go to a temporary folder of the test.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/host/GameHost.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/SqliteStore.h"
 #include "level/gameplay.h"
@@ -18,11 +19,16 @@
 
 namespace rktest {
 
+// A temporary folder named after the running test.
+std::filesystem::path testFolder(const std::string& prefix);
+
 class LevelTest : public ::testing::Test {
  protected:
-  std::filesystem::path folder;
+  std::filesystem::path folder = testFolder("rickshaw-level-");
   rk::MemoryStore store;
-  rk::Engine engine{{.seed = 7, .store = &store}};
+  rickshaw::host::GameHost host{
+      store, {.seed = 7, .physics = false, .analyticsFile = (folder / "events.jsonl").string()}};
+  rk::Engine& engine = host.engine();
   rk::HeadlessRunner runner{engine, 0.25};  // coarse frames keep the arithmetic exact
   float sceneFill = 0.4f;                   // the gauge as the driving scenes set it up
   // Builds more of each driving scene, after the controller's part (a fuel station, say).

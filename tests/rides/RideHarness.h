@@ -1,6 +1,6 @@
 #pragma once
-// A driving scene with physics and navigation in the headless runner at 0.02 s frames, a boot
-// scene holding the advertising bridge, the analytics journal in a temporary folder, and the
+// A game host with a driving scene, physics and navigation in the headless runner at 0.02 s frames,
+// a boot scene holding the advertising bridge, the analytics journal in a temporary folder, and the
 // steps that play a ride by placing the rickshaw into each stop's volume in turn.
 
 #include <gmock/gmock.h>
@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "app/host/GameHost.h"
 #include "engine/HeadlessRunner.h"
-#include "engine/Simulation.h"
 #include "engine/SqliteStore.h"
 #include "engine/scene/SceneFileSource.h"
 #include "level/gameplay.h"
@@ -24,7 +24,6 @@
 #include "rides/passengerBehaviour.h"
 #include "rides/readyToGo.h"
 #include "rides/readyToSit.h"
-#include "services/AdsManager.h"
 #include "state/menuManager.h"
 
 namespace rktest {
@@ -36,27 +35,24 @@ class RideHarness : public ::testing::Test {
   std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("rickshaw-rides-" + std::to_string(::getpid()));
   rk::MemoryStore store;
-  rk::Engine engine{{.seed = 11, .store = &store}};
-  std::optional<rk::Simulation> simulation;  // bodies, triggers, vehicles and walkers
-  rk::HeadlessRunner runner{engine, 0.02};   // one physics step a frame
-  std::string levelPath;                     // the shown level's object, e.g. "levels/level5"
+  rickshaw::host::GameHost host{
+      store, {.seed = 11, .physics = false, .analyticsFile = (folder / "events.jsonl").string()}};
+  rk::Engine& engine = host.engine();
+  rk::HeadlessRunner runner{engine, 0.02};  // one physics step a frame
+  std::string levelPath;                    // the shown level's object, e.g. "levels/level5"
 
   // Registers the boot scene and "city" from `cityFile`, unless `addScenes` does it instead.
   // Without physics no body moves, no volume fires and no navigation mesh is built.
   void startEngine(const std::string& cityFile, std::function<void(rk::Engine&)> addScenes = {},
                    bool physics = true) {
-    if (physics) simulation.emplace(engine);
-    engine.settings().set("analytics.file", (folder / "events.jsonl").string());
+    if (physics) host.startSimulation();
     if (addScenes) {
       addScenes(engine);
     } else {
-      engine.scenes().add("boot", [](rk::Engine& e) {
-        e.createObject("AdsManager").addComponent<rickshaw::AdsManager>();
-      });
+      rickshaw::host::addBootScene(engine);
       engine.scenes().add("city", std::make_shared<rk::scene::SceneFileSource>(cityFile));
     }
-    ASSERT_TRUE(engine.start("boot"));
-    runner.frame();
+    ASSERT_TRUE(host.boot(runner));
   }
   // Loads the level and runs the frame that builds it; its first frame comes next.
   void loadScene(const std::string& name) {

@@ -24,11 +24,6 @@ class StopsTest : public LevelTest {
   rk::Ref<rk::SceneObject> point, dropPoint, next, seatA, seatB, line;
   rk::Ref<rk::BoxCollider> playerBody;
 
-  void SetUp() override {
-    LevelTest::SetUp();
-    rickshaw::win_lose_checker::isPicked = false;  // the race's finish volume clears it
-  }
-
   rk::SceneObject& figure(rk::Engine& e, rk::SceneObject& parent, const char* name,
                           const char* tag) {
     rk::SceneObject& o = e.createObject(name, &parent);

@@ -94,17 +94,17 @@ class WindowTest : public PhysicsTest {
     ASSERT_TRUE(view) << error;
   }
 
-  // Runs `count` frames of 1/50 s and saves the last one under this test's name.
+  // Runs `count` frames of 1/50 s (the world's headless runner) and saves the last one under this
+  // test's name.
   Frame frames(int count, const std::string& label) {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const fs::path file = folder / (std::string(test->name()) + "-" + label + ".png");
     rk::window::LoopOptions loop;
     loop.frames = count - 1;
-    loop.fixedFrame = 0.02;
-    if (count > 1) rk::window::runRealTime(engine, *view, loop);
+    if (count > 1) rk::window::runWindowLoop(*view, world.runner, loop);
     view->saveNextFrame(file.string());
     loop.frames = 1;
-    rk::window::runRealTime(engine, *view, loop);
+    rk::window::runWindowLoop(*view, world.runner, loop);
     EXPECT_TRUE(view->errors().empty());
     return readPng(file);
   }

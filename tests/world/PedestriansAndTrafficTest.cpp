@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/host/ClassWideSlots.h"
 #include "platform/Animation.h"
 #include "platform/Navigation.h"
 #include "platform/Physics.h"
@@ -113,7 +114,7 @@ class TrafficTest : public EngineTest {
   Body player, bus, taxi, walker, kerb;
   rk::Ref<trigger> busStop, kerbStop;
   void SetUp() override {
-    trigger::stopPlz = false;
+    rickshaw::host::resetClassWideSlots();
     startScene([&](rk::Engine& e) {
       player = makeBody(e, "player", "Player", false);
       bus = makeBody(e, "bus", "stoptrafic", true);
@@ -130,7 +131,7 @@ class TrafficTest : public EngineTest {
     });
     runner.frame();
   }
-  void TearDown() override { trigger::stopPlz = false; }
+  void TearDown() override { rickshaw::host::resetClassWideSlots(); }
 };
 
 TEST_F(TrafficTest, ThePlayerIntoAVolumeWithNoPathMoverOnlySetsTheFlagAndStopsTheWheels) {

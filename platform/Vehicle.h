@@ -37,6 +37,9 @@ class VehicleController final : public Component {
   bool engineSound = true;
   float maxSpeed = 45;  // km/h
   VehicleControls controls;
+  // Set by the game while it holds the vehicle (an empty tank): the handbrake is full on at every
+  // step, whatever the driver's controls say. The game is this hold's one owner.
+  bool held = false;
 
   // Wheel mounts in the vehicle's own axes, metres from the body's origin (+Z forward). The wheel
   // hangs below its mount by up to the suspension length.
@@ -52,9 +55,6 @@ class VehicleController final : public Component {
   float maxSteerAngle = 35;        // degrees at walking pace
   float highSpeedSteerAngle = 12;  // degrees at top speed: keeps fast turns from tipping over
   float grip = 1.6f;               // tyre friction: sideways force limit per unit of load
-  // The objects drawn as the wheels, in the order of wheels(): drawn at the physics wheel's pose
-  // (turning and spinning), with their own rotation and scale.
-  std::vector<Ref<SceneObject>> wheelModels;
 
   Ref<Rigidbody> body() const { return object().getComponent<Rigidbody>(); }
   // Forward speed in km/h (negative when reversing).

@@ -140,7 +140,10 @@ int runPlayInWindow(play::PlayOptions options, rk::KeyValueStore& store, double 
   bool failed = false;
   long frames = 0;
   auto paceStart = std::chrono::steady_clock::now();
+  const rk::Engine* viewed = nullptr;
   options.afterFrame = [&](rk::Engine& engine) {
+    if (viewed != &engine) view.reset();  // each career plays in an engine of its own
+    viewed = &engine;
     if (!view) {
       view = rk::window::GameView::open(engine, viewOptions(o, false), error);
       if (!view) return !(failed = true);

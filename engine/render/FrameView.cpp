@@ -23,10 +23,6 @@ Color materialColor(const Material* m) {
   return it == m->colors.end() ? Color{} : it->second;
 }
 
-Mat4 poseMatrix(Vec3 position, Quat rotation) {
-  return glm::translate(Mat4(1), position) * glm::mat4_cast(rotation);
-}
-
 class Reader {
  public:
   Reader(Engine& engine, FrameView& out) : engine_(engine), out_(out) {}
@@ -53,8 +49,6 @@ class Reader {
         addLight(o, *light);
       else if (auto* cam = dynamic_cast<const Camera*>(c.get()))
         cameras_.push_back(cam);
-      else if (auto* v = dynamic_cast<const VehicleController*>(c.get()))
-        addWheels(*v);
       else if (auto* m = dynamic_cast<const MiniMap*>(c.get()))
         addMiniMap(o, *m);
     }
@@ -75,22 +69,8 @@ class Reader {
     out_.items.push_back(item);
   }
 
-  // A wheel model sits at its physics wheel's pose, keeping its own rotation and scale.
   Mat4 modelOf(const SceneObject& o) const {
-    auto wheel = wheels_.find(&o);
-    if (wheel == wheels_.end())
-      return interpolatedLocalToWorld(o, engine_.time().physicsStepFraction());
-    const Transform& t = o.transform();
-    return wheel->second * glm::mat4_cast(t.localRotation()) * glm::scale(Mat4(1), t.localScale());
-  }
-
-  void addWheels(const VehicleController& v) {
-    const auto& poses = v.wheels();
-    for (std::size_t i = 0; i < v.wheelModels.size() && i < poses.size(); ++i) {
-      // Before the first physics step the wheels have no pose yet.
-      if (v.wheelModels[i] && poses[i].position != Vec3(0, 0, 0))
-        wheels_[v.wheelModels[i].get()] = poseMatrix(poses[i].position, poses[i].rotation);
-    }
+    return interpolatedLocalToWorld(o, engine_.time().physicsStepFraction());
   }
 
   void addLine(const SceneObject& o, const LineRenderer& l) {
@@ -147,7 +127,6 @@ class Reader {
   Engine& engine_;
   FrameView& out_;
   std::vector<const Camera*> cameras_;
-  std::map<const SceneObject*, Mat4> wheels_;
 };
 
 }  // namespace

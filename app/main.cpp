@@ -31,6 +31,9 @@
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "services/analyticsService.h"
+#ifdef RK_HAS_WINDOW
+#include "app/window/WindowCommand.h"
+#endif
 
 namespace {
 
@@ -98,6 +101,16 @@ struct Options {
   std::string date;        // play: the trip slip's date; empty: the session's fixed one
   bool all = false;        // play: every career in order, city, highway, offroad
   bool fromStart = false;  // play: the whole way from the splash, through the menu
+  // The window.
+  bool window = false;
+  double speed = 1;
+  std::vector<std::string> screenshots;  // pairs: game time, file
+  std::vector<std::string> keys;         // pairs: game time, key name
+  bool onlyScreenshots = false;
+  long frames = 0;
+  bool benchmark = false;
+  bool noVsync = false;
+  double fixedFrame = 0;
 };
 
 // Runs a command so that whatever a reader throws ends in one line and the command's exit code
@@ -166,6 +179,52 @@ std::optional<std::string> sceneToPlay(const Options& o) {
   return test;
 }
 
+#ifdef RK_HAS_WINDOW
+// The window's options shared by `window` and `play --window`; false (said) on a bad one.
+bool windowOptions(const Options& o, rickshaw::window::WindowCommandOptions& out) {
+  out.frames = o.frames;
+  out.benchmark = o.benchmark;
+  out.vsync = !o.noVsync && !o.benchmark;  // the benchmark measures frames, not the display
+  out.fixedFrame = o.fixedFrame;
+  out.seed = o.seed;
+  for (std::size_t i = 0; i + 1 < o.screenshots.size(); i += 2) {
+    rk::window::Screenshot shot;
+    std::string why;
+    if (!rickshaw::window::parseScreenshot(o.screenshots[i], o.screenshots[i + 1], shot, why))
+      return std::fprintf(stderr, "error: %s\n", why.c_str()), false;
+    out.screenshots.push_back(shot);
+  }
+  for (std::size_t i = 0; i + 1 < o.keys.size(); i += 2) {
+    rk::window::KeyPress press;
+    std::string why;
+    if (!rickshaw::window::parseKeyPress(o.keys[i], o.keys[i + 1], press, why))
+      return std::fprintf(stderr, "error: %s\n", why.c_str()), false;
+    out.keys.push_back(press);
+  }
+  out.drawOnlySaved = o.onlyScreenshots;
+  return true;
+}
+
+// The player drives a level of a scene in a window; bad options exit 2 before it opens.
+int runWindowCommand(const Options& o) {
+  rickshaw::window::WindowCommandOptions w;
+  if (!windowOptions(o, w)) return 2;
+  if (!o.levels.empty()) {
+    std::string why;
+    const auto range = rickshaw::play::parseLevelRange(o.levels, why);
+    if (!range) return std::fprintf(stderr, "error: --levels: %s\n", why.c_str()), 2;
+    w.level = range->first;
+  }
+  const auto scene = sceneToPlay(o);
+  if (!scene) return 2;
+  w.sceneFile = *scene;
+  return withStore(o, [&](rk::SqliteStore& store, bool scratch) {
+    w.unlockFirst = scratch;
+    return rickshaw::window::runWindow(w, store);
+  });
+}
+#endif
+
 // Plays career levels with the autopilot, narrated; bad options exit 2 before anything plays.
 int runPlay(const Options& o) {
   rickshaw::play::PlayOptions play;
@@ -213,6 +272,13 @@ int runPlay(const Options& o) {
   return withStore(o, [&](rk::SqliteStore& store, bool scratch) {
     if (o.fromStart) return rickshaw::play::FromStartRunner(play, store, stdout, stderr).run();
     play.unlockFirst = scratch;
+#ifdef RK_HAS_WINDOW
+    if (o.window) {
+      rickshaw::window::WindowCommandOptions view;
+      if (!windowOptions(o, view)) return 2;
+      return rickshaw::window::runPlayInWindow(play, store, o.speed, view);
+    }
+#endif
     return rickshaw::play::PlayRunner(play, store, stdout, stderr).run();
   });
 }
@@ -274,6 +340,30 @@ int main(int argc, char** argv) {
       ->check(slipDate());
   app.add_flag("--from-start", o.fromStart,
                "Play: start at the splash as a new player and go through the menu to each level");
+  app.add_option("--screenshot", o.screenshots,
+                 "Window: save the frame at game time T as FILE.png (repeatable)")
+      ->expected(2)
+      ->type_name("T FILE")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_option("--key", o.keys, "Window: press and let go of KEY at game time T (repeatable)")
+      ->expected(2)
+      ->type_name("T KEY")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_flag("--only-screenshots", o.onlyScreenshots,
+               "Window: draw only the frames saved by --screenshot (quick pictures of a long run)");
+  app.add_option("--frames", o.frames, "Window: quit after N frames")->check(CLI::PositiveNumber);
+  app.add_flag("--benchmark", o.benchmark,
+               "Window: print the median and 99th-percentile frame time and the draw calls");
+  app.add_flag("--no-vsync", o.noVsync, "Window: do not wait for the display between frames");
+  app.add_option("--fixed-frame", o.fixedFrame,
+                 "Window: seconds of game per frame instead of real time (tests)")
+      ->check(CLI::PositiveNumber);
+  app.add_flag("--window", o.window, "Play: show the autopilot playing in a window");
+  app.add_option("--speed", o.speed, "Play --window: game time per real time")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  auto* window = app.add_subcommand("window", "Drive a career level in a window");
+  window->fallthrough();
   auto* demo = app.add_subcommand("demo", "Run the built-in headless demo");
   auto* play =
       app.add_subcommand("play", "Play career levels with the autopilot, narrated (the default)");
@@ -301,6 +391,20 @@ int main(int argc, char** argv) {
   // The game itself reads the player's settings; checks and scenarios stay reproducible.
   rickshaw::app::readUserSettings();
   if (demo->parsed()) return guarded("demo", 1, [&] { return runDemo(o); });
+  if (window->parsed()) {
+#ifdef RK_HAS_WINDOW
+    return runWindowCommand(o);
+#else
+    std::fprintf(stderr, "error: this build has no window (configured with RK_WINDOW off)\n");
+    return 2;
+#endif
+  }
+#ifndef RK_HAS_WINDOW
+  if (o.window)
+    return std::fprintf(stderr,
+                        "error: this build has no window (configured with RK_WINDOW off)\n"),
+           2;
+#endif
   (void)play;
   return guarded(o.scene.empty() ? "play" : o.scene, 2, [&] { return runPlay(o); });
 }

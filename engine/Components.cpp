@@ -20,8 +20,15 @@ RK_DESCRIBE(Renderer, t) {
   t.field("material", &Renderer::material);
 }
 RK_DESCRIBE(Light, t) {
-  t.field("intensity", &Light::intensity).atLeast(0);
+  t.field("kind", &Light::kind, {"Directional", "Point", "Spot"});
+  t.field("intensity", &Light::intensity);
   t.field("color", &Light::color);
+  t.field("range", &Light::range).atLeast(0);
+  t.field("spotAngle", &Light::spotAngle).range(0, 180);
+}
+RK_DESCRIBE(MiniMap, t) {
+  t.field("viewSize", &MiniMap::viewSize);
+  t.field("screenSize", &MiniMap::screenSize);
 }
 RK_DESCRIBE(LineRenderer, t) {
   t.field("startWidth", &LineRenderer::startWidth).atLeast(0);
@@ -48,10 +55,11 @@ void registerPhysicsTypes();
 // The engine library is static: naming every type here keeps their registrations linked in.
 void registerEngineTypes() {
   registerPhysicsTypes();
-  for (auto get : {&Canvas::staticType, &UiRect::staticType, &Text::staticType, &Image::staticType,
-                   &Button::staticType, &Animator::staticType, &ClipAnimation::staticType,
-                   &Renderer::staticType, &Light::staticType, &LineRenderer::staticType,
-                   &Camera::staticType, &LensFilter::staticType, &AudioSource::staticType})
+  for (auto get :
+       {&Canvas::staticType, &UiRect::staticType, &Text::staticType, &Image::staticType,
+        &Button::staticType, &Animator::staticType, &ClipAnimation::staticType,
+        &Renderer::staticType, &Light::staticType, &LineRenderer::staticType, &Camera::staticType,
+        &LensFilter::staticType, &MiniMap::staticType, &AudioSource::staticType})
     TypeRegistry::global().add(get());
 }
 

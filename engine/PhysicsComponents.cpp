@@ -81,6 +81,7 @@ RK_DESCRIBE(FollowCamera, t) {
   t.field("mode", &FollowCamera::mode, {"ThirdPerson", "WheelView"});
   t.field("distance", &FollowCamera::distance).atLeast(0);
   t.field("height", &FollowCamera::height);
+  t.field("wheelViewOffset", &FollowCamera::wheelViewOffset);
 }
 RK_DESCRIBE(NavAgent, t) {
   t.field("speed", &NavAgent::speed).range(0, kFastestKmh / 3.6);

@@ -22,6 +22,8 @@ const char* outcomeWord(LevelResult::Outcome o) {
       return "won";
     case LevelResult::Outcome::failed:
       return "failed";
+    case LevelResult::Outcome::stopped:
+      return "stopped";
     case LevelResult::Outcome::timedOut:
       return "timed out";
     case LevelResult::Outcome::locked:
@@ -106,7 +108,7 @@ int PlayRunner::run() {
   for (std::size_t i = 0; i < options_.nextScenes.size(); ++i)
     if (!prepare(options_.nextScenes[i], std::nullopt, careers[i + 1])) return 2;
   bool allWon = true;
-  for (std::size_t i = 0; i < careers.size() && !storeFailed(); ++i) {
+  for (std::size_t i = 0; i < careers.size() && !storeFailed() && !stopped_; ++i) {
     const Career& career = careers[i];
     if (session_) earlierEvents_ = events();
     // Each career draws its own numbers (fares, praise), yet the run stays the seed's.
@@ -132,9 +134,12 @@ bool PlayRunner::playCareer(const Career& career) {
     store_.setInt(career.unlockKey, career.range.first);
   }
   bool allWon = true;
-  for (int i = career.range.first; i <= career.range.last && !storeFailed(); ++i) {
+  for (int i = career.range.first; i <= career.range.last && !storeFailed() && !stopped_; ++i) {
     results_.push_back(play(career, i));
-    allWon = allWon && results_.back().outcome == LevelResult::Outcome::won;
+    const auto outcome = results_.back().outcome;
+    stopped_ = outcome == LevelResult::Outcome::stopped;
+    allWon = allWon &&
+             (outcome == LevelResult::Outcome::won || outcome == LevelResult::Outcome::stopped);
   }
   return allWon;
 }
@@ -189,6 +194,11 @@ LevelResult playLoadedLevel(session::HeadlessSession& session, const PlaySetting
     pilot.update(options.frameSeconds);
     session.frame();
     narrator.watch();
+    if (options.afterFrame && !options.afterFrame(engine)) {
+      r.outcome = LevelResult::Outcome::stopped;
+      narrator.tell("the window was closed: play stopped");
+      break;
+    }
     if (narrator.won()) {
       r.outcome = LevelResult::Outcome::won;
       break;

@@ -16,8 +16,9 @@
 #include "app/play/PlaySettings.h"
 
 namespace rk {
+class Engine;
 class KeyValueStore;
-}
+}  // namespace rk
 
 namespace rickshaw::session {
 class HeadlessSession;
@@ -35,12 +36,16 @@ struct PlayOptions {
   bool unlockFirst = false;
   std::uint64_t seed = 1;
   double frameSeconds = 0.02;
-  std::string date;             // the trip slip's "DD-MM-YYYY"; empty: the session's fixed date
+  std::string date;  // the trip slip's "DD-MM-YYYY"; empty: the session's fixed date
+  // Called after each frame (a window draws it and keeps pace with real time); false stops the
+  // play, leaving the levels not yet played out of the summary.
+  std::function<bool(rk::Engine&)> afterFrame;
   bool skipRacePickup = false;  // the autopilot drives past the race passenger
 };
 
 struct LevelResult {
-  enum class Outcome { won, failed, timedOut, locked, notSaved };
+  // stopped: the window closed; notSaved: the store failed to save progress
+  enum class Outcome { won, failed, timedOut, locked, notSaved, stopped };
   std::string scene;  // the career's scene
   int index = 0;
   Outcome outcome = Outcome::locked;
@@ -83,9 +88,9 @@ class PlayRunner {
   PlayRunner(const PlayRunner&) = delete;
   PlayRunner& operator=(const PlayRunner&) = delete;
 
-  // 0: every level won; 1: a level was not won; 2: bad input (settings, scene or levels), said
-  // on `err` before anything plays; 3: the store failed to save progress, and the play stopped
-  // at once (the summary lists what was not saved).
+  // 0: every level won (a level stopped by closing the window aside); 1: a level was not won; 2:
+  // bad input (settings, scene or levels), said on `err` before anything plays; 3: the store failed
+  // to save progress, and the play stopped at once (the summary lists what was not saved).
   int run();
 
   Totals totals() const { return totalsOf(results_); }
@@ -115,6 +120,7 @@ class PlayRunner {
   std::unique_ptr<session::HeadlessSession> session_;
   std::vector<std::string> earlierEvents_;  // of the careers played before the current one
   std::vector<LevelResult> results_;
+  bool stopped_ = false;
 };
 
 }  // namespace rickshaw::play

@@ -81,12 +81,16 @@ bool HeadlessSession::loadScene(std::string& error) {
 }
 
 void HeadlessSession::frame() {
+  settleVideos();
+  runner_->frame();
+}
+
+void HeadlessSession::settleVideos() {
   if (auto ads = AdsManager::Instance;
       ads && ads->network() && ads->network()->isShown(adFormat::rewardedVideo)) {
     if (videos_ == VideoOutcome::finish) ads->network()->finishVideo();
     if (videos_ == VideoOutcome::skip) ads->network()->skipVideo();
   }
-  runner_->frame();
 }
 
 std::vector<std::string> HeadlessSession::events() const {

@@ -48,6 +48,9 @@ class HeadlessSession {
   bool loadScene(std::string& error);
   // One frame, after a shown rewarded video was played out or skipped as told.
   void frame();
+  // Plays out or skips a shown rewarded video as told: before each frame of another frame source
+  // (a window's real-time runner).
+  void settleVideos();
 
   rk::Engine& engine();
   rk::HeadlessRunner& runner() { return *runner_; }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/scene/JsonValues.h"
 
@@ -13,7 +14,8 @@ constexpr AssetKind kSections[] = {
     AssetKind::Textures,       AssetKind::Sprites, AssetKind::Materials, AssetKind::AudioClips,
     AssetKind::AnimatorStates, AssetKind::Fonts,   AssetKind::Meshes};
 
-constexpr const char* kPrimitives[] = {"cube", "sphere", "cylinder", "capsule", "plane", "quad"};
+constexpr const char* kPrimitives[] = {"cube", "sphere", "cylinder", "capsule", "plane",
+                                       "quad", "ramp",   "figure",   "rickshaw"};
 
 std::size_t slot(AssetKind kind) {
   return static_cast<std::size_t>(kind);
@@ -37,6 +39,27 @@ std::string checkStates(const Json& v) {
         return fmt::format("state {} is listed twice", quoted(v[i].get<std::string>()));
   }
   return {};
+}
+
+// A file named by a catalog lies relative to the folder of the file that names it.
+std::string fileBeside(const std::string& declaringFile, const Json& name) {
+  return (std::filesystem::path(declaringFile).parent_path() / name.get<std::string>()).string();
+}
+
+// Called once checkMesh has passed.
+MeshShape readMesh(const Json& value) {
+  MeshShape mesh;
+  if (value.contains("primitive")) {
+    mesh.primitive = value["primitive"].get<std::string>();
+    return mesh;
+  }
+  for (const Json& v : value["vertices"]) {
+    Vec3 p;
+    readVec3(v, p);
+    mesh.vertices.push_back(p);
+  }
+  for (const Json& i : value["triangles"]) mesh.triangles.push_back(i.get<int>());
+  return mesh;
 }
 
 }  // namespace
@@ -125,6 +148,9 @@ void AssetCatalog::addEntry(AssetKind kind, const std::string& name, const Json&
   std::string problem;
   switch (kind) {
     case AssetKind::Textures:
+      problem = checkFileEntry(value);
+      if (problem.empty()) textureFiles_[name] = fileBeside(where.file, value["file"]);
+      break;
     case AssetKind::AudioClips:
     case AssetKind::Fonts:
       problem = checkFileEntry(value);
@@ -135,6 +161,7 @@ void AssetCatalog::addEntry(AssetKind kind, const std::string& name, const Json&
       break;
     case AssetKind::Meshes:
       problem = checkMesh(value);
+      if (problem.empty()) meshes_[name] = readMesh(value);
       break;
     case AssetKind::Materials:
       problem = readMaterial(name, value, where);
@@ -198,7 +225,8 @@ std::string AssetCatalog::checkMesh(const Json& value) {
     const Json& p = value["primitive"];
     for (const char* known : kPrimitives)
       if (p.is_string() && p.get<std::string>() == known) return {};
-    return "primitive: expected one of cube, sphere, cylinder, capsule, plane, quad; found " +
+    return "primitive: expected one of cube, sphere, cylinder, capsule, plane, quad, ramp, figure, "
+           "rickshaw; found " +
            describeJson(p);
   }
   if (const auto* k = unknownKey(value, {"vertices", "triangles"}))

@@ -26,6 +26,9 @@ class AssetCatalog {
   const std::vector<std::string>* animatorStates(const std::string& name) const;
   // The declared materials, by name; each load makes its own shared copies.
   const std::map<std::string, Material>& materials() const { return materials_; }
+  const std::map<std::string, MeshShape>& meshes() const { return meshes_; }
+  // Texture files by name, each relative to the folder of the file that declared it.
+  const std::map<std::string, std::string>& textureFiles() const { return textureFiles_; }
 
   // "materials" for AssetKind::Materials, and so on; "asset" for None.
   static const char* sectionName(AssetKind kind);
@@ -44,6 +47,8 @@ class AssetCatalog {
 
   std::map<std::string, Entry> entries_[8];  // by AssetKind
   std::map<std::string, Material> materials_;
+  std::map<std::string, MeshShape> meshes_;
+  std::map<std::string, std::string> textureFiles_;
   std::map<std::string, std::vector<std::string>> animatorStates_;
 };
 

@@ -19,6 +19,8 @@ class Instantiator {
     if (plan_.fogColor) render.fogColor = *plan_.fogColor;
     if (plan_.ambientLight) render.ambientLight = *plan_.ambientLight;
     if (!plan_.skybox.empty()) render.skybox = materials_.at(plan_.skybox);
+    render.meshes = plan_.meshes;
+    render.textureFiles = plan_.textureFiles;
   }
 
  private:

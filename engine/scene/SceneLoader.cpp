@@ -166,6 +166,8 @@ class Load {
     out.errors = diag_.finish();
     if (out.errors.empty()) {
       plan_.materials = catalog_.materials();
+      plan_.meshes = catalog_.meshes();
+      plan_.textureFiles = catalog_.textureFiles();
       out.plan = std::make_unique<ScenePlan>(std::move(plan_));
     }
     return out;

@@ -69,6 +69,8 @@ struct ScenePlan {
   std::vector<PlanNode> nodes;                   // parents before their children
   std::vector<int> roots;
   std::map<std::string, Material> materials;
+  std::map<std::string, MeshShape> meshes;
+  std::map<std::string, std::string> textureFiles;
 
   std::optional<Color> fogColor, ambientLight;
   std::string skybox;  // a material name; empty: none

@@ -1,0 +1,169 @@
+#include "app/window/WindowCommand.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "app/play/CareerSelection.h"
+#include "app/play/PlaySettings.h"
+#include "app/session/HeadlessSession.h"
+#include "autopilot/ButtonPresser.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/RealTimeRunner.h"
+#include "platform/Engine.h"
+#include "platform/Store.h"
+
+namespace rickshaw::window {
+namespace {
+
+rk::window::ViewOptions viewOptions(const WindowCommandOptions& o, bool playerDrives) {
+  rk::window::ViewOptions v;
+  v.window.vsync = o.vsync;
+  v.screenshots = o.screenshots;
+  v.keys = o.keys;
+  v.drawOnlySaved = o.drawOnlySaved;
+  v.playerDrives = playerDrives;
+  return v;
+}
+
+int finish(const rk::window::GameView& view, const WindowCommandOptions& o) {
+  if (o.benchmark) printFrameTimes(view.times(), stdout);
+  for (const auto& s : o.screenshots) std::printf("picture: %s\n", s.file.c_str());
+  for (const auto& e : view.errors()) std::fprintf(stderr, "error: %s\n", e.c_str());
+  if (view.screenshotsLeft() > 0)
+    std::fprintf(stderr, "error: %zu picture(s) not saved: their game time never came\n",
+                 view.screenshotsLeft());
+  return view.errors().empty() && view.screenshotsLeft() == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+namespace {
+
+// A game time in seconds, 0 or more, followed by a word that is not empty.
+bool parseTimed(const char* option, const std::string& seconds, const std::string& what, double& t,
+                std::string& why) {
+  std::size_t used = 0;
+  t = -1;
+  try {
+    t = std::stod(seconds, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != seconds.size() || !(t >= 0)) {
+    why =
+        fmt::format("{} {} {}: expected a game time in seconds, 0 or more", option, seconds, what);
+    return false;
+  }
+  if (what.empty()) {
+    why = fmt::format("{} {}: expected something after the time", option, seconds);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool parseScreenshot(const std::string& seconds, const std::string& file,
+                     rk::window::Screenshot& out, std::string& why) {
+  double t = 0;
+  if (!parseTimed("--screenshot", seconds, file, t, why)) return false;
+  out = {t, file};
+  return true;
+}
+
+bool parseKeyPress(const std::string& seconds, const std::string& key, rk::window::KeyPress& out,
+                   std::string& why) {
+  double t = 0;
+  if (!parseTimed("--key", seconds, key, t, why)) return false;
+  out = {t, key};
+  return true;
+}
+
+void printFrameTimes(const rk::window::FrameTimes& times, std::FILE* out) {
+  std::fprintf(out, "frames: %zu\nframe time: median %.2f ms, 99th percentile %.2f ms\n",
+               times.milliseconds.size(), times.median(), times.percentile99());
+  std::fprintf(out, "draw calls per frame: %.0f (median)\n", times.medianDrawCalls());
+}
+
+int runWindow(const WindowCommandOptions& o, rk::KeyValueStore& store) {
+  const auto settings = play::readPlaySettings(play::playSettingsPathFor(o.sceneFile));
+  session::HeadlessSession session(store, "window", 0.02, o.seed);
+  std::vector<std::string> errors;
+  if (!session.boot(o.sceneFile, session::VideoOutcome::finish, errors)) {
+    for (const auto& e : errors) std::fprintf(stderr, "error: %s\n", e.c_str());
+    return 2;
+  }
+  std::string error;
+  auto view = rk::window::GameView::open(session.engine(), viewOptions(o, true), error);
+  if (!view) {
+    std::fprintf(stderr, "error: %s\n", error.c_str());
+    return 2;
+  }
+  const std::string scene = session::sceneNameOf(o.sceneFile);
+  const char* unlocked = play::unlockKeyOf(scene);
+  if (o.unlockFirst && store.getInt(unlocked) < o.level) store.setInt(unlocked, o.level);
+  play::selectCareerLevel(scene, o.level);
+  if (!session.loadScene(error)) {
+    std::fprintf(stderr, "error: %s\n", error.c_str());
+    return 2;
+  }
+  // Until the interface is drawn, the scene's buttons are tapped for the player as the autopilot
+  // taps them (answer, pay, continue); the player drives.
+  std::optional<autopilot::ButtonPresser> buttons;
+  if (settings.errors.empty()) buttons.emplace(settings.settings.autopilot);
+  rk::Engine& engine = session.engine();
+  rk::RealTimeRunner realTime(engine, rk::window::windowClock);
+  rk::HeadlessRunner fixed(engine, o.fixedFrame > 0 ? o.fixedFrame : 0.02);
+  rk::window::LoopOptions loop;
+  loop.frames = o.frames;
+  double last = engine.time().realTime();
+  loop.beforeFrame = [&] { session.settleVideos(); };
+  loop.afterFrame = [&] {
+    if (buttons) buttons->update(engine, engine.time().realTime() - last, std::nullopt);
+    last = engine.time().realTime();
+    return !o.drawOnlySaved || view->screenshotsLeft() > 0;
+  };
+  rk::window::runWindowLoop(*view,
+                            o.fixedFrame > 0 ? static_cast<rk::FrameSource&>(fixed)
+                                             : static_cast<rk::FrameSource&>(realTime),
+                            loop);
+  return finish(*view, o);
+}
+
+int runPlayInWindow(play::PlayOptions options, rk::KeyValueStore& store, double speed,
+                    const WindowCommandOptions& o) {
+  std::unique_ptr<rk::window::GameView> view;
+  std::string error;
+  bool failed = false;
+  long frames = 0;
+  auto paceStart = std::chrono::steady_clock::now();
+  const rk::Engine* viewed = nullptr;
+  options.afterFrame = [&](rk::Engine& engine) {
+    if (viewed != &engine) view.reset();  // each career plays in an engine of its own
+    viewed = &engine;
+    if (!view) {
+      view = rk::window::GameView::open(engine, viewOptions(o, false), error);
+      if (!view) return !(failed = true);
+      paceStart = std::chrono::steady_clock::now();
+    }
+    if (!view->pollEvents()) return false;
+    view->present();
+    ++frames;
+    // Game time runs `speed` times real time; a window that cannot keep up plays slower.
+    if (o.fixedFrame <= 0) {
+      const auto due = paceStart + std::chrono::duration<double>(static_cast<double>(frames) *
+                                                                 options.frameSeconds / speed);
+      std::this_thread::sleep_until(due);
+    }
+    if (o.drawOnlySaved && view->screenshotsLeft() == 0) return false;
+    return o.frames == 0 || frames < o.frames;
+  };
+  const int rc = play::PlayRunner(options, store, stdout, stderr).run();
+  if (failed) return std::fprintf(stderr, "error: %s\n", error.c_str()), 2;
+  return view ? std::max(rc, finish(*view, o)) : rc;
+}
+
+}  // namespace rickshaw::window

@@ -1,0 +1,50 @@
+#pragma once
+// The game in a window: `rickshaw window` (the player drives a career level of a scene in real
+// time) and `rickshaw play --window` (the narrated autopilot play, shown as it plays).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/play/PlayRunner.h"
+#include "engine/window/GameView.h"
+
+namespace rk {
+class KeyValueStore;
+}
+
+namespace rickshaw::window {
+
+struct WindowCommandOptions {
+  std::string sceneFile;  // found already
+  int level = 0;
+  std::uint64_t seed = 1;
+  bool unlockFirst = false;  // a scratch store
+  std::vector<rk::window::Screenshot> screenshots;
+  std::vector<rk::window::KeyPress> keys;
+  bool drawOnlySaved = false;
+  long frames = 0;         // 0: until the window is closed
+  bool benchmark = false;  // print the frame-time figures at the end
+  bool vsync = true;
+  double fixedFrame = 0;  // seconds per frame; 0: real time
+};
+
+// 0 when the window ran and closed; 1 when a picture could not be saved; 2 on bad input or no
+// window (said on stderr).
+int runWindow(const WindowCommandOptions& options, rk::KeyValueStore& store);
+
+// The narrated autopilot play with a window onto it, `speed` times real time.
+int runPlayInWindow(play::PlayOptions options, rk::KeyValueStore& store, double speed,
+                    const WindowCommandOptions& view);
+
+// "T FILE.png" pairs of --screenshot and "T KEY" pairs of --key: false with `why` for a bad time.
+bool parseScreenshot(const std::string& seconds, const std::string& file,
+                     rk::window::Screenshot& out, std::string& why);
+bool parseKeyPress(const std::string& seconds, const std::string& key, rk::window::KeyPress& out,
+                   std::string& why);
+
+// The frame-time figures of a run, as the benchmark prints them.
+void printFrameTimes(const rk::window::FrameTimes& times, std::FILE* out);
+
+}  // namespace rickshaw::window

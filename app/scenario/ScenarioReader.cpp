@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/play/SceneLookup.h"
+#include "app/scenario/ScenarioCheck.h"
 #include "app/session/HeadlessSession.h"
 #include "engine/scene/JsonValues.h"
 
@@ -387,7 +388,9 @@ ReadResult parsed(const std::string& path, const rk::scene::JsonFile& json) {
     r.errors.push_back(*json.error);
   else
     Parser(r).top(json.root);
-  if (r.errors.empty()) checkChosenLevel(r);
+  if (!r.errors.empty()) return r;
+  checkChosenLevel(r);
+  checkNamedObjects(r);
   return r;
 }
 

@@ -144,6 +144,37 @@ INSTANTIATE_TEST_SUITE_P(
         ChosenLevel{"otherScenesSlot", R"({"offroadLevelNum": 12})", nullptr}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// An object that no scene of the scenario has is refused before anything plays, wherever the
+// scenario names it.
+class UnknownObjectTest : public ::testing::TestWithParam<ChosenLevel> {};
+
+TEST_P(UnknownObjectTest, IsRefusedWithItsPlace) {
+  const ChosenLevel c = GetParam();
+  const auto read = readScenarioText(kFile, withSteps(c.selection));
+  std::vector<std::string> got;
+  for (const auto& e : read.errors) got.push_back(e.toString());
+  EXPECT_EQ(got, std::vector<std::string>{kFile + c.error});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnknownObjectTest,
+    ::testing::Values(
+        ChosenLevel{"pressed", R"({"press": "Canvas/nowhere"})",
+                    ":/steps/0/press: no object \"Canvas/nowhere\" in the scene"},
+        ChosenLevel{"placedIn", R"({"place": "gaol"})",
+                    ":/steps/0/place: no object \"gaol\" in the scene, did you mean \"goal\"?"},
+        ChosenLevel{
+            "expectedShown",
+            R"({"wait": 1}, {"expect": [{"shown": "Canvas/hud"}, {"shown": "Canvas/baner"}]})",
+            ":/steps/1/expect/1/shown: no object \"Canvas/baner\" in the scene, did you "
+            "mean \"Canvas/banner\"?"},
+        ChosenLevel{"driveUntilInside",
+                    R"({"drive": {"until": {"inside": "finish"}, "within": 5}})",
+                    ":/steps/0/drive/until/inside: no object \"finish\" in the scene"},
+        ChosenLevel{"printedText", R"({"print": {"text": "status"}})",
+                    ":/steps/0/print/text: no object \"status\" in the scene"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 // Plays a scenario on the test track; what it printed and what it complained of.
 struct Played {
   int rc = -1;
@@ -216,8 +247,6 @@ INSTANTIATE_TEST_SUITE_P(
             "pressHidesTheBanner",
             R"({"press": "Canvas/banner/close"}, {"wait": 0.1}, {"expect": {"shown": "Canvas/banner"}})",
             "", 1, ":/steps/2/expect: 'Canvas/banner': expected shown, found no such object"},
-        Check{"pressMissing", R"({"press": "Canvas/nowhere"})", "", 1,
-              ":/steps/0/press: no object at 'Canvas/nowhere'"},
         Check{"pressLocked", R"({"press": "Canvas/locked"})", "", 1,
               ":/steps/0/press: 'Canvas/locked' cannot be pressed now (not interactable)"},
         Check{"pressNotAButton", R"({"press": "Canvas/hud"})", "", 1,

@@ -1,0 +1,84 @@
+#include "app/scenario/ScenarioCheck.h"
+
+#include <fmt/format.h>
+
+#include <set>
+
+#include "engine/scene/NameSuggestion.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace rickshaw::scenario {
+
+namespace {
+
+using rk::scene::pointerTo;
+
+// An object path the scenario names, and where.
+struct Named {
+  std::string path;
+  std::string place;
+};
+
+bool namesAnObject(Fact::Subject s) {
+  return s == Fact::Subject::shown || s == Fact::Subject::text || s == Fact::Subject::inside;
+}
+
+const char* keyOf(Fact::Subject s) {
+  return s == Fact::Subject::shown ? "shown" : s == Fact::Subject::text ? "text" : "inside";
+}
+
+void addFacts(const std::vector<Fact>& facts, std::vector<Named>& out) {
+  for (const Fact& f : facts)
+    if (namesAnObject(f.subject)) out.push_back({f.name, pointerTo(f.place, keyOf(f.subject))});
+}
+
+std::vector<Named> namedObjects(const Scenario& s) {
+  std::vector<Named> out;
+  for (const Step& step : s.steps) {
+    const auto& a = step.action;
+    if (const auto* p = std::get_if<PressButton>(&a))
+      out.push_back({p->path, step.place + "/press"});
+    else if (const auto* v = std::get_if<PlaceInVolume>(&a))
+      out.push_back({v->volume, step.place + "/place"});
+    else if (const auto* d = std::get_if<Drive>(&a))
+      addFacts(d->until, out);
+    else if (const auto* e = std::get_if<Expect>(&a))
+      addFacts(e->facts, out);
+    else if (const auto* shown = std::get_if<Print>(&a))
+      addFacts(shown->facts, out);
+  }
+  return out;
+}
+
+// The objects the game makes as it plays rather than the scene file holding them: the bridge of
+// the boot scene, its skipped-video message, the route line.
+const std::vector<std::string>& madeWhilePlaying() {
+  static const std::vector<std::string> paths = {"AdsManager",
+                                                 "AdsManager/rewardedVideoSkippedMessage", "path"};
+  return paths;
+}
+
+// Every object path of the scene file, or nothing when it does not load (that is reported when the
+// scenario loads it).
+bool addPaths(const std::string& sceneFile, std::set<std::string>& paths) {
+  const auto loaded = rk::scene::SceneLoader().load(sceneFile);
+  if (!loaded.plan) return false;
+  for (const auto& node : loaded.plan->nodes) paths.insert(node.path);
+  return true;
+}
+
+}  // namespace
+
+void checkNamedObjects(ReadResult& r) {
+  const Scenario& s = r.scenario;
+  std::set<std::string> paths(madeWhilePlaying().begin(), madeWhilePlaying().end());
+  if (!addPaths(s.sceneFile, paths)) return;
+  const std::vector<std::string> known(paths.begin(), paths.end());
+  for (const Named& n : namedObjects(s))
+    if (!paths.contains(n.path))
+      r.errors.push_back({s.file, n.place, "", "",
+                          fmt::format("no object {} in the scene{}", rk::scene::quoted(n.path),
+                                      rk::scene::didYouMean(n.path, known))});
+}
+
+}  // namespace rickshaw::scenario

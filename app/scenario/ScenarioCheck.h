@@ -1,0 +1,14 @@
+#pragma once
+// The checks of a scenario against the scenes it plays, made before anything plays: every object
+// a step or a fact names is an object of one of those scenes (the start scene and those a
+// {"scene": NAME} fact expects), so a misspelt path is refused with its place in the file rather
+// than found absent an hour into a drive.
+
+#include "app/scenario/ScenarioReader.h"
+
+namespace rickshaw::scenario {
+
+// Adds an error to `r` for each object path that no scene of the scenario has.
+void checkNamedObjects(ReadResult& r);
+
+}  // namespace rickshaw::scenario

@@ -16,7 +16,7 @@ namespace rickshaw::scenario {
 
 // One thing a person (or a tester) can look at, with what it should be.
 struct Fact {
-  enum class Subject { stored, shown, text, gauge, events, inside, speed };
+  enum class Subject { stored, shown, text, gauge, events, inside, speed, scene };
   Subject subject = Subject::stored;
   std::string name;  // the key, object path or volume path; empty for gauge, events, speed
   enum class Compare { none, is, atLeast, atMost, includes };
@@ -48,8 +48,12 @@ struct Print {
   std::vector<Fact> facts;
 };
 
+// The application ends and starts again at the scenario's scene: the class-wide slots (the
+// selection among them) as at launch, the store kept.
+struct Relaunch {};
+
 struct Step {
-  std::variant<Wait, PressButton, PlaceInVolume, Drive, Expect, Print> action;
+  std::variant<Wait, PressButton, PlaceInVolume, Drive, Expect, Print, Relaunch> action;
   std::string place;  // JSON pointer of the step
 };
 

@@ -2,8 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <set>
 
+#include "app/host/GameScenes.h"
+#include "app/session/HeadlessSession.h"
 #include "engine/scene/NameSuggestion.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -67,12 +70,39 @@ bool addPaths(const std::string& sceneFile, std::set<std::string>& paths) {
   return true;
 }
 
+// The scenes the scenario expects to be in, by the facts that name them; an unknown name is an
+// error. The start scene is always one.
+std::vector<std::string> scenesVisited(ReadResult& r) {
+  const Scenario& s = r.scenario;
+  const std::string start = session::sceneNameOf(s.sceneFile);
+  std::vector<std::string> known = app::gameSceneNames();
+  if (std::find(known.begin(), known.end(), start) == known.end()) known.push_back(start);
+  std::vector<std::string> files = {s.sceneFile};
+  const auto visit = [&](const std::vector<Fact>& facts) {
+    for (const Fact& f : facts) {
+      if (f.subject != Fact::Subject::scene || f.name == start) continue;
+      if (std::find(known.begin(), known.end(), f.name) == known.end())
+        r.errors.push_back({s.file, pointerTo(f.place, "scene"), "", "",
+                            fmt::format("no scene {} in the game{}", rk::scene::quoted(f.name),
+                                        rk::scene::didYouMean(f.name, known))});
+      else
+        files.push_back(app::gameSceneFile(f.name));
+    }
+  };
+  for (const Step& step : s.steps) {
+    if (const auto* d = std::get_if<Drive>(&step.action)) visit(d->until);
+    if (const auto* e = std::get_if<Expect>(&step.action)) visit(e->facts);
+  }
+  return files;
+}
+
 }  // namespace
 
 void checkNamedObjects(ReadResult& r) {
   const Scenario& s = r.scenario;
   std::set<std::string> paths(madeWhilePlaying().begin(), madeWhilePlaying().end());
-  if (!addPaths(s.sceneFile, paths)) return;
+  for (const auto& file : scenesVisited(r))
+    if (!addPaths(file, paths)) return;
   const std::vector<std::string> known(paths.begin(), paths.end());
   for (const Named& n : namedObjects(s))
     if (!paths.contains(n.path))

@@ -8,7 +8,8 @@
 
 namespace rickshaw::scenario {
 
-// Adds an error to `r` for each object path that no scene of the scenario has.
+// Adds an error to `r` for each object path that no scene of the scenario has, and for each scene
+// a fact names that the game does not have.
 void checkNamedObjects(ReadResult& r);
 
 }  // namespace rickshaw::scenario

@@ -185,8 +185,8 @@ class Parser {
 
   void step(const Json& v, const std::string& at) {
     if (!object(v, at)) return;
-    static const std::vector<std::string> actions = {"wait",  "press",  "place",
-                                                     "drive", "expect", "print"};
+    static const std::vector<std::string> actions = {"wait",   "press", "place",   "drive",
+                                                     "expect", "print", "relaunch"};
     if (v.size() != 1 ||
         std::find(actions.begin(), actions.end(), v.begin().key()) == actions.end()) {
       unknownKeys(v, at, actions);
@@ -209,6 +209,9 @@ class Parser {
       std::string volume;
       if (!string(arg, here, volume)) return;
       s.action = PlaceInVolume{volume};
+    } else if (action == "relaunch") {
+      if (arg != Json(true)) return error(here, "expected true, found " + describeJson(arg));
+      s.action = Relaunch{};
     } else if (action == "drive") {
       Drive d;
       if (!drive(arg, here, d)) return;
@@ -266,7 +269,7 @@ constexpr SubjectInfo kSubjects[] = {
     {"stored", Fact::Subject::stored, true},  {"shown", Fact::Subject::shown, true},
     {"text", Fact::Subject::text, true},      {"gauge", Fact::Subject::gauge, false},
     {"events", Fact::Subject::events, false}, {"inside", Fact::Subject::inside, true},
-    {"speed", Fact::Subject::speed, false},
+    {"speed", Fact::Subject::speed, false},   {"scene", Fact::Subject::scene, true},
 };
 
 void Parser::fact(const Json& v, const std::string& at, bool checked, std::vector<Fact>& out) {
@@ -307,7 +310,8 @@ void Parser::comparison(const Json& v, const std::string& at, bool checked, Fact
   const bool numeric = f.subject == S::stored || f.subject == S::gauge || f.subject == S::speed;
   if (given == 0) {
     if (!checked) return;
-    if (f.subject == S::shown || f.subject == S::inside) {  // plain "shown": it is shown
+    if (f.subject == S::shown || f.subject == S::inside ||
+        f.subject == S::scene) {  // plain "shown": it is shown
       f.compare = Fact::Compare::is;
       return;
     }
@@ -338,7 +342,7 @@ void Parser::comparison(const Json& v, const std::string& at, bool checked, Fact
   const std::string here = pointerTo(at, "is");
   if (numeric) {
     number(is, here, -1e9, 1e9, f.number);
-  } else if (f.subject == S::shown || f.subject == S::inside) {
+  } else if (f.subject == S::shown || f.subject == S::inside || f.subject == S::scene) {
     boolean(is, here, f.flag);
   } else if (f.subject == S::text) {
     if (!is.is_string()) return error(here, "expected a string, found " + describeJson(is));

@@ -66,6 +66,8 @@ std::string subjectWords(const Fact& f) {
       return "the rickshaw in '" + f.name + "'";
     case Fact::Subject::speed:
       return "the speed (km/h)";
+    case Fact::Subject::scene:
+      return "the scene";
   }
   return {};
 }
@@ -85,6 +87,7 @@ std::string expectedWords(const Fact& f) {
   }
   if (f.subject == S::shown) return f.flag ? "shown" : "hidden";
   if (f.subject == S::inside) return f.flag ? "inside" : "outside";
+  if (f.subject == S::scene) return (f.flag ? "" : "not ") + rk::scene::quoted(f.name);
   if (f.subject == S::text) return rk::scene::quoted(f.text);
   if (f.subject == S::events) return listed(f.list);
   return number(f.number);
@@ -112,9 +115,17 @@ void ScenarioRunner::fail(const std::string& place, const std::string& message) 
 bool ScenarioRunner::setUp() {
   store_ = std::make_unique<rk::MemoryStore>();
   for (const auto& [key, value] : scenario_.store) store_->setInt(key, value);
+  return launch(true);
+}
+
+// A session of its own on the scenario's store, at the scenario's scene; the scenario's selection
+// on the first launch only, as a relaunched application starts with its slots zeroed.
+bool ScenarioRunner::launch(bool withSelection) {
+  pilot_.reset();
+  session_.reset();
   session_ =
       std::make_unique<session::HeadlessSession>(*store_, "scenario", scenario_.frameSeconds);
-  applySelection(scenario_);  // after the session's fresh start of the game's slots
+  if (withSelection) applySelection(scenario_);  // after the session's fresh start of the slots
   if (std::vector<std::string> errors;
       !session_->boot(scenario_.sceneFile, scenario_.videos, errors)) {
     for (std::size_t i = 0; i + 1 < errors.size(); ++i)
@@ -122,7 +133,9 @@ bool ScenarioRunner::setUp() {
     fail("/scene", errors.empty() ? "the scene does not load" : errors.back());
     return false;
   }
-  if (std::string error; !session_->loadScene(error)) return fail("/scene", error), false;
+  if (std::string error;
+      engine().sceneName() != session_->sceneName() && !session_->loadScene(error))
+    return fail("/scene", error), false;
   pilot_ = std::make_unique<autopilot::Autopilot>(engine(), scenario_.autopilot);
   pilot_->onPress = [this](const autopilot::Press& p) {
     std::fprintf(out_, "autopilot pressed %s '%s'\n",
@@ -156,6 +169,7 @@ bool ScenarioRunner::perform(const Step& step) {
     return placeRickshaw(*p, step.place + "/place");
   if (const auto* d = std::get_if<Drive>(&a)) return drive(*d, step.place + "/drive");
   if (const auto* e = std::get_if<Expect>(&a)) return expect(*e);
+  if (std::holds_alternative<Relaunch>(a)) return launch(false);
   print(std::get<Print>(a));
   return true;
 }
@@ -285,6 +299,9 @@ bool ScenarioRunner::holds(const Fact& f, std::string& found) {
       found = in ? "inside" : "outside";
       return in == f.flag;
     }
+    case S::scene:
+      found = rk::scene::quoted(engine().sceneName());
+      return (engine().sceneName() == f.name) == f.flag;
     case S::speed: {
       auto vehicle = rk::VehicleController::current;
       if (!vehicle) return found = "no rickshaw being driven", false;

@@ -38,6 +38,7 @@ class ScenarioRunner {
 
  private:
   bool setUp();
+  bool launch(bool withSelection);
   bool perform(const Step& step);
   bool press(const PressButton& p, const std::string& place);
   bool placeRickshaw(const PlaceInVolume& p, const std::string& place);

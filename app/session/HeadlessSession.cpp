@@ -1,6 +1,7 @@
 #include "app/session/HeadlessSession.h"
 
 #include "app/host/GameHost.h"
+#include "app/host/GameScenes.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneFileSource.h"
@@ -10,8 +11,10 @@
 namespace rickshaw::session {
 
 namespace {
-constexpr char kBootScene[] = "headless boot";
-}
+// The first scene of the application: it carries its own bridge, so a session that starts there
+// does not boot the bridge first.
+constexpr char kSplashScene[] = "splash";
+}  // namespace
 
 std::string sceneNameOf(const std::string& file) {
   const auto json = rk::scene::readJson(file, rk::scene::diskReader());
@@ -42,9 +45,12 @@ bool HeadlessSession::boot(const std::string& sceneFile, VideoOutcome videos,
     return false;
   }
   sceneName_ = sceneNameOf(sceneFile);
-  host::addBootScene(engine(), kBootScene);
+  // Every scene the game loads by name is there; the file given plays in place of the shipped
+  // scene of its name.
+  app::addGameScenes(engine());
   engine().scenes().add(sceneName_, source);
-  if (std::string error; !host_->boot(*runner_, kBootScene, &error)) {
+  const std::string first = sceneName_ == kSplashScene ? sceneName_ : host::kBootScene;
+  if (std::string error; !host_->boot(*runner_, first, &error)) {
     errors.push_back(error);
     return false;
   }

@@ -1,9 +1,10 @@
 #pragma once
 // A headless game host (app/host/GameHost.h) at a fixed frame time: the advertising bridge first,
-// in a boot scene of its own as the splash scene does, then one scene file loaded as often as
-// asked (each load sees the selection slots as they are then). Analytics go to a temporary folder
-// of the host's, removed with it. Rewarded videos play out at once or at their real length, are
-// skipped or fail, as told.
+// in a boot scene of its own as the splash scene does (unless the scene is the splash itself),
+// then one scene file loaded as often as asked (each load sees the selection slots as they are
+// then), with every scene of the game (app/host/GameScenes.h) there for the loads the game makes.
+// Analytics go to a temporary folder of the host's, removed with it. Rewarded videos play out at
+// once or at their real length, are skipped or fail, as told.
 
 #include <cstdint>
 #include <filesystem>
@@ -36,7 +37,8 @@ class HeadlessSession {
   HeadlessSession(const HeadlessSession&) = delete;
   HeadlessSession& operator=(const HeadlessSession&) = delete;
 
-  // Registers the scene file and boots the bridge. False with every error, one per line.
+  // Registers the scene file and boots the bridge (or the splash, when that is the scene). False
+  // with every error, one per line.
   bool boot(const std::string& sceneFile, VideoOutcome videos, std::vector<std::string>& errors);
   // Loads the scene and runs its building frame and its first frame.
   bool loadScene(std::string& error);

@@ -76,11 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"unknownAction",
                 withSteps(R"({"jump": 3})"),
                 {":/steps/0/jump: unknown key \"jump\"; expected one of \"wait\", \"press\", "
-                 "\"place\", \"drive\", \"expect\", \"print\""}},
+                 "\"place\", \"drive\", \"expect\", \"print\", \"relaunch\""}},
         BadFile{"twoActionsInAStep",
                 withSteps(R"({"wait": 1, "press": "a"})"),
                 {":/steps/0: expected exactly one action, one of \"wait\", \"press\", \"place\", "
-                 "\"drive\", \"expect\", \"print\""}},
+                 "\"drive\", \"expect\", \"print\", \"relaunch\""}},
         BadFile{"endlessWait",
                 withSteps(R"({"wait": 1e9})"),
                 {":/steps/0/wait: expected a number from 0 to 3600, found 1000000000"}},
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"factWithoutSubject",
                 withSteps(R"({"expect": {"cash": 3}})"),
                 {":/steps/0/expect: expected a fact: one of \"stored\", \"shown\", \"text\", "
-                 "\"gauge\", \"events\", \"inside\", \"speed\""}},
+                 "\"gauge\", \"events\", \"inside\", \"speed\", \"scene\""}},
         BadFile{"textWithoutExpectation",
                 withSteps(R"({"expect": [{"text": "Canvas/hud/status"}]})"),
                 {":/steps/0/expect/0: expected what it should be: \"is\""}},
@@ -171,6 +171,14 @@ INSTANTIATE_TEST_SUITE_P(
         ChosenLevel{"driveUntilInside",
                     R"({"drive": {"until": {"inside": "finish"}, "within": 5}})",
                     ":/steps/0/drive/until/inside: no object \"finish\" in the scene"},
+        ChosenLevel{"sceneMisspelt", R"({"expect": {"scene": "mainmenue"}})",
+                    ":/steps/0/expect/scene: no scene \"mainmenue\" in the game, did you mean "
+                    "\"mainmenu\"?"},
+        ChosenLevel{"objectOfAnotherScene",
+                    R"({"expect": {"scene": "mainmenu"}}, {"press": "Canvas/mainPanel/playBtn"},
+                       {"press": "Canvas/mainPanel/plyBtn"})",
+                    ":/steps/2/press: no object \"Canvas/mainPanel/plyBtn\" in the scene, did you "
+                    "mean \"Canvas/mainPanel/playBtn\"?"},
         ChosenLevel{"printedText", R"({"print": {"text": "status"}})",
                     ":/steps/0/print/text: no object \"status\" in the scene"}),
     [](const auto& param) { return std::string(param.param.name); });
@@ -262,6 +270,12 @@ INSTANTIATE_TEST_SUITE_P(
               "", 1,
               ":/steps/0/expect: the analytics events: expected to include "
               "\"gameplay_city_level1\", found []"},
+        Check{"sceneDiffers", R"({"expect": {"scene": "mainmenu"}})", "", 1,
+              ":/steps/0/expect: the scene: expected \"mainmenu\", found \"testTrack\""},
+        Check{
+            "relaunchKeepsTheStore",
+            R"({"relaunch": true}, {"expect": [{"scene": "testTrack"}, {"stored": "cash", "is": 700}]})",
+            R"(, "store": {"cash": 700})", 0, ""},
         Check{"sceneThatDoesNotLoad", R"({"wait": 1})", R"(, "scene": "missing.json")", 1,
               ":/scene: the scene file \"" + std::string(RK_SOURCE_DIR) +
                   "/tests/scenario/missing.json\" does not load"}),

@@ -4,7 +4,7 @@
 // of driving burns the scene's share of the tank.
 #include <cstdio>
 
-#include "app/GameScenes.h"
+#include "app/host/GameScenes.h"
 #include "app/play/CareerSelection.h"
 #include "level/completeScript.h"
 #include "level/levelFail.h"

@@ -48,12 +48,31 @@ struct Print {
   std::vector<Fact> facts;
 };
 
+// The device's back key goes down for one frame.
+struct BackKey {};
+// The game stands still (time scale 0) for this many real seconds, as when the application loses
+// focus, then runs at its former scale.
+struct Pause {
+  double seconds = 0;
+};
+// The player holds the controls of the rickshaw being driven for a time.
+struct Hold {
+  float throttle = 0, steering = 0, brake = 0;
+  double seconds = 0;
+};
+// A tap on a button that must not press: it is hidden, not interactable or does nothing.
+struct PressRefused {
+  std::string path;
+};
+
 // The application ends and starts again at the scenario's scene: the class-wide slots (the
 // selection among them) as at launch, the store kept.
 struct Relaunch {};
 
 struct Step {
-  std::variant<Wait, PressButton, PlaceInVolume, Drive, Expect, Print, Relaunch> action;
+  using Action = std::variant<Wait, PressButton, PlaceInVolume, Drive, Expect, Print, Relaunch,
+                              BackKey, Pause, Hold, PressRefused>;
+  Action action;
   std::string place;  // JSON pointer of the step
 };
 

@@ -41,6 +41,8 @@ std::vector<Named> namedObjects(const Scenario& s) {
     const auto& a = step.action;
     if (const auto* p = std::get_if<PressButton>(&a))
       out.push_back({p->path, step.place + "/press"});
+    else if (const auto* r = std::get_if<PressRefused>(&a))
+      out.push_back({r->path, step.place + "/pressRefused"});
     else if (const auto* v = std::get_if<PlaceInVolume>(&a))
       out.push_back({v->volume, step.place + "/place"});
     else if (const auto* d = std::get_if<Drive>(&a))

@@ -185,8 +185,9 @@ class Parser {
 
   void step(const Json& v, const std::string& at) {
     if (!object(v, at)) return;
-    static const std::vector<std::string> actions = {"wait",   "press", "place",   "drive",
-                                                     "expect", "print", "relaunch"};
+    static const std::vector<std::string> actions = {"wait",   "press", "place",       "drive",
+                                                     "expect", "print", "relaunch",    "back",
+                                                     "pause",  "hold",  "pressRefused"};
     if (v.size() != 1 ||
         std::find(actions.begin(), actions.end(), v.begin().key()) == actions.end()) {
       unknownKeys(v, at, actions);
@@ -209,9 +210,21 @@ class Parser {
       std::string volume;
       if (!string(arg, here, volume)) return;
       s.action = PlaceInVolume{volume};
-    } else if (action == "relaunch") {
+    } else if (action == "relaunch" || action == "back") {
       if (arg != Json(true)) return error(here, "expected true, found " + describeJson(arg));
-      s.action = Relaunch{};
+      s.action = action == "back" ? Step::Action{BackKey{}} : Step::Action{Relaunch{}};
+    } else if (action == "pause") {
+      double seconds = 0;
+      if (!number(arg, here, 0, kLongestWait, seconds)) return;
+      s.action = Pause{seconds};
+    } else if (action == "hold") {
+      Hold h;
+      if (!hold(arg, here, h)) return;
+      s.action = h;
+    } else if (action == "pressRefused") {
+      std::string path;
+      if (!string(arg, here, path)) return;
+      s.action = PressRefused{path};
     } else if (action == "drive") {
       Drive d;
       if (!drive(arg, here, d)) return;
@@ -225,6 +238,24 @@ class Parser {
         s.action = Print{std::move(facts)};
     }
     r_.scenario.steps.push_back(std::move(s));
+  }
+  bool hold(const Json& v, const std::string& at, Hold& h) {
+    if (!object(v, at)) return false;
+    unknownKeys(v, at, {"throttle", "steering", "brake", "for"});
+    const std::size_t before = r_.errors.size();
+    if (!v.contains("for"))
+      error(at, "missing \"for\": the seconds to hold");
+    else
+      number(v["for"], pointerTo(at, "for"), 0, kLongestWait, h.seconds);
+    const auto control = [&](const char* key, double low, float& out) {
+      double d = 0;
+      if (v.contains(key) && number(v[key], pointerTo(at, key), low, 1, d))
+        out = static_cast<float>(d);
+    };
+    control("throttle", -1, h.throttle);
+    control("steering", -1, h.steering);
+    control("brake", 0, h.brake);
+    return r_.errors.size() == before;
   }
   bool drive(const Json& v, const std::string& at, Drive& d) {
     if (!object(v, at)) return false;

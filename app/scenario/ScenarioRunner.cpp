@@ -159,11 +159,23 @@ void ScenarioRunner::frame() {
 
 bool ScenarioRunner::perform(const Step& step) {
   const auto& a = step.action;
-  if (const auto* w = std::get_if<Wait>(&a)) {
-    const auto frames = static_cast<long>(std::ceil(w->seconds / scenario_.frameSeconds - 1e-9));
-    for (long i = 0; i < frames; ++i) frame();
+  if (const auto* w = std::get_if<Wait>(&a)) return frames(w->seconds), true;
+  if (std::holds_alternative<BackKey>(a)) {
+    engine().device().pressBackKey();
+    frame();
     return true;
   }
+  if (const auto* p = std::get_if<Pause>(&a)) {
+    rk::Time& time = engine().time();
+    const float scale = time.timeScale();
+    time.setTimeScale(0);
+    frames(p->seconds);
+    time.setTimeScale(scale);
+    return true;
+  }
+  if (const auto* h = std::get_if<Hold>(&a)) return hold(*h, step.place + "/hold");
+  if (const auto* r = std::get_if<PressRefused>(&a))
+    return pressRefused(*r, step.place + "/pressRefused");
   if (const auto* p = std::get_if<PressButton>(&a)) return press(*p, step.place + "/press");
   if (const auto* p = std::get_if<PlaceInVolume>(&a))
     return placeRickshaw(*p, step.place + "/place");
@@ -172,6 +184,32 @@ bool ScenarioRunner::perform(const Step& step) {
   if (std::holds_alternative<Relaunch>(a)) return launch(false);
   print(std::get<Print>(a));
   return true;
+}
+
+void ScenarioRunner::frames(double seconds) {
+  const auto count = static_cast<long>(std::ceil(seconds / scenario_.frameSeconds - 1e-9));
+  for (long i = 0; i < count; ++i) frame();
+}
+
+bool ScenarioRunner::hold(const Hold& h, const std::string& place) {
+  const auto count = static_cast<long>(std::ceil(h.seconds / scenario_.frameSeconds - 1e-9));
+  for (long i = 0; i < count; ++i) {
+    auto vehicle = rk::VehicleController::current;
+    if (!vehicle) return fail(place, "no rickshaw is being driven"), false;
+    vehicle->controls = {h.throttle, h.steering, h.brake};
+    frame();
+  }
+  if (auto vehicle = rk::VehicleController::current) vehicle->controls = {};
+  return true;
+}
+
+bool ScenarioRunner::pressRefused(const PressRefused& p, const std::string& place) {
+  auto o = engine().findByPath(p.path);
+  auto button = o ? o->getComponent<rk::Button>() : rk::Ref<rk::Button>();
+  if (!button || !o->activeInHierarchy() || !button->interactable || !button->enabled())
+    return true;
+  if (!rk::tap(*o)) return true;
+  return fail(place, "'" + p.path + "' pressed; it should have been refused"), false;
 }
 
 bool ScenarioRunner::press(const PressButton& p, const std::string& place) {

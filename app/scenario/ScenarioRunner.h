@@ -41,6 +41,9 @@ class ScenarioRunner {
   bool launch(bool withSelection);
   bool perform(const Step& step);
   bool press(const PressButton& p, const std::string& place);
+  bool pressRefused(const PressRefused& p, const std::string& place);
+  bool hold(const Hold& h, const std::string& place);
+  void frames(double seconds);
   bool placeRickshaw(const PlaceInVolume& p, const std::string& place);
   bool drive(const Drive& d, const std::string& place);
   bool expect(const Expect& e);

@@ -76,17 +76,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"unknownAction",
                 withSteps(R"({"jump": 3})"),
                 {":/steps/0/jump: unknown key \"jump\"; expected one of \"wait\", \"press\", "
-                 "\"place\", \"drive\", \"expect\", \"print\", \"relaunch\""}},
+                 "\"place\", \"drive\", \"expect\", \"print\", \"relaunch\", \"back\", "
+                 "\"pause\", \"hold\", \"pressRefused\""}},
         BadFile{"twoActionsInAStep",
                 withSteps(R"({"wait": 1, "press": "a"})"),
                 {":/steps/0: expected exactly one action, one of \"wait\", \"press\", \"place\", "
-                 "\"drive\", \"expect\", \"print\", \"relaunch\""}},
+                 "\"drive\", \"expect\", \"print\", \"relaunch\", \"back\", \"pause\", "
+                 "\"hold\", \"pressRefused\""}},
         BadFile{"endlessWait",
                 withSteps(R"({"wait": 1e9})"),
                 {":/steps/0/wait: expected a number from 0 to 3600, found 1000000000"}},
         BadFile{"driveWithoutLimit",
                 withSteps(R"({"drive": {"until": {"inside": "goal"}}})"),
                 {":/steps/0/drive: missing \"within\": the most seconds to drive"}},
+        BadFile{"holdWithoutTime",
+                withSteps(R"({"hold": {"throttle": 1}})"),
+                {":/steps/0/hold: missing \"for\": the seconds to hold"}},
+        BadFile{"throttlePastFull",
+                withSteps(R"({"hold": {"throttle": 2, "for": 1}})"),
+                {":/steps/0/hold/throttle: expected a number from -1 to 1, found 2"}},
         BadFile{"pressNothing",
                 withSteps(R"({"press": ""})"),
                 {":/steps/0/press: expected a non-empty string, found a string \"\""}},
@@ -270,6 +278,9 @@ INSTANTIATE_TEST_SUITE_P(
               "", 1,
               ":/steps/0/expect: the analytics events: expected to include "
               "\"gameplay_city_level1\", found []"},
+        Check{"pressNotRefused", R"({"pressRefused": "Canvas/banner/close"})", "", 1,
+              ":/steps/0/pressRefused: 'Canvas/banner/close' pressed; it should have been refused"},
+        Check{"lockedIsRefused", R"({"pressRefused": "Canvas/locked"})", "", 0, ""},
         Check{"sceneDiffers", R"({"expect": {"scene": "mainmenu"}})", "", 1,
               ":/steps/0/expect: the scene: expected \"mainmenu\", found \"testTrack\""},
         Check{

@@ -16,9 +16,10 @@ namespace rickshaw::scenario {
 
 // One thing a person (or a tester) can look at, with what it should be.
 struct Fact {
-  enum class Subject { stored, shown, text, gauge, events, inside, speed, scene };
+  enum class Subject { stored, shown, text, gauge, events, inside, speed, scene, flag, time };
   Subject subject = Subject::stored;
-  std::string name;  // the key, object path or volume path; empty for gauge, events, speed
+  // The key, object path, volume path, scene, flag or clock; empty for gauge, events, speed.
+  std::string name;
   enum class Compare { none, is, atLeast, atMost, includes };
   Compare compare = Compare::none;
   double number = 0;

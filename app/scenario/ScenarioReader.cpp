@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/play/SceneLookup.h"
+#include "app/scenario/ClassWideFlags.h"
 #include "app/scenario/ScenarioCheck.h"
 #include "app/session/HeadlessSession.h"
 #include "engine/scene/JsonValues.h"
@@ -301,7 +302,34 @@ constexpr SubjectInfo kSubjects[] = {
     {"text", Fact::Subject::text, true},      {"gauge", Fact::Subject::gauge, false},
     {"events", Fact::Subject::events, false}, {"inside", Fact::Subject::inside, true},
     {"speed", Fact::Subject::speed, false},   {"scene", Fact::Subject::scene, true},
+    {"flag", Fact::Subject::flag, true},      {"time", Fact::Subject::time, true},
 };
+
+// A flag or a clock that the game does not have is the file's mistake.
+bool knownName(const Fact& f, std::string& why) {
+  std::vector<std::string> known;
+  if (f.subject == Fact::Subject::flag) {
+    if (classWideFlagNamed(f.name)) return true;
+    for (const auto& c : classWideFlags()) known.push_back(c.name);
+  } else if (f.subject == Fact::Subject::time) {
+    known = clockNames();
+    if (std::find(known.begin(), known.end(), f.name) != known.end()) return true;
+  } else {
+    return true;
+  }
+  why = fmt::format("no {} {}; expected one of {}",
+                    f.subject == Fact::Subject::flag ? "flag" : "clock", rk::scene::quoted(f.name),
+                    oneOf(known));
+  return false;
+}
+
+// A number slot compares as a number; a true/false flag with "is" true or false.
+bool numericFact(const Fact& f) {
+  using S = Fact::Subject;
+  if (f.subject == S::flag) return classWideFlagNamed(f.name)->number != nullptr;
+  return f.subject == S::stored || f.subject == S::gauge || f.subject == S::speed ||
+         f.subject == S::time;
+}
 
 void Parser::fact(const Json& v, const std::string& at, bool checked, std::vector<Fact>& out) {
   if (!object(v, at)) return;
@@ -325,6 +353,7 @@ void Parser::fact(const Json& v, const std::string& at, bool checked, std::vecto
   const std::string here = pointerTo(at, found->key);
   if (found->named) {
     if (!string(subject, here, f.name)) return;
+    if (std::string why; !knownName(f, why)) return error(here, why);
   } else if (subject != Json(true)) {
     return error(here, "expected true, found " + describeJson(subject));
   }
@@ -338,7 +367,7 @@ void Parser::comparison(const Json& v, const std::string& at, bool checked, Fact
   if (given > 1)
     return error(at, "expected one comparison: \"is\", \"atLeast\", \"atMost\" or \"includes\"");
   using S = Fact::Subject;
-  const bool numeric = f.subject == S::stored || f.subject == S::gauge || f.subject == S::speed;
+  const bool numeric = numericFact(f);
   if (given == 0) {
     if (!checked) return;
     if (f.subject == S::shown || f.subject == S::inside ||
@@ -373,7 +402,8 @@ void Parser::comparison(const Json& v, const std::string& at, bool checked, Fact
   const std::string here = pointerTo(at, "is");
   if (numeric) {
     number(is, here, -1e9, 1e9, f.number);
-  } else if (f.subject == S::shown || f.subject == S::inside || f.subject == S::scene) {
+  } else if (f.subject == S::shown || f.subject == S::inside || f.subject == S::scene ||
+             f.subject == S::flag) {
     boolean(is, here, f.flag);
   } else if (f.subject == S::text) {
     if (!is.is_string()) return error(here, "expected a string, found " + describeJson(is));
@@ -441,6 +471,11 @@ const std::vector<std::string>& flagNames() {
   static const std::vector<std::string> names = {"isNext",      "freeMode",    "highwayFreeMode",
                                                  "offroadMode", "highwayMode", "multiPlayerMode",
                                                  "isRestart"};
+  return names;
+}
+
+const std::vector<std::string>& clockNames() {
+  static const std::vector<std::string> names = {"scale", "game", "real", "sinceLoad"};
   return names;
 }
 

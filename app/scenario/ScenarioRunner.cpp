@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/scenario/ClassWideFlags.h"
 #include "app/scenario/ScenarioReader.h"
 #include "app/session/HeadlessSession.h"
 #include "autopilot/Autopilot.h"
@@ -68,6 +69,10 @@ std::string subjectWords(const Fact& f) {
       return "the speed (km/h)";
     case Fact::Subject::scene:
       return "the scene";
+    case Fact::Subject::flag:
+      return f.name;
+    case Fact::Subject::time:
+      return f.name == "scale" ? "the time scale" : "the " + f.name + " time (s)";
   }
   return {};
 }
@@ -88,6 +93,7 @@ std::string expectedWords(const Fact& f) {
   if (f.subject == S::shown) return f.flag ? "shown" : "hidden";
   if (f.subject == S::inside) return f.flag ? "inside" : "outside";
   if (f.subject == S::scene) return (f.flag ? "" : "not ") + rk::scene::quoted(f.name);
+  if (f.subject == S::flag && classWideFlagNamed(f.name)->flag) return f.flag ? "true" : "false";
   if (f.subject == S::text) return rk::scene::quoted(f.text);
   if (f.subject == S::events) return listed(f.list);
   return number(f.number);
@@ -340,6 +346,19 @@ bool ScenarioRunner::holds(const Fact& f, std::string& found) {
     case S::scene:
       found = rk::scene::quoted(engine().sceneName());
       return (engine().sceneName() == f.name) == f.flag;
+    case S::flag: {
+      const ClassWideFlag& slot = *classWideFlagNamed(f.name);
+      if (slot.number) return compareNumber(*slot.number);
+      found = *slot.flag ? "true" : "false";
+      return *slot.flag == f.flag;
+    }
+    case S::time: {
+      const rk::Time& time = engine().time();
+      if (f.name == "scale") return compareNumber(time.timeScale());
+      if (f.name == "game") return compareNumber(time.gameTime());
+      if (f.name == "real") return compareNumber(time.realTime());
+      return compareNumber(time.timeSinceLevelLoad());
+    }
     case S::speed: {
       auto vehicle = rk::VehicleController::current;
       if (!vehicle) return found = "no rickshaw being driven", false;

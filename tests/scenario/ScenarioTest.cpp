@@ -95,13 +95,33 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"throttlePastFull",
                 withSteps(R"({"hold": {"throttle": 2, "for": 1}})"),
                 {":/steps/0/hold/throttle: expected a number from -1 to 1, found 2"}},
+        BadFile{"unknownFlag",
+                withSteps(R"({"expect": {"flag": "menuManager.isnext", "is": true}})"),
+                {":/steps/0/expect/flag: no flag \"menuManager.isnext\"; expected one of "
+                 "\"menuManager.levelNum\", \"menuManager.highwayLevelNum\", "
+                 "\"menuManager.offroadLevelNum\", \"menuManager.multiPlayerLevelNum\", "
+                 "\"menuManager.isNext\", \"menuManager.freeMode\", "
+                 "\"menuManager.highwayFreeMode\", \"menuManager.offroadMode\", "
+                 "\"menuManager.highwayMode\", \"menuManager.multiPlayerMode\", "
+                 "\"gameplay.isRestart\", \"win_lose_checker.isPicked\", \"driverScript.start\", "
+                 "\"fuelFilling.startFilling\", \"activePickUpPoint.activePickPoint\", "
+                 "\"distanceCalculator.start_Calculate\", \"MultiPlayer_Manager.isOpponent\", "
+                 "\"trigger.stopPlz\""}},
+        BadFile{"flagComparedAsNumber",
+                withSteps(R"({"expect": {"flag": "gameplay.isRestart", "atLeast": 1}})"),
+                {":/steps/0/expect/atLeast: \"atLeast\" compares numbers only"}},
+        BadFile{"unknownClock",
+                withSteps(R"({"expect": {"time": "wall", "atLeast": 1}})"),
+                {":/steps/0/expect/time: no clock \"wall\"; expected one of \"scale\", \"game\", "
+                 "\"real\", \"sinceLoad\""}},
         BadFile{"pressNothing",
                 withSteps(R"({"press": ""})"),
                 {":/steps/0/press: expected a non-empty string, found a string \"\""}},
         BadFile{"factWithoutSubject",
                 withSteps(R"({"expect": {"cash": 3}})"),
                 {":/steps/0/expect: expected a fact: one of \"stored\", \"shown\", \"text\", "
-                 "\"gauge\", \"events\", \"inside\", \"speed\", \"scene\""}},
+                 "\"gauge\", \"events\", \"inside\", \"speed\", \"scene\", \"flag\", "
+                 "\"time\""}},
         BadFile{"textWithoutExpectation",
                 withSteps(R"({"expect": [{"text": "Canvas/hud/status"}]})"),
                 {":/steps/0/expect/0: expected what it should be: \"is\""}},
@@ -281,6 +301,18 @@ INSTANTIATE_TEST_SUITE_P(
         Check{"pressNotRefused", R"({"pressRefused": "Canvas/banner/close"})", "", 1,
               ":/steps/0/pressRefused: 'Canvas/banner/close' pressed; it should have been refused"},
         Check{"lockedIsRefused", R"({"pressRefused": "Canvas/locked"})", "", 0, ""},
+        Check{"flagDiffers", R"({"expect": {"flag": "menuManager.isNext", "is": true}})", "", 1,
+              ":/steps/0/expect: menuManager.isNext: expected true, found false"},
+        Check{"slotFromTheSelection", R"({"expect": {"flag": "menuManager.levelNum", "is": 2}})",
+              R"(, "selection": {"levelNum": 2})", 0, ""},
+        Check{"relaunchZeroesTheSelection",
+              R"({"relaunch": true}, {"expect": {"flag": "menuManager.levelNum", "is": 2}})",
+              R"(, "selection": {"levelNum": 2})", 1,
+              ":/steps/1/expect: menuManager.levelNum: expected 2, found 0"},
+        Check{
+            "gameTimeStandsStillInAPause",
+            R"({"wait": 1}, {"pause": 2}, {"expect": [{"time": "game", "atMost": 1.1}, {"time": "real", "atMost": 2.5}]})",
+            "", 1, ":/steps/2/expect/1: the real time (s): expected at most 2.5, found 3.06"},
         Check{"sceneDiffers", R"({"expect": {"scene": "mainmenu"}})", "", 1,
               ":/steps/0/expect: the scene: expected \"mainmenu\", found \"testTrack\""},
         Check{

@@ -3,6 +3,7 @@
 // It sets stored progress and the selection, loads a scene file, then runs its steps in order.
 // The file format is described in the README ("Scenario files").
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,7 +21,7 @@ struct Fact {
   Subject subject = Subject::stored;
   // The key, object path, volume path, scene, flag or clock; empty for gauge, events, speed.
   std::string name;
-  enum class Compare { none, is, atLeast, atMost, includes };
+  enum class Compare { none, is, atLeast, atMost, includes, excludes, oneOf };
   Compare compare = Compare::none;
   double number = 0;
   bool flag = true;
@@ -87,6 +88,7 @@ struct Scenario {
   std::map<std::string, bool> flags;      // selection: its flags and gameplay's isRestart
   VideoOutcome videos = VideoOutcome::finish;
   double frameSeconds = 0.02;
+  std::uint64_t seed = 1;  // the engine's random numbers: traffic, opponents' names, fares
   autopilot::AutopilotSettings autopilot;
   std::vector<Step> steps;
 };

@@ -33,8 +33,9 @@ class Parser {
 
   void top(const Json& root) {
     if (!root.is_object()) return error("", "expected an object, found " + describeJson(root));
-    unknownKeys(root, "",
-                {"scene", "store", "selection", "videos", "frameSeconds", "autopilot", "steps"});
+    unknownKeys(
+        root, "",
+        {"scene", "store", "selection", "videos", "frameSeconds", "seed", "autopilot", "steps"});
     if (!root.contains("scene"))
       error("", "missing \"scene\": the scene file to load");
     else
@@ -44,6 +45,10 @@ class Parser {
     if (root.contains("videos")) videos(root["videos"]);
     if (root.contains("frameSeconds"))
       number(root["frameSeconds"], "/frameSeconds", 0.001, 0.25, r_.scenario.frameSeconds);
+    if (int seed = 0; root.contains("seed") && whole(root["seed"], "/seed", seed)) {
+      if (seed < 0) error("/seed", fmt::format("expected a whole number from 0, found {}", seed));
+      r_.scenario.seed = static_cast<std::uint64_t>(seed);
+    }
     if (root.contains("autopilot")) autopilot(root["autopilot"], "/autopilot");
     if (!root.contains("steps")) return error("", "missing \"steps\": what the scenario does");
     const Json& steps = root["steps"];
@@ -344,7 +349,8 @@ void Parser::fact(const Json& v, const std::string& at, bool checked, std::vecto
       found = &s;
     }
   if (!found) return error(at, "expected a fact: one of " + oneOf(subjects));
-  std::vector<std::string> known = {found->key, "is", "atLeast", "atMost", "includes"};
+  std::vector<std::string> known = {found->key, "is",       "atLeast", "atMost",
+                                    "includes", "excludes", "oneOf"};
   unknownKeys(v, at, known);
   Fact f;
   f.subject = found->subject;
@@ -363,9 +369,12 @@ void Parser::fact(const Json& v, const std::string& at, bool checked, std::vecto
 
 void Parser::comparison(const Json& v, const std::string& at, bool checked, Fact& f) {
   int given = 0;
-  for (const char* k : {"is", "atLeast", "atMost", "includes"}) given += v.contains(k) ? 1 : 0;
+  for (const char* k : {"is", "atLeast", "atMost", "includes", "excludes", "oneOf"})
+    given += v.contains(k) ? 1 : 0;
   if (given > 1)
-    return error(at, "expected one comparison: \"is\", \"atLeast\", \"atMost\" or \"includes\"");
+    return error(at,
+                 "expected one comparison: \"is\", \"atLeast\", \"atMost\", \"includes\", "
+                 "\"excludes\" or \"oneOf\"");
   using S = Fact::Subject;
   const bool numeric = numericFact(f);
   if (given == 0) {
@@ -390,11 +399,26 @@ void Parser::comparison(const Json& v, const std::string& at, bool checked, Fact
       number(v[k], pointerTo(at, k), -1e9, 1e9, f.number);
       return;
     }
-  if (v.contains("includes")) {
-    if (f.subject != S::events)
-      return error(pointerTo(at, "includes"), "\"includes\" is for events only");
-    f.compare = Fact::Compare::includes;
-    string(v["includes"], pointerTo(at, "includes"), f.text);
+  for (const char* k : {"includes", "excludes"})
+    if (v.contains(k)) {
+      if (f.subject != S::events)
+        return error(pointerTo(at, k), fmt::format("{} is for events only", rk::scene::quoted(k)));
+      f.compare = k == std::string("includes") ? Fact::Compare::includes : Fact::Compare::excludes;
+      string(v[k], pointerTo(at, k), f.text);
+      return;
+    }
+  if (v.contains("oneOf")) {
+    const std::string here = pointerTo(at, "oneOf");
+    if (f.subject != S::text) return error(here, "\"oneOf\" is for texts only");
+    const Json& texts = v["oneOf"];
+    if (!texts.is_array() || texts.empty())
+      return error(here, "expected a non-empty array of texts, found " + describeJson(texts));
+    f.compare = Fact::Compare::oneOf;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      if (!texts[i].is_string())
+        error(pointerTo(here, i), "expected a string, found " + describeJson(texts[i]));
+      else
+        f.list.push_back(texts[i].get<std::string>());
     return;
   }
   f.compare = Fact::Compare::is;

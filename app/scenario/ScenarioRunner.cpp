@@ -51,6 +51,10 @@ std::string listed(const std::vector<std::string>& names) {
   return "[" + out + "]";
 }
 
+bool isOneOf(const std::string& text, const std::vector<std::string>& texts) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
 std::string subjectWords(const Fact& f) {
   switch (f.subject) {
     case Fact::Subject::stored:
@@ -86,6 +90,10 @@ std::string expectedWords(const Fact& f) {
       return "at most " + number(f.number);
     case Fact::Compare::includes:
       return "to include " + rk::scene::quoted(f.text);
+    case Fact::Compare::excludes:
+      return "not to include " + rk::scene::quoted(f.text);
+    case Fact::Compare::oneOf:
+      return "one of " + listed(f.list);
     case Fact::Compare::none:
     case Fact::Compare::is:
       break;
@@ -129,8 +137,8 @@ bool ScenarioRunner::setUp() {
 bool ScenarioRunner::launch(bool withSelection) {
   pilot_.reset();
   session_.reset();
-  session_ =
-      std::make_unique<session::HeadlessSession>(*store_, "scenario", scenario_.frameSeconds);
+  session_ = std::make_unique<session::HeadlessSession>(*store_, "scenario", scenario_.frameSeconds,
+                                                        scenario_.seed);
   if (withSelection) applySelection(scenario_);  // after the session's fresh start of the slots
   if (std::vector<std::string> errors;
       !session_->boot(scenario_.sceneFile, scenario_.videos, errors)) {
@@ -311,7 +319,7 @@ bool ScenarioRunner::holds(const Fact& f, std::string& found) {
       auto text = o ? o->getComponent<rk::Text>() : rk::Ref<rk::Text>();
       if (!text) return found = o ? "no Text on it" : "no such object", false;
       found = rk::scene::quoted(text->text);
-      return text->text == f.text;
+      return f.compare == Fact::Compare::oneOf ? isOneOf(text->text, f.list) : text->text == f.text;
     }
     case S::gauge: {
       std::optional<float> fill = pilot_->gauge();
@@ -324,8 +332,8 @@ bool ScenarioRunner::holds(const Fact& f, std::string& found) {
     case S::events: {
       const auto names = session_->events();
       found = listed(names);
-      if (f.compare == Fact::Compare::includes)
-        return std::find(names.begin(), names.end(), f.text) != names.end();
+      if (f.compare == Fact::Compare::includes) return isOneOf(f.text, names);
+      if (f.compare == Fact::Compare::excludes) return !isOneOf(f.text, names);
       return names == f.list;
     }
     case S::inside: {

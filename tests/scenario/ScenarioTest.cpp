@@ -56,10 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "{}",
                 {": missing \"scene\": the scene file to load",
                  ": missing \"steps\": what the scenario does"}},
-        BadFile{"unknownTopKey",
-                "{" + kTrack + R"(, "stpes": [], "steps": []})",
-                {":/stpes: unknown key \"stpes\"; expected one of \"scene\", \"store\", "
-                 "\"selection\", \"videos\", \"frameSeconds\", \"autopilot\", \"steps\""}},
+        BadFile{
+            "unknownTopKey",
+            "{" + kTrack + R"(, "stpes": [], "steps": []})",
+            {":/stpes: unknown key \"stpes\"; expected one of \"scene\", \"store\", "
+             "\"selection\", \"videos\", \"frameSeconds\", \"seed\", \"autopilot\", \"steps\""}},
         BadFile{"storedValueNotWhole",
                 "{" + kTrack + R"(, "store": {"cash": 1.5}, "steps": []})",
                 {":/store/cash: expected a whole number, found 1.5"}},
@@ -114,6 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
                 withSteps(R"({"expect": {"time": "wall", "atLeast": 1}})"),
                 {":/steps/0/expect/time: no clock \"wall\"; expected one of \"scale\", \"game\", "
                  "\"real\", \"sinceLoad\""}},
+        BadFile{"oneOfOnANumber",
+                withSteps(R"({"expect": {"stored": "cash", "oneOf": ["1"]}})"),
+                {":/steps/0/expect/oneOf: \"oneOf\" is for texts only"}},
+        BadFile{"negativeSeed",
+                "{" + kTrack + R"(, "seed": -3, "steps": []})",
+                {":/seed: expected a whole number from 0, found -3"}},
         BadFile{"pressNothing",
                 withSteps(R"({"press": ""})"),
                 {":/steps/0/press: expected a non-empty string, found a string \"\""}},
@@ -313,6 +320,17 @@ INSTANTIATE_TEST_SUITE_P(
             "gameTimeStandsStillInAPause",
             R"({"wait": 1}, {"pause": 2}, {"expect": [{"time": "game", "atMost": 1.1}, {"time": "real", "atMost": 2.5}]})",
             "", 1, ":/steps/2/expect/1: the real time (s): expected at most 2.5, found 3.06"},
+        Check{"labelNotOneOf",
+              R"({"expect": {"text": "Canvas/hud/status", "oneOf": ["Drive on.", "Stop."]}})", "",
+              1,
+              ":/steps/0/expect: text of 'Canvas/hud/status': expected one of [\"Drive on.\", "
+              "\"Stop.\"], found \"Drive to the goal.\""},
+        Check{
+            "labelOneOf",
+            R"({"expect": {"text": "Canvas/hud/status", "oneOf": ["Stop.", "Drive to the goal."]}})",
+            R"(, "seed": 99)", 0, ""},
+        Check{"eventThatDidNotHappen",
+              R"({"expect": {"events": true, "excludes": "failed_city_level1"}})", "", 0, ""},
         Check{"sceneDiffers", R"({"expect": {"scene": "mainmenu"}})", "", 1,
               ":/steps/0/expect: the scene: expected \"mainmenu\", found \"testTrack\""},
         Check{

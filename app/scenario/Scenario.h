@@ -17,7 +17,21 @@ namespace rickshaw::scenario {
 
 // One thing a person (or a tester) can look at, with what it should be.
 struct Fact {
-  enum class Subject { stored, shown, text, gauge, events, inside, speed, scene, flag, time };
+  enum class Subject {
+    stored,
+    shown,
+    text,
+    gauge,
+    events,
+    inside,
+    speed,
+    scene,
+    flag,
+    time,
+    interactable,
+    engineRunning,
+    maxSpeed
+  };
   Subject subject = Subject::stored;
   // The key, object path, volume path, scene, flag or clock; empty for gauge, events, speed.
   std::string name;
@@ -27,6 +41,7 @@ struct Fact {
   bool flag = true;
   std::string text;
   std::vector<std::string> list;
+  std::string of;     // "inside" and "speed": the body at this path, not the rickshaw driven
   std::string place;  // JSON pointer in the scenario file, for messages
 };
 
@@ -38,6 +53,7 @@ struct PressButton {
 };
 struct PlaceInVolume {
   std::string volume;
+  std::string body;  // empty: the rickshaw being driven
 };
 struct Drive {
   std::vector<Fact> until;

@@ -22,17 +22,32 @@ struct Named {
   std::string place;
 };
 
-bool namesAnObject(Fact::Subject s) {
-  return s == Fact::Subject::shown || s == Fact::Subject::text || s == Fact::Subject::inside;
-}
-
-const char* keyOf(Fact::Subject s) {
-  return s == Fact::Subject::shown ? "shown" : s == Fact::Subject::text ? "text" : "inside";
+// The key of a fact whose name is an object path; nullptr for the others.
+const char* objectKeyOf(Fact::Subject s) {
+  using S = Fact::Subject;
+  switch (s) {
+    case S::shown:
+      return "shown";
+    case S::text:
+      return "text";
+    case S::inside:
+      return "inside";
+    case S::interactable:
+      return "interactable";
+    case S::engineRunning:
+      return "engineRunning";
+    case S::maxSpeed:
+      return "maxSpeed";
+    default:
+      return nullptr;
+  }
 }
 
 void addFacts(const std::vector<Fact>& facts, std::vector<Named>& out) {
-  for (const Fact& f : facts)
-    if (namesAnObject(f.subject)) out.push_back({f.name, pointerTo(f.place, keyOf(f.subject))});
+  for (const Fact& f : facts) {
+    if (const char* key = objectKeyOf(f.subject)) out.push_back({f.name, pointerTo(f.place, key)});
+    if (!f.of.empty()) out.push_back({f.of, pointerTo(f.place, "of")});
+  }
 }
 
 std::vector<Named> namedObjects(const Scenario& s) {
@@ -43,9 +58,14 @@ std::vector<Named> namedObjects(const Scenario& s) {
       out.push_back({p->path, step.place + "/press"});
     else if (const auto* r = std::get_if<PressRefused>(&a))
       out.push_back({r->path, step.place + "/pressRefused"});
-    else if (const auto* v = std::get_if<PlaceInVolume>(&a))
-      out.push_back({v->volume, step.place + "/place"});
-    else if (const auto* d = std::get_if<Drive>(&a))
+    else if (const auto* v = std::get_if<PlaceInVolume>(&a)) {
+      if (v->body.empty()) {
+        out.push_back({v->volume, step.place + "/place"});
+      } else {
+        out.push_back({v->volume, step.place + "/place/volume"});
+        out.push_back({v->body, step.place + "/place/body"});
+      }
+    } else if (const auto* d = std::get_if<Drive>(&a))
       addFacts(d->until, out);
     else if (const auto* e = std::get_if<Expect>(&a))
       addFacts(e->facts, out);

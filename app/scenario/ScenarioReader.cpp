@@ -213,9 +213,18 @@ class Parser {
       if (!string(arg, here, path)) return;
       s.action = PressButton{path};
     } else if (action == "place") {
-      std::string volume;
-      if (!string(arg, here, volume)) return;
-      s.action = PlaceInVolume{volume};
+      PlaceInVolume p;
+      if (arg.is_object()) {
+        unknownKeys(arg, here, {"volume", "body"});
+        if (!arg.contains("volume") || !arg.contains("body"))
+          return error(here, "expected \"volume\" and \"body\": which body goes where");
+        if (!string(arg["volume"], pointerTo(here, "volume"), p.volume) ||
+            !string(arg["body"], pointerTo(here, "body"), p.body))
+          return;
+      } else if (!string(arg, here, p.volume)) {
+        return;
+      }
+      s.action = std::move(p);
     } else if (action == "relaunch" || action == "back") {
       if (arg != Json(true)) return error(here, "expected true, found " + describeJson(arg));
       s.action = action == "back" ? Step::Action{BackKey{}} : Step::Action{Relaunch{}};
@@ -303,12 +312,26 @@ struct SubjectInfo {
   bool named;  // takes a key or path; otherwise `true`
 };
 constexpr SubjectInfo kSubjects[] = {
-    {"stored", Fact::Subject::stored, true},  {"shown", Fact::Subject::shown, true},
-    {"text", Fact::Subject::text, true},      {"gauge", Fact::Subject::gauge, false},
-    {"events", Fact::Subject::events, false}, {"inside", Fact::Subject::inside, true},
-    {"speed", Fact::Subject::speed, false},   {"scene", Fact::Subject::scene, true},
-    {"flag", Fact::Subject::flag, true},      {"time", Fact::Subject::time, true},
+    {"stored", Fact::Subject::stored, true},
+    {"shown", Fact::Subject::shown, true},
+    {"text", Fact::Subject::text, true},
+    {"gauge", Fact::Subject::gauge, false},
+    {"events", Fact::Subject::events, false},
+    {"inside", Fact::Subject::inside, true},
+    {"speed", Fact::Subject::speed, false},
+    {"scene", Fact::Subject::scene, true},
+    {"flag", Fact::Subject::flag, true},
+    {"time", Fact::Subject::time, true},
+    {"interactable", Fact::Subject::interactable, true},
+    {"engineRunning", Fact::Subject::engineRunning, true},
+    {"maxSpeed", Fact::Subject::maxSpeed, true},
 };
+
+bool isTrueOrFalse(Fact::Subject s) {
+  using S = Fact::Subject;
+  return s == S::shown || s == S::inside || s == S::scene || s == S::flag || s == S::interactable ||
+         s == S::engineRunning;
+}
 
 // A flag or a clock that the game does not have is the file's mistake.
 bool knownName(const Fact& f, std::string& why) {
@@ -333,7 +356,7 @@ bool numericFact(const Fact& f) {
   using S = Fact::Subject;
   if (f.subject == S::flag) return classWideFlagNamed(f.name)->number != nullptr;
   return f.subject == S::stored || f.subject == S::gauge || f.subject == S::speed ||
-         f.subject == S::time;
+         f.subject == S::time || f.subject == S::maxSpeed;
 }
 
 void Parser::fact(const Json& v, const std::string& at, bool checked, std::vector<Fact>& out) {
@@ -351,6 +374,9 @@ void Parser::fact(const Json& v, const std::string& at, bool checked, std::vecto
   if (!found) return error(at, "expected a fact: one of " + oneOf(subjects));
   std::vector<std::string> known = {found->key, "is",       "atLeast", "atMost",
                                     "includes", "excludes", "oneOf"};
+  const bool ofABody =
+      found->subject == Fact::Subject::inside || found->subject == Fact::Subject::speed;
+  if (ofABody) known.push_back("of");
   unknownKeys(v, at, known);
   Fact f;
   f.subject = found->subject;
@@ -363,6 +389,7 @@ void Parser::fact(const Json& v, const std::string& at, bool checked, std::vecto
   } else if (subject != Json(true)) {
     return error(here, "expected true, found " + describeJson(subject));
   }
+  if (ofABody && v.contains("of") && !string(v["of"], pointerTo(at, "of"), f.of)) return;
   comparison(v, at, checked, f);
   out.push_back(std::move(f));
 }
@@ -379,8 +406,7 @@ void Parser::comparison(const Json& v, const std::string& at, bool checked, Fact
   const bool numeric = numericFact(f);
   if (given == 0) {
     if (!checked) return;
-    if (f.subject == S::shown || f.subject == S::inside ||
-        f.subject == S::scene) {  // plain "shown": it is shown
+    if (isTrueOrFalse(f.subject) && f.subject != S::flag) {  // plain "shown": it is shown
       f.compare = Fact::Compare::is;
       return;
     }
@@ -426,8 +452,7 @@ void Parser::comparison(const Json& v, const std::string& at, bool checked, Fact
   const std::string here = pointerTo(at, "is");
   if (numeric) {
     number(is, here, -1e9, 1e9, f.number);
-  } else if (f.subject == S::shown || f.subject == S::inside || f.subject == S::scene ||
-             f.subject == S::flag) {
+  } else if (isTrueOrFalse(f.subject)) {
     boolean(is, here, f.flag);
   } else if (f.subject == S::text) {
     if (!is.is_string()) return error(here, "expected a string, found " + describeJson(is));

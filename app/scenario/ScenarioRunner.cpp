@@ -68,9 +68,15 @@ std::string subjectWords(const Fact& f) {
     case Fact::Subject::events:
       return "the analytics events";
     case Fact::Subject::inside:
-      return "the rickshaw in '" + f.name + "'";
+      return (f.of.empty() ? "the rickshaw" : "'" + f.of + "'") + " in '" + f.name + "'";
     case Fact::Subject::speed:
-      return "the speed (km/h)";
+      return f.of.empty() ? "the speed (km/h)" : "the speed of '" + f.of + "' (km/h)";
+    case Fact::Subject::interactable:
+      return "'" + f.name + "' interactable";
+    case Fact::Subject::engineRunning:
+      return "the engine of '" + f.name + "' running";
+    case Fact::Subject::maxSpeed:
+      return "the top speed of '" + f.name + "' (km/h)";
     case Fact::Subject::scene:
       return "the scene";
     case Fact::Subject::flag:
@@ -102,6 +108,8 @@ std::string expectedWords(const Fact& f) {
   if (f.subject == S::inside) return f.flag ? "inside" : "outside";
   if (f.subject == S::scene) return (f.flag ? "" : "not ") + rk::scene::quoted(f.name);
   if (f.subject == S::flag && classWideFlagNamed(f.name)->flag) return f.flag ? "true" : "false";
+  if (f.subject == S::interactable || f.subject == S::engineRunning)
+    return f.flag ? "true" : "false";
   if (f.subject == S::text) return rk::scene::quoted(f.text);
   if (f.subject == S::events) return listed(f.list);
   return number(f.number);
@@ -238,18 +246,26 @@ bool ScenarioRunner::press(const PressButton& p, const std::string& place) {
   return true;
 }
 
-// The test harness's one move of the rickshaw: into the volume's middle, facing its way.
+// The test harness's one move of a body (the rickshaw being driven unless told): into the
+// volume's middle, facing its way, at rest.
 bool ScenarioRunner::placeRickshaw(const PlaceInVolume& p, const std::string& place) {
   auto volume = engine().findByPath(p.volume);
   if (!volume) return fail(place, "no object at '" + p.volume + "'"), false;
   auto box = volume->getComponent<rk::BoxCollider>();
   if (!box) return fail(place, "'" + p.volume + "' has no BoxCollider to be placed in"), false;
-  auto vehicle = rk::VehicleController::current;
-  if (!vehicle) return fail(place, "no rickshaw is being driven"), false;
+  rk::Ref<rk::SceneObject> body;
+  if (!p.body.empty())
+    body = engine().findByPath(p.body);
+  else if (auto vehicle = rk::VehicleController::current)
+    body = rk::Ref<rk::SceneObject>(&vehicle->object());
+  if (!body)
+    return fail(place,
+                p.body.empty() ? "no rickshaw is being driven" : "no object at '" + p.body + "'"),
+           false;
   const rk::Transform& t = volume->transform();
-  vehicle->transform().setPosition(t.position() + t.rotation() * box->center);
-  vehicle->transform().setRotation(t.rotation());
-  if (auto body = vehicle->body()) body->setVelocity({0, 0, 0});
+  body->transform().setPosition(t.position() + t.rotation() * box->center);
+  body->transform().setRotation(t.rotation());
+  if (auto rigid = body->getComponent<rk::Rigidbody>()) rigid->setVelocity({0, 0, 0});
   return true;
 }
 
@@ -290,6 +306,13 @@ void ScenarioRunner::print(const Print& p) {
     holds(f, found);
     std::fprintf(out_, "%s = %s\n", subjectWords(f).c_str(), found.c_str());
   }
+}
+
+// The body a fact is about: the one at its "of" path, else the rickshaw being driven.
+rk::Ref<rk::SceneObject> ScenarioRunner::bodyOf(const Fact& f) {
+  if (!f.of.empty()) return engine().findByPath(f.of);
+  auto vehicle = rk::VehicleController::current;
+  return vehicle ? rk::Ref<rk::SceneObject>(&vehicle->object()) : rk::Ref<rk::SceneObject>();
 }
 
 bool ScenarioRunner::holds(const Fact& f, std::string& found) {
@@ -339,13 +362,12 @@ bool ScenarioRunner::holds(const Fact& f, std::string& found) {
     case S::inside: {
       auto volume = engine().findByPath(f.name);
       auto box = volume ? volume->getComponent<rk::BoxCollider>() : rk::Ref<rk::BoxCollider>();
-      auto vehicle = rk::VehicleController::current;
       if (!box) return found = volume ? "no BoxCollider on it" : "no such object", false;
-      if (!vehicle) return found = "no rickshaw being driven", false;
+      auto body = bodyOf(f);
+      if (!body) return found = f.of.empty() ? "no rickshaw being driven" : "no such object", false;
       const rk::Transform& t = volume->transform();
       const rk::Vec3 local =
-          glm::inverse(t.rotation()) * (vehicle->transform().position() - t.position()) -
-          box->center;
+          glm::inverse(t.rotation()) * (body->transform().position() - t.position()) - box->center;
       const bool in = std::abs(local.x) <= box->size.x / 2 &&
                       std::abs(local.y) <= box->size.y / 2 && std::abs(local.z) <= box->size.z / 2;
       found = in ? "inside" : "outside";
@@ -368,9 +390,31 @@ bool ScenarioRunner::holds(const Fact& f, std::string& found) {
       return compareNumber(time.timeSinceLevelLoad());
     }
     case S::speed: {
-      auto vehicle = rk::VehicleController::current;
-      if (!vehicle) return found = "no rickshaw being driven", false;
-      return compareNumber(vehicle->speed());
+      auto body = bodyOf(f);
+      if (!body) return found = f.of.empty() ? "no rickshaw being driven" : "no such object", false;
+      if (auto vehicle = body->getComponent<rk::VehicleController>())
+        return compareNumber(vehicle->speed());
+      auto rigid = body->getComponent<rk::Rigidbody>();
+      if (!rigid) return found = "no Rigidbody on it", false;
+      return compareNumber(glm::length(rigid->velocity()) * 3.6);
+    }
+    case S::interactable: {
+      auto o = engine().findByPath(f.name);
+      auto button = o ? o->getComponent<rk::Button>() : rk::Ref<rk::Button>();
+      if (!button) return found = o ? "no Button on it" : "no such object", false;
+      const bool can = button->interactable && button->enabled();
+      found = can ? "true" : "false";
+      return can == f.flag;
+    }
+    case S::engineRunning:
+    case S::maxSpeed: {
+      auto o = engine().findByPath(f.name);
+      auto vehicle =
+          o ? o->getComponent<rk::VehicleController>() : rk::Ref<rk::VehicleController>();
+      if (!vehicle) return found = o ? "no VehicleController on it" : "no such object", false;
+      if (f.subject == S::maxSpeed) return compareNumber(vehicle->maxSpeed);
+      found = vehicle->engineRunning ? "true" : "false";
+      return vehicle->engineRunning == f.flag;
     }
   }
   return false;

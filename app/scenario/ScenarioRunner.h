@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "app/scenario/Scenario.h"
+#include "platform/Ref.h"
 
 namespace rk {
 class Engine;
+class SceneObject;
 class MemoryStore;
 }  // namespace rk
 
@@ -52,6 +54,7 @@ class ScenarioRunner {
   rk::Engine& engine();
   // Whether the fact holds now; `found` says what is there, in words.
   bool holds(const Fact& f, std::string& found);
+  rk::Ref<rk::SceneObject> bodyOf(const Fact& f);
   void fail(const std::string& place, const std::string& message);
 
   const Scenario& scenario_;

@@ -121,6 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"negativeSeed",
                 "{" + kTrack + R"(, "seed": -3, "steps": []})",
                 {":/seed: expected a whole number from 0, found -3"}},
+        BadFile{"ofOnAShownFact",
+                withSteps(R"({"expect": {"shown": "a", "of": "b"}})"),
+                {":/steps/0/expect/of: unknown key \"of\"; expected one of \"shown\", \"is\", "
+                 "\"atLeast\", \"atMost\", \"includes\", \"excludes\", \"oneOf\""}},
+        BadFile{"placeWithoutTheBody",
+                withSteps(R"({"place": {"volume": "goal"}})"),
+                {":/steps/0/place: expected \"volume\" and \"body\": which body goes where"}},
         BadFile{"pressNothing",
                 withSteps(R"({"press": ""})"),
                 {":/steps/0/press: expected a non-empty string, found a string \"\""}},
@@ -128,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                 withSteps(R"({"expect": {"cash": 3}})"),
                 {":/steps/0/expect: expected a fact: one of \"stored\", \"shown\", \"text\", "
                  "\"gauge\", \"events\", \"inside\", \"speed\", \"scene\", \"flag\", "
-                 "\"time\""}},
+                 "\"time\", \"interactable\", \"engineRunning\", \"maxSpeed\""}},
         BadFile{"textWithoutExpectation",
                 withSteps(R"({"expect": [{"text": "Canvas/hud/status"}]})"),
                 {":/steps/0/expect/0: expected what it should be: \"is\""}},
@@ -331,6 +338,17 @@ INSTANTIATE_TEST_SUITE_P(
             R"(, "seed": 99)", 0, ""},
         Check{"eventThatDidNotHappen",
               R"({"expect": {"events": true, "excludes": "failed_city_level1"}})", "", 0, ""},
+        Check{"placeANamedBody",
+              R"({"place": {"volume": "goal", "body": "rickshaw"}}, {"wait": 0.5},
+                 {"expect": [{"inside": "goal", "of": "rickshaw"}, {"speed": true, "of": "rickshaw", "atMost": 1}]})",
+              "", 0, ""},
+        Check{"namedBodyOutside", R"({"expect": {"inside": "goal", "of": "rickshaw"}})", "", 1,
+              ":/steps/0/expect: 'rickshaw' in 'goal': expected inside, found outside"},
+        Check{"lockedNotInteractable", R"({"expect": {"interactable": "Canvas/locked"}})", "", 1,
+              ":/steps/0/expect: 'Canvas/locked' interactable: expected true, found false"},
+        Check{"engineOfANonVehicle", R"({"expect": {"engineRunning": "goal"}})", "", 1,
+              ":/steps/0/expect: the engine of 'goal' running: expected true, found no "
+              "VehicleController on it"},
         Check{"sceneDiffers", R"({"expect": {"scene": "mainmenu"}})", "", 1,
               ":/steps/0/expect: the scene: expected \"mainmenu\", found \"testTrack\""},
         Check{

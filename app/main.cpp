@@ -34,6 +34,7 @@ struct Options {
   std::string levels;  // play: "5" or "0-9"; empty: the scene's own choice
   std::string scene;   // play: empty for the city (or the test level until it exists)
   double levelSeconds = 900;
+  bool all = false;  // play: every career in order, city, highway, offroad
 };
 
 // A demo never touches saved progress unless asked to.
@@ -104,9 +105,28 @@ int runPlay(const Options& o) {
     play.levels = rickshaw::play::parseLevelRange(o.levels, why);
     if (!play.levels) return std::fprintf(stderr, "error: --levels: %s\n", why.c_str()), 2;
   }
-  const auto scene = sceneToPlay(o);
-  if (!scene) return 2;
-  play.sceneFile = *scene;
+  if (o.all) {
+    if (!o.scene.empty() || !o.levels.empty())
+      return std::fprintf(stderr,
+                          "error: --all plays every level of every career; it takes "
+                          "neither --scene nor --levels\n"),
+             2;
+    namespace careers = rickshaw::play;
+    for (const char* career :
+         {careers::kCityScene, careers::kHighwayScene, careers::kOffroadScene}) {
+      std::string why;
+      const auto found = careers::findSceneFile(career, RK_SOURCE_DIR, why);
+      if (!found) return std::fprintf(stderr, "error: --all: %s\n", why.c_str()), 2;
+      if (play.sceneFile.empty())
+        play.sceneFile = *found;
+      else
+        play.nextScenes.push_back(*found);
+    }
+  } else {
+    const auto scene = sceneToPlay(o);
+    if (!scene) return 2;
+    play.sceneFile = *scene;
+  }
   return withStore(o, [&](rk::SqliteStore& store, bool scratch) {
     play.unlockFirst = scratch;
     return rickshaw::play::PlayRunner(play, store, stdout, stderr).run();
@@ -155,6 +175,7 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--levels", o.levels, "Play: level indexes, \"5\" or \"0-9\" (default: all)");
   app.add_option("--scene", o.scene, "Play: scene file (default: assets/scenes/city.json)");
+  app.add_flag("--all", o.all, "Play: every career in order (city, highway, offroad), one summary");
   app.add_option("--level-seconds", o.levelSeconds, "Play: give a level up after this much time")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();

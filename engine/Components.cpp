@@ -72,17 +72,21 @@ int Animator::getInteger(const std::string& name) const {
 }
 
 void ClipAnimation::play(const std::string& clip) {
-  current_ = clip;
-  fade_ = 0;
-  ++plays_;
-  clips[clip];
+  queue(clip, 0);
 }
 
 void ClipAnimation::crossFade(const std::string& clip, float seconds) {
+  queue(clip, seconds);
+}
+
+void ClipAnimation::queue(const std::string& clip, float seconds) {
   current_ = clip;
   fade_ = seconds;
   ++plays_;
   clips[clip];
+  // Without a renderer nothing takes them: the oldest give way.
+  if (fades_.size() >= kMaxQueued) fades_.erase(fades_.begin());
+  fades_.push_back({clip, seconds});
 }
 
 }  // namespace rk

@@ -86,15 +86,6 @@ std::map<std::string, std::string>& starting() {
 
 }  // namespace
 
-std::filesystem::path userConfigFolder() {
-  // Only an absolute XDG_CONFIG_HOME counts; a relative one is to be ignored.
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
-    return std::filesystem::path(xdg) / "rickshaw";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".config" / "rickshaw";
-  return {};
-}
-
 std::string defaultSettingsText(const std::vector<SettingSpec>& specs) {
   std::string text =
       "# Rickshaw settings, read when the game starts. One \"key = value\" a line; a line that\n"

@@ -9,11 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace rk {
+#include "platform/UserFolders.h"
 
-// $XDG_CONFIG_HOME/rickshaw (when set to an absolute path), else ~/.config/rickshaw; empty when
-// neither is known.
-std::filesystem::path userConfigFolder();
+namespace rk {
 
 struct SettingSpec {
   std::string key;

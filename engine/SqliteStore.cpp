@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/UserFolders.h"
+
 namespace rk {
 namespace {
 
@@ -48,14 +50,7 @@ bool hasExpectedSchema(sqlite3* db, std::string& problem) {
 }  // namespace
 
 std::string SqliteStore::defaultPath() {
-  std::filesystem::path base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    base = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    base = std::filesystem::path(home) / ".local" / "share";
-  else
-    base = ".";
-  return (base / "rickshaw" / "progress.db").string();
+  return (userDataFolder() / "progress.db").string();
 }
 
 SqliteStore::Opened SqliteStore::open(const std::string& path) {

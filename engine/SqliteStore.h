@@ -23,7 +23,7 @@ class SqliteStore final : public KeyValueStore {
   // Opens the store at `path`, creating the file (and its folder) when it does not exist. A file
   // that is not a store is reported and left exactly as it was.
   static Opened open(const std::string& path);
-  // $XDG_DATA_HOME/rickshaw/progress.db, or ~/.local/share/rickshaw/progress.db.
+  // progress.db in the user's data folder (platform/UserFolders.h).
   static std::string defaultPath();
 
   ~SqliteStore() override;

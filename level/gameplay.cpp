@@ -182,9 +182,9 @@ void gameplay::refill() {
 }
 
 void gameplay::checkEmptyTank() {
+  myPlayer->held = fuelImg->fillAmount <= 0;
   if (fuelImg->fillAmount > 0) return;
   myPlayer->engineRunning = false;
-  myPlayer->controls.handbrake = 1;
   if (reachedAtPump) {
     // Empty at a pump: the refill is on offer, so no continue panel.
     stopRoutine(co);

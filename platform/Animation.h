@@ -1,8 +1,10 @@
 #pragma once
 // Animation as state: which animator state or clip plays. Poses are the renderer's business.
 
+#include <cstddef>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Component.h"
@@ -40,8 +42,17 @@ class ClipAnimation final : public Component {
   };
   std::map<std::string, State> clips;
 
+  struct Fade {
+    std::string clip;
+    float seconds = 0;  // 0: switched at once (play)
+  };
+
   void play(const std::string& clip);
   void crossFade(const std::string& clip, float seconds);
+  // The plays and cross-fades asked for since they were last taken, oldest first: the renderer's
+  // extraction takes them after the frame, so two in one frame both blend in.
+  std::vector<Fade> takeFades() { return std::exchange(fades_, {}); }
+  static constexpr std::size_t kMaxQueued = 64;
   // The state of a clip; created with defaults if the asset did not declare it.
   State& state(const std::string& clip) { return clips[clip]; }
   const std::string& current() const { return current_; }
@@ -50,9 +61,12 @@ class ClipAnimation final : public Component {
   int playCount() const { return plays_; }
 
  private:
+  void queue(const std::string& clip, float seconds);
+
   std::string current_;
   float fade_ = 0;
   int plays_ = 0;
+  std::vector<Fade> fades_;
 };
 
 }  // namespace rk

@@ -37,6 +37,9 @@ class VehicleController final : public Component {
   bool engineSound = true;
   float maxSpeed = 45;  // km/h
   VehicleControls controls;
+  // Set by the game while it holds the vehicle (an empty tank): the handbrake is full on at every
+  // step, whatever the driver's controls say. The game is this hold's one owner.
+  bool held = false;
 
   // Wheel mounts in the vehicle's own axes, metres from the body's origin (+Z forward). The wheel
   // hangs below its mount by up to the suspension length.

@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/Ui.h"
 #include "services/rewardedVideoPayout.h"
+#include "state/settingKeys.h"
 
 namespace rickshaw {
 
@@ -62,15 +63,15 @@ void AdsManager::onCreate() {
   engine().keepAcrossLoads(object());
   rk::Settings& settings = engine().settings();
   adNetworkTiming timing;
-  timing.loadSeconds = settings.getNumber("ads.loadSeconds", timing.loadSeconds);
-  timing.videoSeconds = settings.getNumber("ads.videoSeconds", timing.videoSeconds);
+  timing.loadSeconds = settings.getNumber(setting::adLoadSeconds, timing.loadSeconds);
+  timing.videoSeconds = settings.getNumber(setting::adVideoSeconds, timing.videoSeconds);
   timing.interstitialSeconds =
-      settings.getNumber("ads.interstitialSeconds", timing.interstitialSeconds);
+      settings.getNumber(setting::adInterstitialSeconds, timing.interstitialSeconds);
   network_ = std::make_unique<adNetwork>([this] { return engine().time().realTime(); }, timing);
   network_->initialise(appId);
   // Ready from creation, so that no event reported before the first frame is lost.
   analytics_ = std::make_unique<analyticsService>(
-      settings.get("analytics.file", analyticsService::defaultPath()), engine().log());
+      settings.get(setting::analyticsFile, analyticsService::defaultPath()), engine().log());
   buildSkippedMessage();
 }
 

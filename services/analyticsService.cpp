@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/UserFolders.h"
+
 namespace rickshaw {
 namespace {
 
@@ -27,15 +29,7 @@ std::string utcNow() {
 }  // namespace
 
 std::string analyticsService::defaultPath() {
-  namespace fs = std::filesystem;
-  fs::path folder;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    folder = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    folder = fs::path(home) / ".local" / "share";
-  else
-    folder = fs::temp_directory_path();
-  return (folder / "rickshaw" / "events.jsonl").string();
+  return (rk::userDataFolder() / "events.jsonl").string();
 }
 
 void analyticsService::logEvent(std::string_view name) {

@@ -14,8 +14,7 @@ class analyticsService {
   // `log` receives a warning when the journal cannot be written (once, not per event).
   analyticsService(std::string path, rk::Log& log) : path_(std::move(path)), log_(log) {}
 
-  // events.jsonl in the user's data folder ($XDG_DATA_HOME/rickshaw, else
-  // ~/.local/share/rickshaw), beside the progress store.
+  // events.jsonl in the user's data folder (platform/UserFolders.h), beside the progress store.
   static std::string defaultPath();
 
   void logEvent(std::string_view name);

@@ -1,5 +1,6 @@
 #pragma once
-// Keys of the settings the game reads (web addresses and the like); each reader gives its default.
+// Keys of every setting the game reads, in one place (a settings file or a test sets them by these
+// names); each reader gives its default.
 
 namespace rickshaw::setting {
 
@@ -17,5 +18,14 @@ inline constexpr char privacyPage[] = "links.privacyPage";
 inline constexpr char pushAppId[] = "push.appId";
 // The player's answer to the push permission prompt, "granted" (the default) or "denied".
 inline constexpr char pushPermission[] = "push.permission";
+
+// The analytics journal's file; default: events.jsonl in the user's data folder.
+inline constexpr char analyticsFile[] = "analytics.file";
+
+// The simulated advertising network's timing, in real seconds: an advert's loading, a rewarded
+// video's length and an interstitial's.
+inline constexpr char adLoadSeconds[] = "ads.loadSeconds";
+inline constexpr char adVideoSeconds[] = "ads.videoSeconds";
+inline constexpr char adInterstitialSeconds[] = "ads.interstitialSeconds";
 
 }  // namespace rickshaw::setting

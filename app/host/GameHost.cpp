@@ -7,11 +7,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/host/ClassWideSlots.h"
+#include "engine/AudioSystem.h"
 #include "engine/FrameSource.h"
 #include "engine/Simulation.h"
 #include "engine/scene/SceneError.h"
 #include "platform/Engine.h"
 #include "services/AdsManager.h"
+#include "state/settingKeys.h"
 
 namespace rickshaw::host {
 
@@ -31,11 +33,13 @@ GameHost::GameHost(rk::KeyValueStore& store, HostOptions options) {
     analyticsFile_ = folder_ / "events.jsonl";
   }
   engine_ = std::make_unique<rk::Engine>(rk::EngineConfig{.seed = options.seed, .store = &store});
-  engine_->settings().set("analytics.file", analyticsFile_.string());
+  engine_->settings().set(setting::analyticsFile, analyticsFile_.string());
   if (options.physics) startSimulation();
+  audio_ = std::make_unique<rk::AudioSystem>(*engine_);
 }
 
 GameHost::~GameHost() {
+  audio_.reset();
   simulation_.reset();
   engine_.reset();
   if (folder_.empty()) return;

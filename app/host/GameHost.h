@@ -1,10 +1,10 @@
 #pragma once
 // The game as every run boots it, headless or in a window: one engine over the player's store,
-// the world systems (bodies, triggers, vehicles, walkers, follow cameras), the analytics journal's
-// file, the class-wide slots of the game reset, and the boot scene whose only object is the
-// advertising and analytics bridge. The scenes are registered by the caller (the shipped ones with
-// app/host/GameScenes.h); a frame source drives the frames: rk::HeadlessRunner at a fixed frame time,
-// rk::RealTimeRunner at a window's pace.
+// the world systems (bodies, triggers, vehicles, walkers, follow cameras), the audio system, the
+// analytics journal's file, the class-wide slots of the game reset, and the boot scene whose only
+// object is the advertising and analytics bridge. The scenes are registered by the caller (the
+// shipped ones with app/host/GameScenes.h); a frame source drives the frames: rk::HeadlessRunner
+// at a fixed frame time, rk::RealTimeRunner at a window's pace.
 //
 // One game at a time: creating a host resets the class-wide slots.
 
@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace rk {
+class AudioSystem;
 class Engine;
 class FrameSource;
 class KeyValueStore;
@@ -49,6 +50,8 @@ class GameHost {
   // The world systems; absent until started when the options leave physics out.
   rk::Simulation* simulation() { return simulation_.get(); }
   rk::Simulation& startSimulation();
+  // Takes each frame's one-shot sounds; a window gives it an output.
+  rk::AudioSystem& audio() { return *audio_; }
 
   // Starts `scene` (the boot scene unless told) and runs its first frame, in which the bridge asks
   // for its adverts. False, with the reason, when the engine does not start there.
@@ -64,6 +67,7 @@ class GameHost {
   std::filesystem::path analyticsFile_;
   std::unique_ptr<rk::Engine> engine_;
   std::unique_ptr<rk::Simulation> simulation_;
+  std::unique_ptr<rk::AudioSystem> audio_;
 };
 
 }  // namespace rickshaw::host

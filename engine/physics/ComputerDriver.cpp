@@ -2,8 +2,8 @@
 // turns, move on to the following waypoint once close enough.
 #include <fmt/format.h>
 
-#include "engine/physics/Steering.h"
 #include "platform/Engine.h"
+#include "platform/Steering.h"
 #include "platform/Vehicle.h"
 
 namespace rk {

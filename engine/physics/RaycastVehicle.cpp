@@ -106,7 +106,7 @@ void RaycastVehicle::applyControls(const VehicleController& v, float mass, float
   steer(v, speed, seconds);
 
   const float throttle = std::clamp(v.controls.throttle, -1.0f, 1.0f);
-  const float handbrake = std::clamp(v.controls.handbrake, 0.0f, 1.0f);
+  const float handbrake = v.held ? 1.0f : std::clamp(v.controls.handbrake, 0.0f, 1.0f);
   float drive = 0;  // share of full acceleration, negative backwards
   float brake = 0;  // share of full braking
   if (v.engineRunning && throttle > 0) {

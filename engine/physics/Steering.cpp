@@ -1,4 +1,4 @@
-#include "engine/physics/Steering.h"
+#include "platform/Steering.h"
 
 #include <algorithm>
 #include <cmath>

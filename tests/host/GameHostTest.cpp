@@ -11,6 +11,7 @@
 #include "rides/distanceCalculator.h"
 #include "services/AdsManager.h"
 #include "state/menuManager.h"
+#include "state/settingKeys.h"
 #include "world/trigger.h"
 
 namespace rktest {
@@ -42,7 +43,7 @@ TEST(GameHostTest, BootsTheBridgeAndKeepsItsJournalInAFolderItRemoves) {
     host::GameHost game(store, {.tag = "hosttest"});
     ASSERT_TRUE(game.simulation()) << "physics by default";
     journal = game.analyticsFile();
-    EXPECT_EQ(game.engine().settings().get("analytics.file", ""), journal.string());
+    EXPECT_EQ(game.engine().settings().get(setting::analyticsFile, ""), journal.string());
     host::addBootScene(game.engine());
     rk::HeadlessRunner runner(game.engine(), 0.02);
     ASSERT_TRUE(game.boot(runner));

@@ -5,6 +5,7 @@
 
 #include "services/analyticsService.h"
 #include "state/sceneNames.h"
+#include "state/settingKeys.h"
 #include "state/storedKeys.h"
 #include "tests/level/LevelFixture.h"
 
@@ -138,7 +139,7 @@ TEST_P(LoadDelayTest, ARequestLoadsAfterTheSetDelay) {
   rickshaw::host::GameHost host{store, {.physics = false}};  // its journal in a folder of its own
   rk::Engine& engine = host.engine();
   rk::HeadlessRunner runner{engine, 0.25};
-  engine.settings().set("ads.loadSeconds", c.seconds);
+  engine.settings().set(rickshaw::setting::adLoadSeconds, c.seconds);
   rickshaw::host::addBootScene(engine);
   ASSERT_TRUE(host.boot(runner));  // asks for the rewarded video
   const double asked = engine.time().realTime();

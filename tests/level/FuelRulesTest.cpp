@@ -109,7 +109,7 @@ TEST_P(EmptyAtPumpTest, NeverLeadsToTheContinuePanel) {
   EXPECT_FALSE(level().isOnce);
   EXPECT_FLOAT_EQ(engine.time().timeScale(), 1);
   EXPECT_FALSE(level().myPlayer->engineRunning);
-  EXPECT_FLOAT_EQ(level().myPlayer->controls.handbrake, 1);
+  EXPECT_TRUE(level().myPlayer->held) << "the empty tank holds it, whatever its driver says";
 }
 
 INSTANTIATE_TEST_SUITE_P(Timing, EmptyAtPumpTest,

@@ -38,7 +38,7 @@ TEST_P(OutOfFuelSequenceTest, EmptyTankPausesOnTheContinuePanelThenFails) {
   driveOnAlmostEmpty();
   // Empty: the rickshaw stops at once, the panel waits 3 s of game time.
   EXPECT_FALSE(level().myPlayer->engineRunning);
-  EXPECT_FLOAT_EQ(level().myPlayer->controls.handbrake, 1);
+  EXPECT_TRUE(level().myPlayer->held) << "the empty tank holds it, whatever its driver says";
   EXPECT_TRUE(level().isOnce);
   runner.runFor(2.75);
   EXPECT_FALSE(shown(level().continuePanel));

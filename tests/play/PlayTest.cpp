@@ -1,6 +1,7 @@
 // The narrated play: the autopilot wins the test level (driving, never placed), the narration
 // tells what shows in order, cash grows by the slip's fare; bad input stops before anything
 // plays; and, once the city exists, all ten of its levels in a row from a fresh store.
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <cstdio>
@@ -157,28 +158,45 @@ std::pair<std::string, std::string> careerEvents(const std::string& scene, int i
   return {"gameplay_" + scene + "_level" + std::to_string(index), won};
 }
 
-// Every level of the career won in order, each paying its fare less its refuels into the cash
-// carried on; the game's own events in order, and one rewarded video per tap on a video button.
-void expectCareerWon(const PlayRunner& runner, const rk::KeyValueStore& store,
-                     const std::string& scene, const char* unlockKey, int levels) {
+struct Career {
+  std::string scene;
+  const char* unlockKey;
+  int levels;
+};
+
+// Every level of each career won in order, each paying its fare less its refuels into the cash
+// carried on from one career to the next; the game's own events in order, and one rewarded video
+// per tap on a video button.
+void expectCareersWon(const PlayRunner& runner, const rk::KeyValueStore& store,
+                      const std::vector<Career>& careers) {
   const auto& results = runner.results();
-  ASSERT_EQ(results.size(), static_cast<std::size_t>(levels));
+  std::size_t count = 0;
+  for (const Career& c : careers) count += static_cast<std::size_t>(c.levels);
+  ASSERT_EQ(results.size(), count);
   int cash = results.front().cashBefore, videos = 0;
   std::vector<std::string> expected;
-  for (const LevelResult& r : results) {
-    SCOPED_TRACE(scene + " level index " + std::to_string(r.index));
-    EXPECT_EQ(r.outcome, LevelResult::Outcome::won);
-    ASSERT_TRUE(r.fare);
-    EXPECT_EQ(r.cashBefore, cash);
-    cash += *r.fare - r.refuelCost;
-    EXPECT_EQ(r.cashAfter, cash) << "the fare less the refuel";
-    videos += r.videos;
-    const auto [setUp, won] = careerEvents(scene, r.index);
-    expected.push_back(setUp);
-    expected.push_back(won);
+  auto r = results.begin();
+  for (const Career& c : careers) {
+    for (int i = 0; i < c.levels; ++i, ++r) {
+      SCOPED_TRACE(c.scene + " level index " + std::to_string(i));
+      EXPECT_EQ(r->scene, c.scene);
+      EXPECT_EQ(r->index, i);
+      EXPECT_EQ(r->outcome, LevelResult::Outcome::won);
+      ASSERT_TRUE(r->fare);
+      EXPECT_EQ(r->cashBefore, cash);
+      cash += *r->fare - r->refuelCost;
+      EXPECT_EQ(r->cashAfter, cash) << "the fare less the refuel";
+      EXPECT_EQ(r->knockedDown, 0) << "pedestrians knocked down";
+      videos += r->videos;
+      const auto [setUp, won] = careerEvents(c.scene, i);
+      expected.push_back(setUp);
+      expected.push_back(won);
+    }
+    EXPECT_EQ(store.getInt(c.unlockKey), c.levels - 1);
   }
-  EXPECT_EQ(store.getInt(unlockKey), levels - 1);
   EXPECT_EQ(store.getInt("cash"), cash);
+  EXPECT_EQ(runner.totals().won, static_cast<int>(count));
+  EXPECT_EQ(runner.totals().videos, videos);
   // The bridge's own events where they occur, and only those.
   std::vector<std::string> game;
   int rewarded = 0;
@@ -193,7 +211,8 @@ void expectCareerWon(const PlayRunner& runner, const rk::KeyValueStore& store,
   EXPECT_EQ(rewarded, videos) << "one rewarded video per tap on a video button";
 }
 
-// The career as a player plays it from the first launch: each level unlocked by the one before.
+// The career as a player plays it from the first launch, each level unlocked by the one before,
+// in the living city (traffic on the ring road, pedestrians on the pavements): none knocked down.
 TEST_F(PlayTest, TheAutopilotWinsEveryCityLevelInOrderFromAFreshStore) {
   if (!std::filesystem::exists(kCity)) GTEST_SKIP() << "the city scene is not there yet";
   PlayOptions o;
@@ -201,26 +220,24 @@ TEST_F(PlayTest, TheAutopilotWinsEveryCityLevelInOrderFromAFreshStore) {
   o.levels = LevelRange{0, 9};
   std::unique_ptr<PlayRunner> runner;
   EXPECT_EQ(play(o, runner), 0) << err.str();
-  expectCareerWon(*runner, store, "city", "levels", 10);
+  expectCareersWon(*runner, store, {{"city", "levels", 10}});
 }
 
-// The highway's and the offroad tracks' careers the same way, each from a fresh store.
-TEST_F(PlayTest, TheAutopilotWinsEveryHighwayAndOffroadLevelInOrderFromAFreshStore) {
-  struct Track {
-    const char* scene;
-    const char* unlockKey;
-    int levels;
-  };
-  for (const Track& t : {Track{"highway", "highwaylevels", 10}}) {
-    SCOPED_TRACE(t.scene);
-    rk::MemoryStore fresh;
-    Printed printed, said;
-    PlayOptions o;
-    o.sceneFile = RK_SOURCE_DIR "/assets/scenes/" + std::string(t.scene) + ".json";
-    PlayRunner runner(o, fresh, printed.file, said.file);
-    EXPECT_EQ(runner.run(), 0) << said.str();
-    expectCareerWon(runner, fresh, t.scene, t.unlockKey, t.levels);
-  }
+// The highway's and then the offroad tracks' careers in one run, as `rickshaw play --all` plays
+// its careers one after the other; the summary adds up the fares, refuels and videos.
+TEST_F(PlayTest, TheAutopilotWinsEveryHighwayAndThenEveryOffroadLevelFromAFreshStore) {
+  PlayOptions o;
+  o.sceneFile = RK_SOURCE_DIR "/assets/scenes/highway.json";
+  o.nextScenes = {RK_SOURCE_DIR "/assets/scenes/offroad.json"};
+  std::unique_ptr<PlayRunner> runner;
+  EXPECT_EQ(play(o, runner), 0) << err.str();
+  expectCareersWon(*runner, store,
+                   {{"highway", "highwaylevels", 10}, {"offroad", "offroadLevels", 5}});
+  const auto t = runner->totals();
+  EXPECT_THAT(out.str(), HasSubstr(fmt::format(
+                             "15 of 15 levels won; fares ${}, refuels ${}, videos watched {}\n",
+                             t.fares, t.refuels, t.videos)));
+  EXPECT_THAT(out.str(), HasSubstr("offroad  5      won"));
 }
 
 }  // namespace

@@ -30,7 +30,9 @@ struct Fact {
     time,
     interactable,
     engineRunning,
-    maxSpeed
+    maxSpeed,
+    volume,
+    sounds
   };
   Subject subject = Subject::stored;
   // The key, object path, volume path, scene, flag or clock; empty for gauge, events, speed.

@@ -325,6 +325,8 @@ constexpr SubjectInfo kSubjects[] = {
     {"interactable", Fact::Subject::interactable, true},
     {"engineRunning", Fact::Subject::engineRunning, true},
     {"maxSpeed", Fact::Subject::maxSpeed, true},
+    {"volume", Fact::Subject::volume, false},
+    {"sounds", Fact::Subject::sounds, false},
 };
 
 bool isTrueOrFalse(Fact::Subject s) {
@@ -356,7 +358,7 @@ bool numericFact(const Fact& f) {
   using S = Fact::Subject;
   if (f.subject == S::flag) return classWideFlagNamed(f.name)->number != nullptr;
   return f.subject == S::stored || f.subject == S::gauge || f.subject == S::speed ||
-         f.subject == S::time || f.subject == S::maxSpeed;
+         f.subject == S::time || f.subject == S::maxSpeed || f.subject == S::volume;
 }
 
 void Parser::fact(const Json& v, const std::string& at, bool checked, std::vector<Fact>& out) {
@@ -411,9 +413,10 @@ void Parser::comparison(const Json& v, const std::string& at, bool checked, Fact
       return;
     }
     return error(at, "expected what it should be: \"is\"" +
-                         std::string(numeric                  ? ", \"atLeast\" or \"atMost\""
-                                     : f.subject == S::events ? " or \"includes\""
-                                                              : ""));
+                         std::string(numeric ? ", \"atLeast\" or \"atMost\""
+                                     : f.subject == S::events || f.subject == S::sounds
+                                         ? ", \"includes\" or \"excludes\""
+                                         : ""));
   }
   if (!checked) return error(at, "a printed fact takes no comparison");
   for (const char* k : {"atLeast", "atMost"})
@@ -427,8 +430,9 @@ void Parser::comparison(const Json& v, const std::string& at, bool checked, Fact
     }
   for (const char* k : {"includes", "excludes"})
     if (v.contains(k)) {
-      if (f.subject != S::events)
-        return error(pointerTo(at, k), fmt::format("{} is for events only", rk::scene::quoted(k)));
+      if (f.subject != S::events && f.subject != S::sounds)
+        return error(pointerTo(at, k),
+                     fmt::format("{} is for events and sounds only", rk::scene::quoted(k)));
       f.compare = k == std::string("includes") ? Fact::Compare::includes : Fact::Compare::excludes;
       string(v[k], pointerTo(at, k), f.text);
       return;
@@ -458,7 +462,7 @@ void Parser::comparison(const Json& v, const std::string& at, bool checked, Fact
     if (!is.is_string()) return error(here, "expected a string, found " + describeJson(is));
     f.text = is.get<std::string>();
   } else if (!is.is_array()) {
-    error(here, "expected an array of event names, found " + describeJson(is));
+    error(here, "expected an array of names, found " + describeJson(is));
   } else {
     for (std::size_t i = 0; i < is.size(); ++i)
       if (std::string name; string(is[i], pointerTo(here, i), name)) f.list.push_back(name);

@@ -8,6 +8,7 @@
 #include "app/scenario/ScenarioReader.h"
 #include "app/session/HeadlessSession.h"
 #include "autopilot/Autopilot.h"
+#include "engine/AudioSystem.h"
 #include "engine/SqliteStore.h"
 #include "engine/scene/SceneError.h"
 #include "level/gameplay.h"
@@ -77,6 +78,10 @@ std::string subjectWords(const Fact& f) {
       return "the engine of '" + f.name + "' running";
     case Fact::Subject::maxSpeed:
       return "the top speed of '" + f.name + "' (km/h)";
+    case Fact::Subject::volume:
+      return "the global volume";
+    case Fact::Subject::sounds:
+      return "the sounds heard";
     case Fact::Subject::scene:
       return "the scene";
     case Fact::Subject::flag:
@@ -111,7 +116,7 @@ std::string expectedWords(const Fact& f) {
   if (f.subject == S::interactable || f.subject == S::engineRunning)
     return f.flag ? "true" : "false";
   if (f.subject == S::text) return rk::scene::quoted(f.text);
-  if (f.subject == S::events) return listed(f.list);
+  if (f.subject == S::events || f.subject == S::sounds) return listed(f.list);
   return number(f.number);
 }
 
@@ -158,6 +163,7 @@ bool ScenarioRunner::launch(bool withSelection) {
   if (std::string error;
       engine().sceneName() != session_->sceneName() && !session_->loadScene(error))
     return fail("/scene", error), false;
+  session_->audio().setOutput(&sounds_);
   pilot_ = std::make_unique<autopilot::Autopilot>(engine(), scenario_.autopilot);
   pilot_->onPress = [this](const autopilot::Press& p) {
     std::fprintf(out_, "autopilot pressed %s '%s'\n",
@@ -181,6 +187,9 @@ void ScenarioRunner::frame() {
 
 bool ScenarioRunner::perform(const Step& step) {
   const auto& a = step.action;
+  // A sounds fact hears the last step that played frames.
+  if (!std::holds_alternative<Expect>(a) && !std::holds_alternative<Print>(a))
+    sounds_.clips.clear();
   if (const auto* w = std::get_if<Wait>(&a)) return frames(w->seconds), true;
   if (std::holds_alternative<BackKey>(a)) {
     engine().device().pressBackKey();
@@ -352,8 +361,11 @@ bool ScenarioRunner::holds(const Fact& f, std::string& found) {
       if (!fill) return found = "no fuel gauge shown", false;
       return compareNumber(*fill);
     }
+    case S::volume:
+      return compareNumber(engine().audio().globalVolume);
+    case S::sounds:
     case S::events: {
-      const auto names = session_->events();
+      const auto names = f.subject == S::events ? session_->events() : sounds_.clips;
       found = listed(names);
       if (f.compare == Fact::Compare::includes) return isOneOf(f.text, names);
       if (f.compare == Fact::Compare::excludes) return !isOneOf(f.text, names);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/scenario/Scenario.h"
+#include "platform/Audio.h"
 #include "platform/Ref.h"
 
 namespace rk {
@@ -26,6 +27,13 @@ class Autopilot;
 }
 
 namespace rickshaw::scenario {
+
+// The sounds heard, by clip, since the log was last cleared.
+class SoundLog final : public rk::AudioOutput {
+ public:
+  void play(const rk::SoundCue& cue) override { clips.push_back(cue.sound.clip); }
+  std::vector<std::string> clips;
+};
 
 class ScenarioRunner {
  public:
@@ -63,6 +71,7 @@ class ScenarioRunner {
   std::unique_ptr<rk::MemoryStore> store_;
   std::unique_ptr<session::HeadlessSession> session_;
   std::unique_ptr<autopilot::Autopilot> pilot_;
+  SoundLog sounds_;
 };
 
 }  // namespace rickshaw::scenario

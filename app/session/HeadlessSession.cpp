@@ -35,6 +35,10 @@ rk::Engine& HeadlessSession::engine() {
   return host_->engine();
 }
 
+rk::AudioSystem& HeadlessSession::audio() {
+  return host_->audio();
+}
+
 bool HeadlessSession::boot(const std::string& sceneFile, VideoOutcome videos,
                            std::vector<std::string>& errors) {
   videos_ = videos;

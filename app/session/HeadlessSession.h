@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace rk {
+class AudioSystem;
 class Engine;
 class HeadlessRunner;
 class KeyValueStore;
@@ -46,6 +47,7 @@ class HeadlessSession {
   void frame();
 
   rk::Engine& engine();
+  rk::AudioSystem& audio();
   rk::HeadlessRunner& runner() { return *runner_; }
   const std::string& sceneName() const { return sceneName_; }
   // The analytics events reported so far, by name, in order.

@@ -135,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                 withSteps(R"({"expect": {"cash": 3}})"),
                 {":/steps/0/expect: expected a fact: one of \"stored\", \"shown\", \"text\", "
                  "\"gauge\", \"events\", \"inside\", \"speed\", \"scene\", \"flag\", "
-                 "\"time\", \"interactable\", \"engineRunning\", \"maxSpeed\""}},
+                 "\"time\", \"interactable\", \"engineRunning\", \"maxSpeed\", \"volume\", "
+                 "\"sounds\""}},
         BadFile{"textWithoutExpectation",
                 withSteps(R"({"expect": [{"text": "Canvas/hud/status"}]})"),
                 {":/steps/0/expect/0: expected what it should be: \"is\""}},
@@ -147,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {":/steps/0/print: a printed fact takes no comparison"}},
         BadFile{"eventsNotAList",
                 withSteps(R"({"expect": {"events": true, "is": "a"}})"),
-                {":/steps/0/expect/is: expected an array of event names, found a string \"a\""}}),
+                {":/steps/0/expect/is: expected an array of names, found a string \"a\""}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // The chosen level is checked against the scene's levels before anything plays; free mode and the
@@ -349,6 +350,9 @@ INSTANTIATE_TEST_SUITE_P(
         Check{"engineOfANonVehicle", R"({"expect": {"engineRunning": "goal"}})", "", 1,
               ":/steps/0/expect: the engine of 'goal' running: expected true, found no "
               "VehicleController on it"},
+        Check{"noSoundHeard", R"({"wait": 0.5}, {"expect": {"sounds": true, "includes": "horn"}})",
+              "", 1, ":/steps/1/expect: the sounds heard: expected to include \"horn\", found []"},
+        Check{"fullVolume", R"({"expect": {"volume": true, "is": 1}})", "", 0, ""},
         Check{"sceneDiffers", R"({"expect": {"scene": "mainmenu"}})", "", 1,
               ":/steps/0/expect: the scene: expected \"mainmenu\", found \"testTrack\""},
         Check{

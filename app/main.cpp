@@ -11,7 +11,9 @@
 
 #include "app/Demo.h"
 #include "app/Events.h"
+#include "app/host/GameScenes.h"
 #include "app/UserSettings.h"
+#include "app/play/FromStartRunner.h"
 #include "app/play/PlayRunner.h"
 #include "app/play/PlaySettings.h"
 #include "app/play/SceneLookup.h"
@@ -34,7 +36,8 @@ struct Options {
   std::string levels;  // play: "5" or "0-9"; empty: the scene's own choice
   std::string scene;   // play: empty for the city (or the test level until it exists)
   double levelSeconds = 900;
-  bool all = false;  // play: every career in order, city, highway, offroad
+  bool all = false;        // play: every career in order, city, highway, offroad
+  bool fromStart = false;  // play: the whole way from the splash, through the menu
 };
 
 // A demo never touches saved progress unless asked to.
@@ -105,6 +108,9 @@ int runPlay(const Options& o) {
     play.levels = rickshaw::play::parseLevelRange(o.levels, why);
     if (!play.levels) return std::fprintf(stderr, "error: --levels: %s\n", why.c_str()), 2;
   }
+  if (o.all && o.fromStart)
+    return std::fprintf(stderr, "error: --all and --from-start are two ways to play; choose one\n"),
+           2;
   if (o.all) {
     if (!o.scene.empty() || !o.levels.empty())
       return std::fprintf(stderr,
@@ -122,12 +128,21 @@ int runPlay(const Options& o) {
       else
         play.nextScenes.push_back(*found);
     }
+  } else if (o.fromStart) {
+    // The whole way plays the game's own scenes, as the application registers them.
+    if (!o.scene.empty())
+      return std::fprintf(stderr,
+                          "error: --from-start plays the game's own scenes; leave out "
+                          "--scene\n"),
+             2;
+    play.sceneFile = rickshaw::app::defaultAssetsDir() + "/scenes/city.json";
   } else {
     const auto scene = sceneToPlay(o);
     if (!scene) return 2;
     play.sceneFile = *scene;
   }
   return withStore(o, [&](rk::SqliteStore& store, bool scratch) {
+    if (o.fromStart) return rickshaw::play::FromStartRunner(play, store, stdout, stderr).run();
     play.unlockFirst = scratch;
     return rickshaw::play::PlayRunner(play, store, stdout, stderr).run();
   });
@@ -179,6 +194,8 @@ int main(int argc, char** argv) {
   app.add_option("--level-seconds", o.levelSeconds, "Play: give a level up after this much time")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
+  app.add_flag("--from-start", o.fromStart,
+               "Play: start at the splash as a new player and go through the menu to each level");
   auto* demo = app.add_subcommand("demo", "Run the built-in headless demo");
   auto* play =
       app.add_subcommand("play", "Play career levels with the autopilot, narrated (the default)");

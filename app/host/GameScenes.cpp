@@ -1,9 +1,11 @@
 #include "app/host/GameScenes.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "app/host/GameHost.h"
 #include "engine/scene/SceneFileSource.h"
+#include "state/sceneNames.h"
 
 namespace rickshaw::app {
 
@@ -12,8 +14,9 @@ std::string defaultAssetsDir() {
 }
 
 const std::vector<std::string>& gameSceneNames() {
-  static const std::vector<std::string> names = {"splash",  "mainmenu", "city",
-                                                 "highway", "offroad",  "multiPlayer"};
+  static const std::vector<std::string> names = {kSplashScene,   scene::mainmenu,
+                                                 scene::city,    scene::highway,
+                                                 scene::offroad, scene::multiPlayer};
   return names;
 }
 
@@ -22,10 +25,12 @@ std::string gameSceneFile(const std::string& name, const std::string& assetsDir)
 }
 
 void addGameScenes(rk::Engine& engine, const std::string& assetsDir) {
+  for (const auto& name : gameSceneNames()) {
+    const std::string file = gameSceneFile(name, assetsDir);
+    if (std::filesystem::exists(file))
+      engine.scenes().add(name, std::make_shared<rk::scene::SceneFileSource>(file));
+  }
   host::addBootScene(engine);
-  for (const auto& scene : gameSceneNames())
-    engine.scenes().add(
-        scene, std::make_shared<rk::scene::SceneFileSource>(gameSceneFile(scene, assetsDir)));
 }
 
 }  // namespace rickshaw::app

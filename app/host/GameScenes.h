@@ -1,8 +1,10 @@
 #pragma once
-// The scenes of the game that the executable knows by name: the boot scene, whose only object
-// carries the advertising and analytics bridge (it outlives every later scene), and the scenes
-// read from the scene files under the assets folder: the splash, the main menu and the driving
-// scenes.
+// The scenes of the game that the executable knows by name. The first in the list is the splash
+// scene, where the application starts: it carries the advertising and analytics bridge (which
+// outlives every later scene), the push set-up and the consent. Then the main menu and the driving
+// scenes whose files are there; a name without a scene file is refused when it is loaded, and
+// the scene that asked keeps running. Last, "boot": only the bridge, for runs and tests that go
+// straight to a driving scene.
 
 #include <string>
 #include <vector>
@@ -14,13 +16,17 @@ namespace rickshaw::app {
 // The assets folder of the source tree this executable was built from.
 std::string defaultAssetsDir();
 
+// The first scene of the application.
+inline constexpr char kSplashScene[] = "splash";
+
 // "splash", "mainmenu", "city", "highway", "offroad" and "multiPlayer".
 const std::vector<std::string>& gameSceneNames();
 // <assetsDir>/scenes/NAME.json
 std::string gameSceneFile(const std::string& name,
                           const std::string& assetsDir = defaultAssetsDir());
 
-// Adds "boot" and the game's scenes (from their files) to the engine's scene list.
+// Adds the game's scenes whose files are under <assetsDir>/scenes/, then "boot", to the engine's
+// scene list.
 void addGameScenes(rk::Engine& engine, const std::string& assetsDir = defaultAssetsDir());
 
 }  // namespace rickshaw::app

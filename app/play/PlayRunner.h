@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,26 @@ struct LevelResult {
   int cashAfter = 0;
 };
 
+// What a run's levels came to: the fares paid, the cash paid at pumps, the videos watched.
+struct Totals {
+  int fares = 0;
+  int refuels = 0;
+  int videos = 0;
+  int won = 0;
+};
+Totals totalsOf(const std::vector<LevelResult>& results);
+
+class Narrator;
+
+// Plays the level the session has just loaded with the autopilot, narrated on `out`, until its
+// trip slip is typed out, it fails, or `options.levelSeconds` pass. `atStart` may tell more first.
+LevelResult playLoadedLevel(session::HeadlessSession& session, const PlaySettings& settings,
+                            const PlayOptions& options, int index, std::FILE* out,
+                            const std::function<void(Narrator&)>& atStart = {});
+
+// The table of results, one line per level, the totals, and the cash before and after.
+void printSummary(std::FILE* out, const std::vector<LevelResult>& results);
+
 class PlayRunner {
  public:
   PlayRunner(PlayOptions options, rk::KeyValueStore& store, std::FILE* out, std::FILE* err);
@@ -62,14 +83,7 @@ class PlayRunner {
   // on `err` before anything plays.
   int run();
 
-  // What the run's levels came to: the fares paid, the cash paid at pumps, the videos watched.
-  struct Totals {
-    int fares = 0;
-    int refuels = 0;
-    int videos = 0;
-    int won = 0;
-  };
-  Totals totals() const;
+  Totals totals() const { return totalsOf(results_); }
 
   const std::vector<LevelResult>& results() const { return results_; }
   // The analytics events of the whole run, in order.
@@ -87,7 +101,6 @@ class PlayRunner {
   bool prepare(const std::string& file, std::optional<LevelRange> levels, Career& career) const;
   bool playCareer(const Career& career);
   LevelResult play(const Career& career, int index);
-  void summary() const;
 
   PlayOptions options_;
   rk::KeyValueStore& store_;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "app/host/GameScenes.h"
@@ -92,14 +93,15 @@ bool addPaths(const std::string& sceneFile, std::set<std::string>& paths) {
   return true;
 }
 
-// The scenes the scenario expects to be in, by the facts that name them; an unknown name is an
-// error. The start scene is always one.
+// The scene files the scenario may play: its start scene and every scene of the game. A scene
+// fact that names a scene the game does not have is an error.
 std::vector<std::string> scenesVisited(ReadResult& r) {
   const Scenario& s = r.scenario;
-  const std::string start = session::sceneNameOf(s.sceneFile);
+  const std::string startFile = s.fromSplash ? app::gameSceneFile(app::kSplashScene) : s.sceneFile;
+  const std::string start = session::sceneNameOf(startFile);
   std::vector<std::string> known = app::gameSceneNames();
   if (std::find(known.begin(), known.end(), start) == known.end()) known.push_back(start);
-  std::vector<std::string> files = {s.sceneFile};
+  std::vector<std::string> files = {startFile};
   const auto visit = [&](const std::vector<Fact>& facts) {
     for (const Fact& f : facts) {
       if (f.subject != Fact::Subject::scene || f.name == start) continue;
@@ -107,14 +109,16 @@ std::vector<std::string> scenesVisited(ReadResult& r) {
         r.errors.push_back({s.file, pointerTo(f.place, "scene"), "", "",
                             fmt::format("no scene {} in the game{}", rk::scene::quoted(f.name),
                                         rk::scene::didYouMean(f.name, known))});
-      else
-        files.push_back(app::gameSceneFile(f.name));
     }
   };
   for (const Step& step : s.steps) {
     if (const auto* d = std::get_if<Drive>(&step.action)) visit(d->until);
     if (const auto* e = std::get_if<Expect>(&step.action)) visit(e->facts);
   }
+  // Any of the game's scenes may be loaded by a tap or a timer.
+  for (const auto& name : app::gameSceneNames())
+    if (name != start && std::filesystem::exists(app::gameSceneFile(name)))
+      files.push_back(app::gameSceneFile(name));
   return files;
 }
 

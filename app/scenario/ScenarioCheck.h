@@ -1,8 +1,8 @@
 #pragma once
 // The checks of a scenario against the scenes it plays, made before anything plays: every object
-// a step or a fact names is an object of one of those scenes (the start scene and those a
-// {"scene": NAME} fact expects), so a misspelt path is refused with its place in the file rather
-// than found absent an hour into a drive.
+// a step or a fact names is an object of one of those scenes (the start scene and every scene of
+// the game, any of which a tap or a timer may load), so a misspelt path is refused with its place
+// in the file rather than found absent an hour into a drive.
 
 #include "app/scenario/ScenarioReader.h"
 

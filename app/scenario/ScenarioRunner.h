@@ -49,6 +49,7 @@ class ScenarioRunner {
  private:
   bool setUp();
   bool launch(bool withSelection);
+  void newPilot();
   bool perform(const Step& step);
   bool press(const PressButton& p, const std::string& place);
   bool pressRefused(const PressRefused& p, const std::string& place);
@@ -72,6 +73,7 @@ class ScenarioRunner {
   std::unique_ptr<session::HeadlessSession> session_;
   std::unique_ptr<autopilot::Autopilot> pilot_;
   SoundLog sounds_;
+  std::string pilotScene_;  // the scene the pilot was made in
 };
 
 }  // namespace rickshaw::scenario

@@ -10,12 +10,6 @@
 
 namespace rickshaw::session {
 
-namespace {
-// The first scene of the application: it carries its own bridge, so a session that starts there
-// does not boot the bridge first.
-constexpr char kSplashScene[] = "splash";
-}  // namespace
-
 std::string sceneNameOf(const std::string& file) {
   const auto json = rk::scene::readJson(file, rk::scene::diskReader());
   if (!json.error && json.root.is_object() && json.root.contains("scene") &&
@@ -53,8 +47,24 @@ bool HeadlessSession::boot(const std::string& sceneFile, VideoOutcome videos,
   // scene of its name.
   app::addGameScenes(engine());
   engine().scenes().add(sceneName_, source);
-  const std::string first = sceneName_ == kSplashScene ? sceneName_ : host::kBootScene;
-  if (std::string error; !host_->boot(*runner_, first, &error)) {
+  // The splash carries its own bridge: a session that starts there does not boot the bridge first.
+  return startAt(sceneName_ == app::kSplashScene ? sceneName_ : host::kBootScene, errors);
+}
+
+bool HeadlessSession::bootGame(VideoOutcome videos, std::vector<std::string>& errors) {
+  videos_ = videos;
+  app::addGameScenes(engine());
+  sceneName_ = app::kSplashScene;
+  if (engine().scenes().indexOf(app::kSplashScene) < 0) {
+    errors.push_back("the splash scene (" + app::defaultAssetsDir() +
+                     "/scenes/splash.json) is not there");
+    return false;
+  }
+  return startAt(app::kSplashScene, errors);
+}
+
+bool HeadlessSession::startAt(const std::string& scene, std::vector<std::string>& errors) {
+  if (std::string error; !host_->boot(*runner_, scene, &error)) {
     errors.push_back(error);
     return false;
   }

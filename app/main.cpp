@@ -14,7 +14,7 @@
 
 #include "app/Demo.h"
 #include "app/Events.h"
-#include "app/GameScenes.h"
+#include "app/host/GameScenes.h"
 #include "app/UserSettings.h"
 #include "app/play/FromStartRunner.h"
 #include "app/play/PlayRunner.h"

@@ -3,8 +3,8 @@
 // the world systems (bodies, triggers, vehicles, walkers, follow cameras), the audio system, the
 // analytics journal's file, the class-wide slots of the game reset, and the boot scene whose only
 // object is the advertising and analytics bridge. The scenes are registered by the caller (the
-// shipped ones with app/GameScenes.h); a frame source drives the frames: rk::HeadlessRunner at a
-// fixed frame time, rk::RealTimeRunner at a window's pace.
+// shipped ones with app/host/GameScenes.h); a frame source drives the frames: rk::HeadlessRunner
+// at a fixed frame time, rk::RealTimeRunner at a window's pace.
 //
 // One game at a time: creating a host resets the class-wide slots.
 

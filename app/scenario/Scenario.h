@@ -3,6 +3,7 @@
 // It sets stored progress and the selection, loads a scene file, then runs its steps in order.
 // The file format is described in the README ("Scenario files").
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,15 +17,33 @@ namespace rickshaw::scenario {
 
 // One thing a person (or a tester) can look at, with what it should be.
 struct Fact {
-  enum class Subject { stored, shown, text, gauge, events, inside, speed };
+  enum class Subject {
+    stored,
+    shown,
+    text,
+    gauge,
+    events,
+    inside,
+    speed,
+    scene,
+    flag,
+    time,
+    interactable,
+    engineRunning,
+    maxSpeed,
+    volume,
+    sounds
+  };
   Subject subject = Subject::stored;
-  std::string name;  // the key, object path or volume path; empty for gauge, events, speed
-  enum class Compare { none, is, atLeast, atMost, includes };
+  // The key, object path, volume path, scene, flag or clock; empty for gauge, events, speed.
+  std::string name;
+  enum class Compare { none, is, atLeast, atMost, includes, excludes, oneOf };
   Compare compare = Compare::none;
   double number = 0;
   bool flag = true;
   std::string text;
   std::vector<std::string> list;
+  std::string of;     // "inside" and "speed": the body at this path, not the rickshaw driven
   std::string place;  // JSON pointer in the scenario file, for messages
 };
 
@@ -36,6 +55,7 @@ struct PressButton {
 };
 struct PlaceInVolume {
   std::string volume;
+  std::string body;  // empty: the rickshaw being driven
 };
 struct Drive {
   std::vector<Fact> until;
@@ -48,8 +68,31 @@ struct Print {
   std::vector<Fact> facts;
 };
 
+// The device's back key goes down for one frame.
+struct BackKey {};
+// The game stands still (time scale 0) for this many real seconds, as when the application loses
+// focus, then runs at its former scale.
+struct Pause {
+  double seconds = 0;
+};
+// The player holds the controls of the rickshaw being driven for a time.
+struct Hold {
+  float throttle = 0, steering = 0, brake = 0;
+  double seconds = 0;
+};
+// A tap on a button that must not press: it is hidden, not interactable or does nothing.
+struct PressRefused {
+  std::string path;
+};
+
+// The application ends and starts again at the scenario's scene: the class-wide slots (the
+// selection among them) as at launch, the store kept.
+struct Relaunch {};
+
 struct Step {
-  std::variant<Wait, PressButton, PlaceInVolume, Drive, Expect, Print> action;
+  using Action = std::variant<Wait, PressButton, PlaceInVolume, Drive, Expect, Print, Relaunch,
+                              BackKey, Pause, Hold, PressRefused>;
+  Action action;
   std::string place;  // JSON pointer of the step
 };
 
@@ -65,6 +108,7 @@ struct Scenario {
   std::map<std::string, bool> flags;      // selection: its flags and gameplay's isRestart
   VideoOutcome videos = VideoOutcome::finish;
   double frameSeconds = 0.02;
+  std::uint64_t seed = 1;  // the engine's random numbers: traffic, opponents' names, fares
   autopilot::AutopilotSettings autopilot;
   std::vector<Step> steps;
 };

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "app/play/SceneLookup.h"
+#include "app/scenario/ClassWideFlags.h"
+#include "app/scenario/ScenarioCheck.h"
 #include "app/session/HeadlessSession.h"
 #include "engine/scene/JsonValues.h"
 #include "menu/storeScript.h"
@@ -33,9 +35,9 @@ class Parser {
 
   void top(const Json& root) {
     if (!root.is_object()) return error("", "expected an object, found " + describeJson(root));
-    unknownKeys(
-        root, "",
-        {"scene", "start", "store", "selection", "videos", "frameSeconds", "autopilot", "steps"});
+    unknownKeys(root, "",
+                {"scene", "start", "store", "selection", "videos", "frameSeconds", "seed",
+                 "autopilot", "steps"});
     if (root.contains("scene") && root.contains("start"))
       error("/start", "give \"scene\" or \"start\", not both");
     else if (root.contains("start"))
@@ -49,6 +51,10 @@ class Parser {
     if (root.contains("videos")) videos(root["videos"]);
     if (root.contains("frameSeconds"))
       number(root["frameSeconds"], "/frameSeconds", 0.001, 0.25, r_.scenario.frameSeconds);
+    if (int seed = 0; root.contains("seed") && whole(root["seed"], "/seed", seed)) {
+      if (seed < 0) error("/seed", fmt::format("expected a whole number from 0, found {}", seed));
+      r_.scenario.seed = static_cast<std::uint64_t>(seed);
+    }
     if (root.contains("autopilot")) autopilot(root["autopilot"], "/autopilot");
     if (!root.contains("steps")) return error("", "missing \"steps\": what the scenario does");
     const Json& steps = root["steps"];
@@ -204,8 +210,9 @@ class Parser {
 
   void step(const Json& v, const std::string& at) {
     if (!object(v, at)) return;
-    static const std::vector<std::string> actions = {"wait",  "press",  "place",
-                                                     "drive", "expect", "print"};
+    static const std::vector<std::string> actions = {"wait",   "press", "place",       "drive",
+                                                     "expect", "print", "relaunch",    "back",
+                                                     "pause",  "hold",  "pressRefused"};
     if (v.size() != 1 ||
         std::find(actions.begin(), actions.end(), v.begin().key()) == actions.end()) {
       unknownKeys(v, at, actions);
@@ -225,9 +232,33 @@ class Parser {
       if (!string(arg, here, path)) return;
       s.action = PressButton{path};
     } else if (action == "place") {
-      std::string volume;
-      if (!string(arg, here, volume)) return;
-      s.action = PlaceInVolume{volume};
+      PlaceInVolume p;
+      if (arg.is_object()) {
+        unknownKeys(arg, here, {"volume", "body"});
+        if (!arg.contains("volume") || !arg.contains("body"))
+          return error(here, "expected \"volume\" and \"body\": which body goes where");
+        if (!string(arg["volume"], pointerTo(here, "volume"), p.volume) ||
+            !string(arg["body"], pointerTo(here, "body"), p.body))
+          return;
+      } else if (!string(arg, here, p.volume)) {
+        return;
+      }
+      s.action = std::move(p);
+    } else if (action == "relaunch" || action == "back") {
+      if (arg != Json(true)) return error(here, "expected true, found " + describeJson(arg));
+      s.action = action == "back" ? Step::Action{BackKey{}} : Step::Action{Relaunch{}};
+    } else if (action == "pause") {
+      double seconds = 0;
+      if (!number(arg, here, 0, kLongestWait, seconds)) return;
+      s.action = Pause{seconds};
+    } else if (action == "hold") {
+      Hold h;
+      if (!hold(arg, here, h)) return;
+      s.action = h;
+    } else if (action == "pressRefused") {
+      std::string path;
+      if (!string(arg, here, path)) return;
+      s.action = PressRefused{path};
     } else if (action == "drive") {
       Drive d;
       if (!drive(arg, here, d)) return;
@@ -241,6 +272,24 @@ class Parser {
         s.action = Print{std::move(facts)};
     }
     r_.scenario.steps.push_back(std::move(s));
+  }
+  bool hold(const Json& v, const std::string& at, Hold& h) {
+    if (!object(v, at)) return false;
+    unknownKeys(v, at, {"throttle", "steering", "brake", "for"});
+    const std::size_t before = r_.errors.size();
+    if (!v.contains("for"))
+      error(at, "missing \"for\": the seconds to hold");
+    else
+      number(v["for"], pointerTo(at, "for"), 0, kLongestWait, h.seconds);
+    const auto control = [&](const char* key, double low, float& out) {
+      double d = 0;
+      if (v.contains(key) && number(v[key], pointerTo(at, key), low, 1, d))
+        out = static_cast<float>(d);
+    };
+    control("throttle", -1, h.throttle);
+    control("steering", -1, h.steering);
+    control("brake", 0, h.brake);
+    return r_.errors.size() == before;
   }
   bool drive(const Json& v, const std::string& at, Drive& d) {
     if (!object(v, at)) return false;
@@ -282,11 +331,54 @@ struct SubjectInfo {
   bool named;  // takes a key or path; otherwise `true`
 };
 constexpr SubjectInfo kSubjects[] = {
-    {"stored", Fact::Subject::stored, true},  {"shown", Fact::Subject::shown, true},
-    {"text", Fact::Subject::text, true},      {"gauge", Fact::Subject::gauge, false},
-    {"events", Fact::Subject::events, false}, {"inside", Fact::Subject::inside, true},
+    {"stored", Fact::Subject::stored, true},
+    {"shown", Fact::Subject::shown, true},
+    {"text", Fact::Subject::text, true},
+    {"gauge", Fact::Subject::gauge, false},
+    {"events", Fact::Subject::events, false},
+    {"inside", Fact::Subject::inside, true},
     {"speed", Fact::Subject::speed, false},
+    {"scene", Fact::Subject::scene, true},
+    {"flag", Fact::Subject::flag, true},
+    {"time", Fact::Subject::time, true},
+    {"interactable", Fact::Subject::interactable, true},
+    {"engineRunning", Fact::Subject::engineRunning, true},
+    {"maxSpeed", Fact::Subject::maxSpeed, true},
+    {"volume", Fact::Subject::volume, false},
+    {"sounds", Fact::Subject::sounds, false},
 };
+
+bool isTrueOrFalse(Fact::Subject s) {
+  using S = Fact::Subject;
+  return s == S::shown || s == S::inside || s == S::scene || s == S::flag || s == S::interactable ||
+         s == S::engineRunning;
+}
+
+// A flag or a clock that the game does not have is the file's mistake.
+bool knownName(const Fact& f, std::string& why) {
+  std::vector<std::string> known;
+  if (f.subject == Fact::Subject::flag) {
+    if (classWideFlagNamed(f.name)) return true;
+    for (const auto& c : classWideFlags()) known.push_back(c.name);
+  } else if (f.subject == Fact::Subject::time) {
+    known = clockNames();
+    if (std::find(known.begin(), known.end(), f.name) != known.end()) return true;
+  } else {
+    return true;
+  }
+  why = fmt::format("no {} {}; expected one of {}",
+                    f.subject == Fact::Subject::flag ? "flag" : "clock", rk::scene::quoted(f.name),
+                    oneOf(known));
+  return false;
+}
+
+// A number slot compares as a number; a true/false flag with "is" true or false.
+bool numericFact(const Fact& f) {
+  using S = Fact::Subject;
+  if (f.subject == S::flag) return classWideFlagNamed(f.name)->number != nullptr;
+  return f.subject == S::stored || f.subject == S::gauge || f.subject == S::speed ||
+         f.subject == S::time || f.subject == S::maxSpeed || f.subject == S::volume;
+}
 
 void Parser::fact(const Json& v, const std::string& at, bool checked, std::vector<Fact>& out) {
   if (!object(v, at)) return;
@@ -301,7 +393,11 @@ void Parser::fact(const Json& v, const std::string& at, bool checked, std::vecto
       found = &s;
     }
   if (!found) return error(at, "expected a fact: one of " + oneOf(subjects));
-  std::vector<std::string> known = {found->key, "is", "atLeast", "atMost", "includes"};
+  std::vector<std::string> known = {found->key, "is",       "atLeast", "atMost",
+                                    "includes", "excludes", "oneOf"};
+  const bool ofABody =
+      found->subject == Fact::Subject::inside || found->subject == Fact::Subject::speed;
+  if (ofABody) known.push_back("of");
   unknownKeys(v, at, known);
   Fact f;
   f.subject = found->subject;
@@ -310,30 +406,36 @@ void Parser::fact(const Json& v, const std::string& at, bool checked, std::vecto
   const std::string here = pointerTo(at, found->key);
   if (found->named) {
     if (!string(subject, here, f.name)) return;
+    if (std::string why; !knownName(f, why)) return error(here, why);
   } else if (subject != Json(true)) {
     return error(here, "expected true, found " + describeJson(subject));
   }
+  if (ofABody && v.contains("of") && !string(v["of"], pointerTo(at, "of"), f.of)) return;
   comparison(v, at, checked, f);
   out.push_back(std::move(f));
 }
 
 void Parser::comparison(const Json& v, const std::string& at, bool checked, Fact& f) {
   int given = 0;
-  for (const char* k : {"is", "atLeast", "atMost", "includes"}) given += v.contains(k) ? 1 : 0;
+  for (const char* k : {"is", "atLeast", "atMost", "includes", "excludes", "oneOf"})
+    given += v.contains(k) ? 1 : 0;
   if (given > 1)
-    return error(at, "expected one comparison: \"is\", \"atLeast\", \"atMost\" or \"includes\"");
+    return error(at,
+                 "expected one comparison: \"is\", \"atLeast\", \"atMost\", \"includes\", "
+                 "\"excludes\" or \"oneOf\"");
   using S = Fact::Subject;
-  const bool numeric = f.subject == S::stored || f.subject == S::gauge || f.subject == S::speed;
+  const bool numeric = numericFact(f);
   if (given == 0) {
     if (!checked) return;
-    if (f.subject == S::shown || f.subject == S::inside) {  // plain "shown": it is shown
+    if (isTrueOrFalse(f.subject) && f.subject != S::flag) {  // plain "shown": it is shown
       f.compare = Fact::Compare::is;
       return;
     }
     return error(at, "expected what it should be: \"is\"" +
-                         std::string(numeric                  ? ", \"atLeast\" or \"atMost\""
-                                     : f.subject == S::events ? " or \"includes\""
-                                                              : ""));
+                         std::string(numeric ? ", \"atLeast\" or \"atMost\""
+                                     : f.subject == S::events || f.subject == S::sounds
+                                         ? ", \"includes\" or \"excludes\""
+                                         : ""));
   }
   if (!checked) return error(at, "a printed fact takes no comparison");
   for (const char* k : {"atLeast", "atMost"})
@@ -345,11 +447,27 @@ void Parser::comparison(const Json& v, const std::string& at, bool checked, Fact
       number(v[k], pointerTo(at, k), -1e9, 1e9, f.number);
       return;
     }
-  if (v.contains("includes")) {
-    if (f.subject != S::events)
-      return error(pointerTo(at, "includes"), "\"includes\" is for events only");
-    f.compare = Fact::Compare::includes;
-    string(v["includes"], pointerTo(at, "includes"), f.text);
+  for (const char* k : {"includes", "excludes"})
+    if (v.contains(k)) {
+      if (f.subject != S::events && f.subject != S::sounds)
+        return error(pointerTo(at, k),
+                     fmt::format("{} is for events and sounds only", rk::scene::quoted(k)));
+      f.compare = k == std::string("includes") ? Fact::Compare::includes : Fact::Compare::excludes;
+      string(v[k], pointerTo(at, k), f.text);
+      return;
+    }
+  if (v.contains("oneOf")) {
+    const std::string here = pointerTo(at, "oneOf");
+    if (f.subject != S::text) return error(here, "\"oneOf\" is for texts only");
+    const Json& texts = v["oneOf"];
+    if (!texts.is_array() || texts.empty())
+      return error(here, "expected a non-empty array of texts, found " + describeJson(texts));
+    f.compare = Fact::Compare::oneOf;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      if (!texts[i].is_string())
+        error(pointerTo(here, i), "expected a string, found " + describeJson(texts[i]));
+      else
+        f.list.push_back(texts[i].get<std::string>());
     return;
   }
   f.compare = Fact::Compare::is;
@@ -357,13 +475,13 @@ void Parser::comparison(const Json& v, const std::string& at, bool checked, Fact
   const std::string here = pointerTo(at, "is");
   if (numeric) {
     number(is, here, -1e9, 1e9, f.number);
-  } else if (f.subject == S::shown || f.subject == S::inside) {
+  } else if (isTrueOrFalse(f.subject)) {
     boolean(is, here, f.flag);
   } else if (f.subject == S::text) {
     if (!is.is_string()) return error(here, "expected a string, found " + describeJson(is));
     f.text = is.get<std::string>();
   } else if (!is.is_array()) {
-    error(here, "expected an array of event names, found " + describeJson(is));
+    error(here, "expected an array of names, found " + describeJson(is));
   } else {
     for (std::size_t i = 0; i < is.size(); ++i)
       if (std::string name; string(is[i], pointerTo(here, i), name)) f.list.push_back(name);
@@ -408,7 +526,9 @@ ReadResult parsed(const std::string& path, const rk::scene::JsonFile& json) {
     r.errors.push_back(*json.error);
   else
     Parser(r).top(json.root);
-  if (r.errors.empty()) checkChosenLevel(r);
+  if (!r.errors.empty()) return r;
+  checkChosenLevel(r);
+  checkNamedObjects(r);
   return r;
 }
 
@@ -424,6 +544,11 @@ const std::vector<std::string>& flagNames() {
   static const std::vector<std::string> names = {"isNext",      "freeMode",    "highwayFreeMode",
                                                  "offroadMode", "highwayMode", "multiPlayerMode",
                                                  "isRestart"};
+  return names;
+}
+
+const std::vector<std::string>& clockNames() {
+  static const std::vector<std::string> names = {"scale", "game", "real", "sinceLoad"};
   return names;
 }
 

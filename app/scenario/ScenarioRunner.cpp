@@ -4,9 +4,11 @@
 
 #include <cmath>
 
+#include "app/scenario/ClassWideFlags.h"
 #include "app/scenario/ScenarioReader.h"
 #include "app/session/HeadlessSession.h"
 #include "autopilot/Autopilot.h"
+#include "engine/AudioSystem.h"
 #include "engine/SqliteStore.h"
 #include "engine/scene/SceneError.h"
 #include "level/gameplay.h"
@@ -50,6 +52,10 @@ std::string listed(const std::vector<std::string>& names) {
   return "[" + out + "]";
 }
 
+bool isOneOf(const std::string& text, const std::vector<std::string>& texts) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
 std::string subjectWords(const Fact& f) {
   switch (f.subject) {
     case Fact::Subject::stored:
@@ -63,9 +69,25 @@ std::string subjectWords(const Fact& f) {
     case Fact::Subject::events:
       return "the analytics events";
     case Fact::Subject::inside:
-      return "the rickshaw in '" + f.name + "'";
+      return (f.of.empty() ? "the rickshaw" : "'" + f.of + "'") + " in '" + f.name + "'";
     case Fact::Subject::speed:
-      return "the speed (km/h)";
+      return f.of.empty() ? "the speed (km/h)" : "the speed of '" + f.of + "' (km/h)";
+    case Fact::Subject::interactable:
+      return "'" + f.name + "' interactable";
+    case Fact::Subject::engineRunning:
+      return "the engine of '" + f.name + "' running";
+    case Fact::Subject::maxSpeed:
+      return "the top speed of '" + f.name + "' (km/h)";
+    case Fact::Subject::volume:
+      return "the global volume";
+    case Fact::Subject::sounds:
+      return "the sounds heard";
+    case Fact::Subject::scene:
+      return "the scene";
+    case Fact::Subject::flag:
+      return f.name;
+    case Fact::Subject::time:
+      return f.name == "scale" ? "the time scale" : "the " + f.name + " time (s)";
   }
   return {};
 }
@@ -79,14 +101,22 @@ std::string expectedWords(const Fact& f) {
       return "at most " + number(f.number);
     case Fact::Compare::includes:
       return "to include " + rk::scene::quoted(f.text);
+    case Fact::Compare::excludes:
+      return "not to include " + rk::scene::quoted(f.text);
+    case Fact::Compare::oneOf:
+      return "one of " + listed(f.list);
     case Fact::Compare::none:
     case Fact::Compare::is:
       break;
   }
   if (f.subject == S::shown) return f.flag ? "shown" : "hidden";
   if (f.subject == S::inside) return f.flag ? "inside" : "outside";
+  if (f.subject == S::scene) return (f.flag ? "" : "not ") + rk::scene::quoted(f.name);
+  if (f.subject == S::flag && classWideFlagNamed(f.name)->flag) return f.flag ? "true" : "false";
+  if (f.subject == S::interactable || f.subject == S::engineRunning)
+    return f.flag ? "true" : "false";
   if (f.subject == S::text) return rk::scene::quoted(f.text);
-  if (f.subject == S::events) return listed(f.list);
+  if (f.subject == S::events || f.subject == S::sounds) return listed(f.list);
   return number(f.number);
 }
 
@@ -112,9 +142,17 @@ void ScenarioRunner::fail(const std::string& place, const std::string& message) 
 bool ScenarioRunner::setUp() {
   store_ = std::make_unique<rk::MemoryStore>();
   for (const auto& [key, value] : scenario_.store) store_->setInt(key, value);
-  session_ =
-      std::make_unique<session::HeadlessSession>(*store_, "scenario", scenario_.frameSeconds);
-  applySelection(scenario_);  // after the session's fresh start of the game's slots
+  return launch(true);
+}
+
+// A session of its own on the scenario's store, at the scenario's scene; the scenario's selection
+// on the first launch only, as a relaunched application starts with its slots zeroed.
+bool ScenarioRunner::launch(bool withSelection) {
+  pilot_.reset();
+  session_.reset();
+  session_ = std::make_unique<session::HeadlessSession>(*store_, "scenario", scenario_.frameSeconds,
+                                                        scenario_.seed);
+  if (withSelection) applySelection(scenario_);  // after the session's fresh start of the slots
   const char* where = scenario_.fromSplash ? "/start" : "/scene";
   if (std::vector<std::string> errors;
       scenario_.fromSplash ? !session_->bootGame(scenario_.videos, errors)
@@ -124,8 +162,10 @@ bool ScenarioRunner::setUp() {
     fail(where, errors.empty() ? "the scene does not load" : errors.back());
     return false;
   }
-  if (std::string error; !scenario_.fromSplash && !session_->loadScene(error))
+  if (std::string error;
+      engine().sceneName() != session_->sceneName() && !session_->loadScene(error))
     return fail(where, error), false;
+  session_->audio().setOutput(&sounds_);
   newPilot();
   return true;
 }
@@ -161,18 +201,60 @@ void ScenarioRunner::frame() {
 
 bool ScenarioRunner::perform(const Step& step) {
   const auto& a = step.action;
-  if (const auto* w = std::get_if<Wait>(&a)) {
-    const auto frames = static_cast<long>(std::ceil(w->seconds / scenario_.frameSeconds - 1e-9));
-    for (long i = 0; i < frames; ++i) frame();
+  // A sounds fact hears the last step that played frames.
+  if (!std::holds_alternative<Expect>(a) && !std::holds_alternative<Print>(a))
+    sounds_.clips.clear();
+  if (const auto* w = std::get_if<Wait>(&a)) return frames(w->seconds), true;
+  if (std::holds_alternative<BackKey>(a)) {
+    engine().device().pressBackKey();
+    frame();
     return true;
   }
+  if (const auto* p = std::get_if<Pause>(&a)) {
+    rk::Time& time = engine().time();
+    const float scale = time.timeScale();
+    time.setTimeScale(0);
+    frames(p->seconds);
+    time.setTimeScale(scale);
+    return true;
+  }
+  if (const auto* h = std::get_if<Hold>(&a)) return hold(*h, step.place + "/hold");
+  if (const auto* r = std::get_if<PressRefused>(&a))
+    return pressRefused(*r, step.place + "/pressRefused");
   if (const auto* p = std::get_if<PressButton>(&a)) return press(*p, step.place + "/press");
   if (const auto* p = std::get_if<PlaceInVolume>(&a))
     return placeRickshaw(*p, step.place + "/place");
   if (const auto* d = std::get_if<Drive>(&a)) return drive(*d, step.place + "/drive");
   if (const auto* e = std::get_if<Expect>(&a)) return expect(*e);
+  if (std::holds_alternative<Relaunch>(a)) return launch(false);
   print(std::get<Print>(a));
   return true;
+}
+
+void ScenarioRunner::frames(double seconds) {
+  const auto count = static_cast<long>(std::ceil(seconds / scenario_.frameSeconds - 1e-9));
+  for (long i = 0; i < count; ++i) frame();
+}
+
+bool ScenarioRunner::hold(const Hold& h, const std::string& place) {
+  const auto count = static_cast<long>(std::ceil(h.seconds / scenario_.frameSeconds - 1e-9));
+  for (long i = 0; i < count; ++i) {
+    auto vehicle = rk::VehicleController::current;
+    if (!vehicle) return fail(place, "no rickshaw is being driven"), false;
+    vehicle->controls = {h.throttle, h.steering, h.brake};
+    frame();
+  }
+  if (auto vehicle = rk::VehicleController::current) vehicle->controls = {};
+  return true;
+}
+
+bool ScenarioRunner::pressRefused(const PressRefused& p, const std::string& place) {
+  auto o = engine().findByPath(p.path);
+  auto button = o ? o->getComponent<rk::Button>() : rk::Ref<rk::Button>();
+  if (!button || !o->activeInHierarchy() || !button->interactable || !button->enabled())
+    return true;
+  if (!rk::tap(*o)) return true;
+  return fail(place, "'" + p.path + "' pressed; it should have been refused"), false;
 }
 
 bool ScenarioRunner::press(const PressButton& p, const std::string& place) {
@@ -187,18 +269,26 @@ bool ScenarioRunner::press(const PressButton& p, const std::string& place) {
   return true;
 }
 
-// The test harness's one move of the rickshaw: into the volume's middle, facing its way.
+// The test harness's one move of a body (the rickshaw being driven unless told): into the
+// volume's middle, facing its way, at rest.
 bool ScenarioRunner::placeRickshaw(const PlaceInVolume& p, const std::string& place) {
   auto volume = engine().findByPath(p.volume);
   if (!volume) return fail(place, "no object at '" + p.volume + "'"), false;
   auto box = volume->getComponent<rk::BoxCollider>();
   if (!box) return fail(place, "'" + p.volume + "' has no BoxCollider to be placed in"), false;
-  auto vehicle = rk::VehicleController::current;
-  if (!vehicle) return fail(place, "no rickshaw is being driven"), false;
+  rk::Ref<rk::SceneObject> body;
+  if (!p.body.empty())
+    body = engine().findByPath(p.body);
+  else if (auto vehicle = rk::VehicleController::current)
+    body = rk::Ref<rk::SceneObject>(&vehicle->object());
+  if (!body)
+    return fail(place,
+                p.body.empty() ? "no rickshaw is being driven" : "no object at '" + p.body + "'"),
+           false;
   const rk::Transform& t = volume->transform();
-  vehicle->transform().setPosition(t.position() + t.rotation() * box->center);
-  vehicle->transform().setRotation(t.rotation());
-  if (auto body = vehicle->body()) body->setVelocity({0, 0, 0});
+  body->transform().setPosition(t.position() + t.rotation() * box->center);
+  body->transform().setRotation(t.rotation());
+  if (auto rigid = body->getComponent<rk::Rigidbody>()) rigid->setVelocity({0, 0, 0});
   return true;
 }
 
@@ -243,6 +333,13 @@ void ScenarioRunner::print(const Print& p) {
   }
 }
 
+// The body a fact is about: the one at its "of" path, else the rickshaw being driven.
+rk::Ref<rk::SceneObject> ScenarioRunner::bodyOf(const Fact& f) {
+  if (!f.of.empty()) return engine().findByPath(f.of);
+  auto vehicle = rk::VehicleController::current;
+  return vehicle ? rk::Ref<rk::SceneObject>(&vehicle->object()) : rk::Ref<rk::SceneObject>();
+}
+
 bool ScenarioRunner::holds(const Fact& f, std::string& found) {
   using S = Fact::Subject;
   const auto compareNumber = [&](double v) {
@@ -270,7 +367,7 @@ bool ScenarioRunner::holds(const Fact& f, std::string& found) {
       auto text = o ? o->getComponent<rk::Text>() : rk::Ref<rk::Text>();
       if (!text) return found = o ? "no Text on it" : "no such object", false;
       found = rk::scene::quoted(text->text);
-      return text->text == f.text;
+      return f.compare == Fact::Compare::oneOf ? isOneOf(text->text, f.list) : text->text == f.text;
     }
     case S::gauge: {
       std::optional<float> fill = pilot_->gauge();
@@ -280,32 +377,72 @@ bool ScenarioRunner::holds(const Fact& f, std::string& found) {
       if (!fill) return found = "no fuel gauge shown", false;
       return compareNumber(*fill);
     }
+    case S::volume:
+      return compareNumber(engine().audio().globalVolume);
+    case S::sounds:
     case S::events: {
-      const auto names = session_->events();
+      const auto names = f.subject == S::events ? session_->events() : sounds_.clips;
       found = listed(names);
-      if (f.compare == Fact::Compare::includes)
-        return std::find(names.begin(), names.end(), f.text) != names.end();
+      if (f.compare == Fact::Compare::includes) return isOneOf(f.text, names);
+      if (f.compare == Fact::Compare::excludes) return !isOneOf(f.text, names);
       return names == f.list;
     }
     case S::inside: {
       auto volume = engine().findByPath(f.name);
       auto box = volume ? volume->getComponent<rk::BoxCollider>() : rk::Ref<rk::BoxCollider>();
-      auto vehicle = rk::VehicleController::current;
       if (!box) return found = volume ? "no BoxCollider on it" : "no such object", false;
-      if (!vehicle) return found = "no rickshaw being driven", false;
+      auto body = bodyOf(f);
+      if (!body) return found = f.of.empty() ? "no rickshaw being driven" : "no such object", false;
       const rk::Transform& t = volume->transform();
       const rk::Vec3 local =
-          glm::inverse(t.rotation()) * (vehicle->transform().position() - t.position()) -
-          box->center;
+          glm::inverse(t.rotation()) * (body->transform().position() - t.position()) - box->center;
       const bool in = std::abs(local.x) <= box->size.x / 2 &&
                       std::abs(local.y) <= box->size.y / 2 && std::abs(local.z) <= box->size.z / 2;
       found = in ? "inside" : "outside";
       return in == f.flag;
     }
+    case S::scene:
+      found = rk::scene::quoted(engine().sceneName());
+      return (engine().sceneName() == f.name) == f.flag;
+    case S::flag: {
+      const ClassWideFlag& slot = *classWideFlagNamed(f.name);
+      if (slot.number) return compareNumber(*slot.number);
+      found = *slot.flag ? "true" : "false";
+      return *slot.flag == f.flag;
+    }
+    case S::time: {
+      const rk::Time& time = engine().time();
+      if (f.name == "scale") return compareNumber(time.timeScale());
+      if (f.name == "game") return compareNumber(time.gameTime());
+      if (f.name == "real") return compareNumber(time.realTime());
+      return compareNumber(time.timeSinceLevelLoad());
+    }
     case S::speed: {
-      auto vehicle = rk::VehicleController::current;
-      if (!vehicle) return found = "no rickshaw being driven", false;
-      return compareNumber(vehicle->speed());
+      auto body = bodyOf(f);
+      if (!body) return found = f.of.empty() ? "no rickshaw being driven" : "no such object", false;
+      if (auto vehicle = body->getComponent<rk::VehicleController>())
+        return compareNumber(vehicle->speed());
+      auto rigid = body->getComponent<rk::Rigidbody>();
+      if (!rigid) return found = "no Rigidbody on it", false;
+      return compareNumber(glm::length(rigid->velocity()) * 3.6);
+    }
+    case S::interactable: {
+      auto o = engine().findByPath(f.name);
+      auto button = o ? o->getComponent<rk::Button>() : rk::Ref<rk::Button>();
+      if (!button) return found = o ? "no Button on it" : "no such object", false;
+      const bool can = button->interactable && button->enabled();
+      found = can ? "true" : "false";
+      return can == f.flag;
+    }
+    case S::engineRunning:
+    case S::maxSpeed: {
+      auto o = engine().findByPath(f.name);
+      auto vehicle =
+          o ? o->getComponent<rk::VehicleController>() : rk::Ref<rk::VehicleController>();
+      if (!vehicle) return found = o ? "no VehicleController on it" : "no such object", false;
+      if (f.subject == S::maxSpeed) return compareNumber(vehicle->maxSpeed);
+      found = vehicle->engineRunning ? "true" : "false";
+      return vehicle->engineRunning == f.flag;
     }
   }
   return false;

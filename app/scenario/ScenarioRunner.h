@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "app/scenario/Scenario.h"
+#include "platform/Audio.h"
+#include "platform/Ref.h"
 
 namespace rk {
 class Engine;
+class SceneObject;
 class MemoryStore;
 }  // namespace rk
 
@@ -24,6 +27,13 @@ class Autopilot;
 }
 
 namespace rickshaw::scenario {
+
+// The sounds heard, by clip, since the log was last cleared.
+class SoundLog final : public rk::AudioOutput {
+ public:
+  void play(const rk::SoundCue& cue) override { clips.push_back(cue.sound.clip); }
+  std::vector<std::string> clips;
+};
 
 class ScenarioRunner {
  public:
@@ -38,9 +48,13 @@ class ScenarioRunner {
 
  private:
   bool setUp();
+  bool launch(bool withSelection);
   void newPilot();
   bool perform(const Step& step);
   bool press(const PressButton& p, const std::string& place);
+  bool pressRefused(const PressRefused& p, const std::string& place);
+  bool hold(const Hold& h, const std::string& place);
+  void frames(double seconds);
   bool placeRickshaw(const PlaceInVolume& p, const std::string& place);
   bool drive(const Drive& d, const std::string& place);
   bool expect(const Expect& e);
@@ -49,6 +63,7 @@ class ScenarioRunner {
   rk::Engine& engine();
   // Whether the fact holds now; `found` says what is there, in words.
   bool holds(const Fact& f, std::string& found);
+  rk::Ref<rk::SceneObject> bodyOf(const Fact& f);
   void fail(const std::string& place, const std::string& message);
 
   const Scenario& scenario_;
@@ -57,6 +72,7 @@ class ScenarioRunner {
   std::unique_ptr<rk::MemoryStore> store_;
   std::unique_ptr<session::HeadlessSession> session_;
   std::unique_ptr<autopilot::Autopilot> pilot_;
+  SoundLog sounds_;
   std::string pilotScene_;  // the scene the pilot was made in
 };
 

@@ -1,7 +1,7 @@
 #include "app/session/HeadlessSession.h"
 
-#include "app/GameScenes.h"
 #include "app/host/GameHost.h"
+#include "app/host/GameScenes.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneFileSource.h"
@@ -9,10 +9,6 @@
 #include "services/AdsManager.h"
 
 namespace rickshaw::session {
-
-namespace {
-constexpr char kBootScene[] = "headless boot";
-}
 
 std::string sceneNameOf(const std::string& file) {
   const auto json = rk::scene::readJson(file, rk::scene::diskReader());
@@ -35,6 +31,10 @@ rk::Engine& HeadlessSession::engine() {
   return host_->engine();
 }
 
+rk::AudioSystem& HeadlessSession::audio() {
+  return host_->audio();
+}
+
 bool HeadlessSession::boot(const std::string& sceneFile, VideoOutcome videos,
                            std::vector<std::string>& errors) {
   videos_ = videos;
@@ -45,9 +45,12 @@ bool HeadlessSession::boot(const std::string& sceneFile, VideoOutcome videos,
     return false;
   }
   sceneName_ = sceneNameOf(sceneFile);
-  host::addBootScene(engine(), kBootScene);
+  // Every scene the game loads by name is there; the file given plays in place of the shipped
+  // scene of its name.
+  app::addGameScenes(engine());
   engine().scenes().add(sceneName_, source);
-  return startAt(kBootScene, errors);
+  // The splash carries its own bridge: a session that starts there does not boot the bridge first.
+  return startAt(sceneName_ == app::kSplashScene ? sceneName_ : host::kBootScene, errors);
 }
 
 bool HeadlessSession::bootGame(VideoOutcome videos, std::vector<std::string>& errors) {

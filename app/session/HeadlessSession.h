@@ -1,9 +1,10 @@
 #pragma once
 // A headless game host (app/host/GameHost.h) at a fixed frame time: the advertising bridge first,
-// in a boot scene of its own as the splash scene does, then one scene file loaded as often as
-// asked (each load sees the selection slots as they are then). Analytics go to a temporary folder
-// of the host's, removed with it. Rewarded videos play out at once or at their real length, are
-// skipped or fail, as told.
+// in a boot scene of its own as the splash scene does (unless the scene is the splash itself),
+// then one scene file loaded as often as asked (each load sees the selection slots as they are
+// then), with every scene of the game (app/host/GameScenes.h) there for the loads the game makes.
+// Analytics go to a temporary folder of the host's, removed with it. Rewarded videos play out at
+// once or at their real length, are skipped or fail, as told.
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <vector>
 
 namespace rk {
+class AudioSystem;
 class Engine;
 class HeadlessRunner;
 class KeyValueStore;
@@ -39,7 +41,8 @@ class HeadlessSession {
   HeadlessSession(const HeadlessSession&) = delete;
   HeadlessSession& operator=(const HeadlessSession&) = delete;
 
-  // Registers the scene file and boots the bridge. False with every error, one per line.
+  // Registers the scene file and boots the bridge (or the splash, when that is the scene). False
+  // with every error, one per line.
   bool boot(const std::string& sceneFile, VideoOutcome videos, std::vector<std::string>& errors);
   // Registers the game's own scenes as the application does and starts at its first scene, the
   // splash, where the bridge comes to life. False with every error, one per line.
@@ -53,6 +56,7 @@ class HeadlessSession {
   void settleVideos();
 
   rk::Engine& engine();
+  rk::AudioSystem& audio();
   rk::HeadlessRunner& runner() { return *runner_; }
   const std::string& sceneName() const { return sceneName_; }
   // The analytics events reported so far, by name, in order.

@@ -6,7 +6,7 @@
 #include <queue>
 #include <set>
 
-#include "app/GameScenes.h"
+#include "app/host/GameScenes.h"
 #include "fuel/fuelFilling.h"
 #include "intro/driverSitting.h"
 #include "level/completeScript.h"

@@ -1,7 +1,7 @@
 // The living city: traffic lapping the ring road and stopping for the rickshaw, pedestrians that
 // fall when run into and strollers that wait for each other, the day-night cycle with rain and the
 // headlight, and the splash on the lens by the canal.
-#include "app/GameScenes.h"
+#include "app/host/GameScenes.h"
 #include "platform/Animation.h"
 #include "platform/Navigation.h"
 #include "platform/Render.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/GameScenes.h"
+#include "app/host/GameScenes.h"
 #include "platform/Audio.h"
 #include "platform/Ui.h"
 #include "state/settingKeys.h"

@@ -69,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"unknownTopKey",
                 "{" + kTrack + R"(, "stpes": [], "steps": []})",
                 {":/stpes: unknown key \"stpes\"; expected one of \"scene\", \"start\", "
-                 "\"store\", \"selection\", \"videos\", \"frameSeconds\", \"autopilot\", "
-                 "\"steps\""}},
+                 "\"store\", \"selection\", \"videos\", \"frameSeconds\", \"seed\", "
+                 "\"autopilot\", \"steps\""}},
         BadFile{"storedValueNotWhole",
                 "{" + kTrack + R"(, "store": {"cash": 1.5}, "steps": []})",
                 {":/store/cash: expected a whole number, found 1.5"}},
@@ -87,24 +87,66 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"unknownAction",
                 withSteps(R"({"jump": 3})"),
                 {":/steps/0/jump: unknown key \"jump\"; expected one of \"wait\", \"press\", "
-                 "\"place\", \"drive\", \"expect\", \"print\""}},
+                 "\"place\", \"drive\", \"expect\", \"print\", \"relaunch\", \"back\", "
+                 "\"pause\", \"hold\", \"pressRefused\""}},
         BadFile{"twoActionsInAStep",
                 withSteps(R"({"wait": 1, "press": "a"})"),
                 {":/steps/0: expected exactly one action, one of \"wait\", \"press\", \"place\", "
-                 "\"drive\", \"expect\", \"print\""}},
+                 "\"drive\", \"expect\", \"print\", \"relaunch\", \"back\", \"pause\", "
+                 "\"hold\", \"pressRefused\""}},
         BadFile{"endlessWait",
                 withSteps(R"({"wait": 1e9})"),
                 {":/steps/0/wait: expected a number from 0 to 3600, found 1000000000"}},
         BadFile{"driveWithoutLimit",
                 withSteps(R"({"drive": {"until": {"inside": "goal"}}})"),
                 {":/steps/0/drive: missing \"within\": the most seconds to drive"}},
+        BadFile{"holdWithoutTime",
+                withSteps(R"({"hold": {"throttle": 1}})"),
+                {":/steps/0/hold: missing \"for\": the seconds to hold"}},
+        BadFile{"throttlePastFull",
+                withSteps(R"({"hold": {"throttle": 2, "for": 1}})"),
+                {":/steps/0/hold/throttle: expected a number from -1 to 1, found 2"}},
+        BadFile{"unknownFlag",
+                withSteps(R"({"expect": {"flag": "menuManager.isnext", "is": true}})"),
+                {":/steps/0/expect/flag: no flag \"menuManager.isnext\"; expected one of "
+                 "\"menuManager.levelNum\", \"menuManager.highwayLevelNum\", "
+                 "\"menuManager.offroadLevelNum\", \"menuManager.multiPlayerLevelNum\", "
+                 "\"menuManager.isNext\", \"menuManager.freeMode\", "
+                 "\"menuManager.highwayFreeMode\", \"menuManager.offroadMode\", "
+                 "\"menuManager.highwayMode\", \"menuManager.multiPlayerMode\", "
+                 "\"gameplay.isRestart\", \"win_lose_checker.isPicked\", \"driverScript.start\", "
+                 "\"fuelFilling.startFilling\", \"activePickUpPoint.activePickPoint\", "
+                 "\"distanceCalculator.start_Calculate\", \"MultiPlayer_Manager.isOpponent\", "
+                 "\"trigger.stopPlz\""}},
+        BadFile{"flagComparedAsNumber",
+                withSteps(R"({"expect": {"flag": "gameplay.isRestart", "atLeast": 1}})"),
+                {":/steps/0/expect/atLeast: \"atLeast\" compares numbers only"}},
+        BadFile{"unknownClock",
+                withSteps(R"({"expect": {"time": "wall", "atLeast": 1}})"),
+                {":/steps/0/expect/time: no clock \"wall\"; expected one of \"scale\", \"game\", "
+                 "\"real\", \"sinceLoad\""}},
+        BadFile{"oneOfOnANumber",
+                withSteps(R"({"expect": {"stored": "cash", "oneOf": ["1"]}})"),
+                {":/steps/0/expect/oneOf: \"oneOf\" is for texts only"}},
+        BadFile{"negativeSeed",
+                "{" + kTrack + R"(, "seed": -3, "steps": []})",
+                {":/seed: expected a whole number from 0, found -3"}},
+        BadFile{"ofOnAShownFact",
+                withSteps(R"({"expect": {"shown": "a", "of": "b"}})"),
+                {":/steps/0/expect/of: unknown key \"of\"; expected one of \"shown\", \"is\", "
+                 "\"atLeast\", \"atMost\", \"includes\", \"excludes\", \"oneOf\""}},
+        BadFile{"placeWithoutTheBody",
+                withSteps(R"({"place": {"volume": "goal"}})"),
+                {":/steps/0/place: expected \"volume\" and \"body\": which body goes where"}},
         BadFile{"pressNothing",
                 withSteps(R"({"press": ""})"),
                 {":/steps/0/press: expected a non-empty string, found a string \"\""}},
         BadFile{"factWithoutSubject",
                 withSteps(R"({"expect": {"cash": 3}})"),
                 {":/steps/0/expect: expected a fact: one of \"stored\", \"shown\", \"text\", "
-                 "\"gauge\", \"events\", \"inside\", \"speed\""}},
+                 "\"gauge\", \"events\", \"inside\", \"speed\", \"scene\", \"flag\", "
+                 "\"time\", \"interactable\", \"engineRunning\", \"maxSpeed\", \"volume\", "
+                 "\"sounds\""}},
         BadFile{"textWithoutExpectation",
                 withSteps(R"({"expect": [{"text": "Canvas/hud/status"}]})"),
                 {":/steps/0/expect/0: expected what it should be: \"is\""}},
@@ -116,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {":/steps/0/print: a printed fact takes no comparison"}},
         BadFile{"eventsNotAList",
                 withSteps(R"({"expect": {"events": true, "is": "a"}})"),
-                {":/steps/0/expect/is: expected an array of event names, found a string \"a\""}}),
+                {":/steps/0/expect/is: expected an array of names, found a string \"a\""}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // The chosen level is checked against the scene's levels before anything plays; free mode and the
@@ -153,6 +195,45 @@ INSTANTIATE_TEST_SUITE_P(
                     "to 9)"},
         ChosenLevel{"freeMode", R"({"levelNum": 12, "freeMode": true})", nullptr},
         ChosenLevel{"otherScenesSlot", R"({"offroadLevelNum": 12})", nullptr}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// An object that no scene of the scenario has is refused before anything plays, wherever the
+// scenario names it.
+class UnknownObjectTest : public ::testing::TestWithParam<ChosenLevel> {};
+
+TEST_P(UnknownObjectTest, IsRefusedWithItsPlace) {
+  const ChosenLevel c = GetParam();
+  const auto read = readScenarioText(kFile, withSteps(c.selection));
+  std::vector<std::string> got;
+  for (const auto& e : read.errors) got.push_back(e.toString());
+  EXPECT_EQ(got, std::vector<std::string>{kFile + c.error});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnknownObjectTest,
+    ::testing::Values(
+        ChosenLevel{"pressed", R"({"press": "Canvas/nowhere"})",
+                    ":/steps/0/press: no object \"Canvas/nowhere\" in the scene"},
+        ChosenLevel{"placedIn", R"({"place": "gaol"})",
+                    ":/steps/0/place: no object \"gaol\" in the scene, did you mean \"goal\"?"},
+        ChosenLevel{
+            "expectedShown",
+            R"({"wait": 1}, {"expect": [{"shown": "Canvas/hud"}, {"shown": "Canvas/baner"}]})",
+            ":/steps/1/expect/1/shown: no object \"Canvas/baner\" in the scene, did you "
+            "mean \"Canvas/banner\"?"},
+        ChosenLevel{"driveUntilInside",
+                    R"({"drive": {"until": {"inside": "finish"}, "within": 5}})",
+                    ":/steps/0/drive/until/inside: no object \"finish\" in the scene"},
+        ChosenLevel{"sceneMisspelt", R"({"expect": {"scene": "mainmenue"}})",
+                    ":/steps/0/expect/scene: no scene \"mainmenue\" in the game, did you mean "
+                    "\"mainmenu\"?"},
+        ChosenLevel{"objectOfAnotherScene",
+                    R"({"expect": {"scene": "mainmenu"}}, {"press": "Canvas/mainPanel/playBtn"},
+                       {"press": "Canvas/mainPanel/plyBtn"})",
+                    ":/steps/2/press: no object \"Canvas/mainPanel/plyBtn\" in the scene, did you "
+                    "mean \"Canvas/mainPanel/playBtn\"?"},
+        ChosenLevel{"printedText", R"({"print": {"text": "status"}})",
+                    ":/steps/0/print/text: no object \"status\" in the scene"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // Plays a scenario on the test track; what it printed and what it complained of.
@@ -227,8 +308,6 @@ INSTANTIATE_TEST_SUITE_P(
             "pressHidesTheBanner",
             R"({"press": "Canvas/banner/close"}, {"wait": 0.1}, {"expect": {"shown": "Canvas/banner"}})",
             "", 1, ":/steps/2/expect: 'Canvas/banner': expected shown, found no such object"},
-        Check{"pressMissing", R"({"press": "Canvas/nowhere"})", "", 1,
-              ":/steps/0/press: no object at 'Canvas/nowhere'"},
         Check{"pressLocked", R"({"press": "Canvas/locked"})", "", 1,
               ":/steps/0/press: 'Canvas/locked' cannot be pressed now (not interactable)"},
         Check{"pressNotAButton", R"({"press": "Canvas/hud"})", "", 1,
@@ -244,6 +323,52 @@ INSTANTIATE_TEST_SUITE_P(
               "", 1,
               ":/steps/0/expect: the analytics events: expected to include "
               "\"gameplay_city_level1\", found []"},
+        Check{"pressNotRefused", R"({"pressRefused": "Canvas/banner/close"})", "", 1,
+              ":/steps/0/pressRefused: 'Canvas/banner/close' pressed; it should have been refused"},
+        Check{"lockedIsRefused", R"({"pressRefused": "Canvas/locked"})", "", 0, ""},
+        Check{"flagDiffers", R"({"expect": {"flag": "menuManager.isNext", "is": true}})", "", 1,
+              ":/steps/0/expect: menuManager.isNext: expected true, found false"},
+        Check{"slotFromTheSelection", R"({"expect": {"flag": "menuManager.levelNum", "is": 2}})",
+              R"(, "selection": {"levelNum": 2})", 0, ""},
+        Check{"relaunchZeroesTheSelection",
+              R"({"relaunch": true}, {"expect": {"flag": "menuManager.levelNum", "is": 2}})",
+              R"(, "selection": {"levelNum": 2})", 1,
+              ":/steps/1/expect: menuManager.levelNum: expected 2, found 0"},
+        Check{
+            "gameTimeStandsStillInAPause",
+            R"({"wait": 1}, {"pause": 2}, {"expect": [{"time": "game", "atMost": 1.1}, {"time": "real", "atMost": 2.5}]})",
+            "", 1, ":/steps/2/expect/1: the real time (s): expected at most 2.5, found 3.06"},
+        Check{"labelNotOneOf",
+              R"({"expect": {"text": "Canvas/hud/status", "oneOf": ["Drive on.", "Stop."]}})", "",
+              1,
+              ":/steps/0/expect: text of 'Canvas/hud/status': expected one of [\"Drive on.\", "
+              "\"Stop.\"], found \"Drive to the goal.\""},
+        Check{
+            "labelOneOf",
+            R"({"expect": {"text": "Canvas/hud/status", "oneOf": ["Stop.", "Drive to the goal."]}})",
+            R"(, "seed": 99)", 0, ""},
+        Check{"eventThatDidNotHappen",
+              R"({"expect": {"events": true, "excludes": "failed_city_level1"}})", "", 0, ""},
+        Check{"placeANamedBody",
+              R"({"place": {"volume": "goal", "body": "rickshaw"}}, {"wait": 0.5},
+                 {"expect": [{"inside": "goal", "of": "rickshaw"}, {"speed": true, "of": "rickshaw", "atMost": 1}]})",
+              "", 0, ""},
+        Check{"namedBodyOutside", R"({"expect": {"inside": "goal", "of": "rickshaw"}})", "", 1,
+              ":/steps/0/expect: 'rickshaw' in 'goal': expected inside, found outside"},
+        Check{"lockedNotInteractable", R"({"expect": {"interactable": "Canvas/locked"}})", "", 1,
+              ":/steps/0/expect: 'Canvas/locked' interactable: expected true, found false"},
+        Check{"engineOfANonVehicle", R"({"expect": {"engineRunning": "goal"}})", "", 1,
+              ":/steps/0/expect: the engine of 'goal' running: expected true, found no "
+              "VehicleController on it"},
+        Check{"noSoundHeard", R"({"wait": 0.5}, {"expect": {"sounds": true, "includes": "horn"}})",
+              "", 1, ":/steps/1/expect: the sounds heard: expected to include \"horn\", found []"},
+        Check{"fullVolume", R"({"expect": {"volume": true, "is": 1}})", "", 0, ""},
+        Check{"sceneDiffers", R"({"expect": {"scene": "mainmenu"}})", "", 1,
+              ":/steps/0/expect: the scene: expected \"mainmenu\", found \"testTrack\""},
+        Check{
+            "relaunchKeepsTheStore",
+            R"({"relaunch": true}, {"expect": [{"scene": "testTrack"}, {"stored": "cash", "is": 700}]})",
+            R"(, "store": {"cash": 700})", 0, ""},
         Check{"sceneThatDoesNotLoad", R"({"wait": 1})", R"(, "scene": "missing.json")", 1,
               ":/scene: the scene file \"" + std::string(RK_SOURCE_DIR) +
                   "/tests/scenario/missing.json\" does not load"}),
@@ -269,7 +394,7 @@ TEST(ScenarioRun, TheExitButtonEndsARunFromTheSplash) {
   const auto read = readScenarioText(kFile, R"({"start": "splash", "store": {"once": 2}, "steps": [
       {"wait": 2.6}, {"expect": {"shown": "Canvas/mainPanel"}},
       {"press": "Canvas/mainPanel/exitBtn"}, {"press": "Canvas/exitPanel/yesBtn"},
-      {"expect": {"shown": "nothing here"}}]})");
+      {"expect": {"stored": "cash", "is": -1}}]})");
   ASSERT_TRUE(read.errors.empty()) << rk::scene::joinErrors(read.errors);
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/GameScenes.h"
+#include "app/host/GameScenes.h"
 #include "app/play/CareerSelection.h"
 #include "level/completeScript.h"
 #include "level/levelFail.h"

@@ -7,6 +7,7 @@
 // straight to a driving scene.
 
 #include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 
@@ -18,8 +19,14 @@ std::string defaultAssetsDir();
 // The first scene of the application.
 inline constexpr char kSplashScene[] = "splash";
 
-// Adds "splash", "mainmenu", the driving scenes found under <assetsDir>/scenes/ and "boot" to the
-// engine's scene list.
+// "splash", "mainmenu", "city", "highway", "offroad" and "multiPlayer".
+const std::vector<std::string>& gameSceneNames();
+// <assetsDir>/scenes/NAME.json
+std::string gameSceneFile(const std::string& name,
+                          const std::string& assetsDir = defaultAssetsDir());
+
+// Adds the game's scenes whose files are under <assetsDir>/scenes/, then "boot", to the engine's
+// scene list.
 void addGameScenes(rk::Engine& engine, const std::string& assetsDir = defaultAssetsDir());
 
 }  // namespace rickshaw::app

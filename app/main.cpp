@@ -14,8 +14,8 @@
 
 #include "app/Demo.h"
 #include "app/Events.h"
-#include "app/host/GameScenes.h"
 #include "app/UserSettings.h"
+#include "app/host/GameScenes.h"
 #include "app/play/FromStartRunner.h"
 #include "app/play/PlayRunner.h"
 #include "app/play/PlaySettings.h"

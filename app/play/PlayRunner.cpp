@@ -7,6 +7,7 @@
 #include "app/play/SceneLookup.h"
 #include "app/session/HeadlessSession.h"
 #include "autopilot/Autopilot.h"
+#include "engine/TextFile.h"
 #include "platform/Engine.h"
 #include "platform/Store.h"
 #include "state/storedKeys.h"
@@ -25,6 +26,8 @@ const char* outcomeWord(LevelResult::Outcome o) {
       return "timed out";
     case LevelResult::Outcome::locked:
       return "locked";
+    case LevelResult::Outcome::notSaved:
+      return "not saved";
   }
   return "";
 }
@@ -48,9 +51,9 @@ std::vector<std::string> PlayRunner::events() const {
   return all;
 }
 
-PlayRunner::Totals PlayRunner::totals() const {
+Totals totalsOf(const std::vector<LevelResult>& results) {
   Totals t;
-  for (const auto& r : results_) {
+  for (const auto& r : results) {
     t.fares += r.fare.value_or(0);
     t.refuels += r.refuelCost;
     t.videos += r.videos;
@@ -103,12 +106,13 @@ int PlayRunner::run() {
   for (std::size_t i = 0; i < options_.nextScenes.size(); ++i)
     if (!prepare(options_.nextScenes[i], std::nullopt, careers[i + 1])) return 2;
   bool allWon = true;
-  for (std::size_t i = 0; i < careers.size(); ++i) {
+  for (std::size_t i = 0; i < careers.size() && !storeFailed(); ++i) {
     const Career& career = careers[i];
     if (session_) earlierEvents_ = events();
     // Each career draws its own numbers (fares, praise), yet the run stays the seed's.
     session_ = std::make_unique<session::HeadlessSession>(store_, "play", options_.frameSeconds,
                                                           options_.seed + i);
+    if (!options_.date.empty()) session_->engine().device().fixDate(options_.date);
     std::vector<std::string> errors;
     if (!session_->boot(career.file, session::VideoOutcome::finish, errors)) {
       for (const auto& e : errors) std::fprintf(err_, "error: %s\n", e.c_str());
@@ -116,8 +120,8 @@ int PlayRunner::run() {
     }
     allWon = playCareer(career) && allWon;
   }
-  summary();
-  return allWon ? 0 : 1;
+  printSummary(out_, results_);
+  return reportUnsaved(out_, store_) ? 3 : allWon ? 0 : 1;
 }
 
 bool PlayRunner::playCareer(const Career& career) {
@@ -128,7 +132,7 @@ bool PlayRunner::playCareer(const Career& career) {
     store_.setInt(career.unlockKey, career.range.first);
   }
   bool allWon = true;
-  for (int i = career.range.first; i <= career.range.last; ++i) {
+  for (int i = career.range.first; i <= career.range.last && !storeFailed(); ++i) {
     results_.push_back(play(career, i));
     allWon = allWon && results_.back().outcome == LevelResult::Outcome::won;
   }
@@ -152,13 +156,25 @@ LevelResult PlayRunner::play(const Career& career, int index) {
     r.outcome = LevelResult::Outcome::failed;
     return r;
   }
-  rk::Engine& engine = session_->engine();
-  Narrator narrator(engine, store_, career.settings.autopilot.gauge,
-                    [this](double t, const std::string& text) {
-                      std::fprintf(out_, "  %7.2f s  %s\n", t, text.c_str());
+  return playLoadedLevel(*session_, career.settings, options_, index, out_);
+}
+
+LevelResult playLoadedLevel(session::HeadlessSession& session, const PlaySettings& settings,
+                            const PlayOptions& options, int index, std::FILE* out,
+                            const std::function<void(Narrator&)>& atStart) {
+  LevelResult r;
+  r.scene = session.engine().sceneName();
+  r.index = index;
+  rk::Engine& engine = session.engine();
+  rk::KeyValueStore& store = engine.store();
+  r.cashBefore = r.cashAfter = store.getInt(key::cash);
+  Narrator narrator(engine, store, settings.autopilot.gauge,
+                    [out](double t, const std::string& text) {
+                      std::fprintf(out, "  %7.2f s  %s\n", t, rk::printable(text).c_str());
                     });
   narrator.tell("cash before: " + money(r.cashBefore));
-  autopilot::Autopilot pilot(engine, career.settings.autopilot);
+  if (atStart) atStart(narrator);
+  autopilot::Autopilot pilot(engine, settings.autopilot);
   pilot.onPress = [&](const autopilot::Press& p) {
     // Both the pump's video and the continue panel's play a rewarded video.
     if (p.role == autopilot::ButtonRole::video || p.role == autopilot::ButtonRole::next) ++r.videos;
@@ -168,10 +184,10 @@ LevelResult PlayRunner::play(const Career& career, int index) {
   };
   r.outcome = LevelResult::Outcome::timedOut;
   // Counted in frames: game time stands still while the game is paused.
-  const auto frames = static_cast<long>(options_.levelSeconds / options_.frameSeconds);
+  const auto frames = static_cast<long>(options.levelSeconds / options.frameSeconds);
   for (long f = 0; f < frames; ++f) {
-    pilot.update(options_.frameSeconds);
-    session_->frame();
+    pilot.update(options.frameSeconds);
+    session.frame();
     narrator.watch();
     if (narrator.won()) {
       r.outcome = LevelResult::Outcome::won;
@@ -181,32 +197,50 @@ LevelResult PlayRunner::play(const Career& career, int index) {
       r.outcome = LevelResult::Outcome::failed;
       break;
     }
+    // Playing on would show progress that is not there.
+    if (!store.failures().empty()) {
+      r.outcome = LevelResult::Outcome::notSaved;
+      break;
+    }
   }
   if (r.outcome == LevelResult::Outcome::timedOut)
-    narrator.tell(fmt::format("not finished within {:.0f} s: given up", options_.levelSeconds));
+    narrator.tell(fmt::format("not finished within {:.0f} s: given up", options.levelSeconds));
   r.gameSeconds = engine.time().timeSinceLevelLoad();
   r.fare = narrator.fare();
   r.refuelCost = narrator.cashSpent();
   r.knockedDown = narrator.knockedDown();
-  r.cashAfter = store_.getInt(key::cash);
+  r.cashAfter = store.getInt(key::cash);
   narrator.tell("cash after: " + money(r.cashAfter));
   return r;
 }
 
-void PlayRunner::summary() const {
-  std::fprintf(out_, "\n%-8s %-6s %-10s %10s %7s %7s %7s %11s %12s\n", "career", "level",
-               "result", "game time", "fare", "refuel", "videos", "cash after", "knocked down");
-  for (const auto& r : results_)
-    std::fprintf(out_, "%-8s %-6d %-10s %8.1f s %7s %7s %7d %11s %12d\n", r.scene.c_str(),
+bool reportUnsaved(std::FILE* out, const rk::KeyValueStore& store) {
+  const auto failures = store.failures();
+  if (failures.empty()) return false;
+  std::string lost;
+  for (const auto& f : failures) lost += (lost.empty() ? "" : ", ") + f;
+  std::fprintf(out, "the progress store failed, so the play stopped: %s\n", lost.c_str());
+  return true;
+}
+
+bool PlayRunner::storeFailed() const {
+  return !store_.failures().empty();
+}
+
+void printSummary(std::FILE* out, const std::vector<LevelResult>& results) {
+  std::fprintf(out, "\n%-8s %-6s %-10s %10s %7s %7s %7s %11s %12s\n", "career", "level", "result",
+               "game time", "fare", "refuel", "videos", "cash after", "knocked down");
+  for (const auto& r : results)
+    std::fprintf(out, "%-8s %-6d %-10s %8.1f s %7s %7s %7d %11s %12d\n", r.scene.c_str(),
                  r.index + 1, outcomeWord(r.outcome), r.gameSeconds,
                  r.fare ? money(*r.fare).c_str() : "-", money(r.refuelCost).c_str(), r.videos,
                  money(r.cashAfter).c_str(), r.knockedDown);
-  if (results_.empty()) return;
-  const Totals t = totals();
-  std::fprintf(out_, "%d of %zu levels won; fares %s, refuels %s, videos watched %d\n", t.won,
-               results_.size(), money(t.fares).c_str(), money(t.refuels).c_str(), t.videos);
-  std::fprintf(out_, "cash %s before, %s after\n", money(results_.front().cashBefore).c_str(),
-               money(results_.back().cashAfter).c_str());
+  if (results.empty()) return;
+  const Totals t = totalsOf(results);
+  std::fprintf(out, "%d of %zu levels won; fares %s, refuels %s, videos watched %d\n", t.won,
+               results.size(), money(t.fares).c_str(), money(t.refuels).c_str(), t.videos);
+  std::fprintf(out, "cash %s before, %s after\n", money(results.front().cashBefore).c_str(),
+               money(results.back().cashAfter).c_str());
 }
 
 }  // namespace rickshaw::play

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,11 +35,12 @@ struct PlayOptions {
   bool unlockFirst = false;
   std::uint64_t seed = 1;
   double frameSeconds = 0.02;
+  std::string date;             // the trip slip's "DD-MM-YYYY"; empty: the session's fixed date
   bool skipRacePickup = false;  // the autopilot drives past the race passenger
 };
 
 struct LevelResult {
-  enum class Outcome { won, failed, timedOut, locked };
+  enum class Outcome { won, failed, timedOut, locked, notSaved };
   std::string scene;  // the career's scene
   int index = 0;
   Outcome outcome = Outcome::locked;
@@ -51,6 +53,29 @@ struct LevelResult {
   int cashAfter = 0;
 };
 
+// What a run's levels came to: the fares paid, the cash paid at pumps, the videos watched.
+struct Totals {
+  int fares = 0;
+  int refuels = 0;
+  int videos = 0;
+  int won = 0;
+};
+Totals totalsOf(const std::vector<LevelResult>& results);
+
+class Narrator;
+
+// Plays the level the session has just loaded with the autopilot, narrated on `out`, until its
+// trip slip is typed out, it fails, or `options.levelSeconds` pass. `atStart` may tell more first.
+LevelResult playLoadedLevel(session::HeadlessSession& session, const PlaySettings& settings,
+                            const PlayOptions& options, int index, std::FILE* out,
+                            const std::function<void(Narrator&)>& atStart = {});
+
+// The table of results, one line per level, the totals, and the cash before and after.
+void printSummary(std::FILE* out, const std::vector<LevelResult>& results);
+// After a store failure (a play stops at once then): says which values were not saved, on `out`,
+// and returns true; false while every write has landed.
+bool reportUnsaved(std::FILE* out, const rk::KeyValueStore& store);
+
 class PlayRunner {
  public:
   PlayRunner(PlayOptions options, rk::KeyValueStore& store, std::FILE* out, std::FILE* err);
@@ -59,17 +84,11 @@ class PlayRunner {
   PlayRunner& operator=(const PlayRunner&) = delete;
 
   // 0: every level won; 1: a level was not won; 2: bad input (settings, scene or levels), said
-  // on `err` before anything plays.
+  // on `err` before anything plays; 3: the store failed to save progress, and the play stopped
+  // at once (the summary lists what was not saved).
   int run();
 
-  // What the run's levels came to: the fares paid, the cash paid at pumps, the videos watched.
-  struct Totals {
-    int fares = 0;
-    int refuels = 0;
-    int videos = 0;
-    int won = 0;
-  };
-  Totals totals() const;
+  Totals totals() const { return totalsOf(results_); }
 
   const std::vector<LevelResult>& results() const { return results_; }
   // The analytics events of the whole run, in order.
@@ -87,7 +106,7 @@ class PlayRunner {
   bool prepare(const std::string& file, std::optional<LevelRange> levels, Career& career) const;
   bool playCareer(const Career& career);
   LevelResult play(const Career& career, int index);
-  void summary() const;
+  bool storeFailed() const;
 
   PlayOptions options_;
   rk::KeyValueStore& store_;

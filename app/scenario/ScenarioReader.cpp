@@ -7,6 +7,8 @@
 #include "app/play/SceneLookup.h"
 #include "app/session/HeadlessSession.h"
 #include "engine/scene/JsonValues.h"
+#include "menu/storeScript.h"
+#include "state/storedKeys.h"
 
 namespace rickshaw::scenario {
 
@@ -31,10 +33,15 @@ class Parser {
 
   void top(const Json& root) {
     if (!root.is_object()) return error("", "expected an object, found " + describeJson(root));
-    unknownKeys(root, "",
-                {"scene", "store", "selection", "videos", "frameSeconds", "autopilot", "steps"});
-    if (!root.contains("scene"))
-      error("", "missing \"scene\": the scene file to load");
+    unknownKeys(
+        root, "",
+        {"scene", "start", "store", "selection", "videos", "frameSeconds", "autopilot", "steps"});
+    if (root.contains("scene") && root.contains("start"))
+      error("/start", "give \"scene\" or \"start\", not both");
+    else if (root.contains("start"))
+      start(root["start"]);
+    else if (!root.contains("scene"))
+      error("", "missing \"scene\": the scene file to load (or \"start\": \"splash\")");
     else
       sceneFile(root["scene"]);
     if (root.contains("store")) store(root["store"], "/store");
@@ -107,6 +114,12 @@ class Parser {
     return false;
   }
 
+  void start(const Json& v) {
+    if (v.is_string() && v.get<std::string>() == "splash")
+      r_.scenario.fromSplash = true;
+    else
+      error("/start", "expected \"splash\" (the game's first scene), found " + describeJson(v));
+  }
   void sceneFile(const Json& v) {
     std::string name;
     if (!string(v, "/scene", name)) return;
@@ -115,8 +128,15 @@ class Parser {
   }
   void store(const Json& v, const std::string& at) {
     if (!object(v, at)) return;
-    for (const auto& [key, value] : v.items())
-      whole(value, pointerTo(at, key), r_.scenario.store[key]);
+    for (const auto& [key, value] : v.items()) {
+      int& stored = r_.scenario.store[key];
+      // Every per-rickshaw array of a scene is indexed by it.
+      const int last = storeScript::kRickshaws - 1;
+      if (whole(value, pointerTo(at, key), stored) && key == key::currentPlayer &&
+          (stored < 0 || stored > last))
+        error(pointerTo(at, key),
+              fmt::format("expected a rickshaw index from 0 to {}, found {}", last, stored));
+    }
   }
   void selection(const Json& v, const std::string& at) {
     if (!object(v, at)) return;
@@ -367,6 +387,7 @@ std::optional<std::string> chosenLevelSlot(const std::string& sceneName, const S
 // plays. A scene that cannot be read is reported when it is loaded.
 void checkChosenLevel(ReadResult& r) {
   const Scenario& s = r.scenario;
+  if (s.fromSplash) return;  // the menu chooses the level
   const auto slot = chosenLevelSlot(session::sceneNameOf(s.sceneFile), s);
   if (!slot) return;
   std::string ignored;

@@ -27,6 +27,9 @@ namespace rickshaw::session {
 // its end at its real length.
 enum class VideoOutcome { finish, skip, fail, watch };
 
+// The trip slip's date in a headless run, unless told another: the same bytes on any day.
+inline constexpr char kSessionDate[] = "01-01-2026";
+
 class HeadlessSession {
  public:
   // `store` outlives the session; `tag` names the temporary folder ("rickshaw-TAG-…").
@@ -38,6 +41,9 @@ class HeadlessSession {
 
   // Registers the scene file and boots the bridge. False with every error, one per line.
   bool boot(const std::string& sceneFile, VideoOutcome videos, std::vector<std::string>& errors);
+  // Registers the game's own scenes as the application does and starts at its first scene, the
+  // splash, where the bridge comes to life. False with every error, one per line.
+  bool bootGame(VideoOutcome videos, std::vector<std::string>& errors);
   // Loads the scene and runs its building frame and its first frame.
   bool loadScene(std::string& error);
   // One frame, after a shown rewarded video was played out or skipped as told.
@@ -52,6 +58,8 @@ class HeadlessSession {
  private:
   std::unique_ptr<host::GameHost> host_;
   std::unique_ptr<rk::HeadlessRunner> runner_;
+  bool startAt(const std::string& scene, std::vector<std::string>& errors);
+
   std::string sceneName_;
   VideoOutcome videos_ = VideoOutcome::finish;
 };

@@ -3,16 +3,20 @@
 // plays; and, once the city exists, all ten of its levels in a row from a fresh store.
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
 
+#include "app/play/FromStartRunner.h"
 #include "app/play/LevelRange.h"
 #include "app/play/PlayRunner.h"
+#include "app/play/PlaySettings.h"
 #include "engine/SqliteStore.h"
 #include "platform/Store.h"
+#include "state/menuManager.h"
 #include "tests/play/PlayOutput.h"
 
 namespace rktest {
@@ -61,7 +65,7 @@ TEST_F(PlayTest, TheAutopilotWinsTheTestLevelAndTheNarrationFollowsIt) {
   EXPECT_EQ(store.getInt("levels"), 6);
   EXPECT_THAT(runner->events(),
               ElementsAre("gameplay_city_level5", "complete_city_level6", "interstitial_showed"));
-  const std::string fare = "$" + std::to_string(*r.fare);
+  const std::string fare = fmt::format("${}", *r.fare);
   expectInOrder(out.str(), {"level 6 (index 5)",
                             "cash before: $100",
                             "the driver's phone rings",
@@ -82,6 +86,41 @@ TEST_F(PlayTest, TheAutopilotWinsTheTestLevelAndTheNarrationFollowsIt) {
                             "trip slip, time:",
                             "cash after: $" + std::to_string(100 + *r.fare),
                             "won"});
+}
+
+// A store whose writes fail from the start, as on a full disk.
+class FullStore : public rk::KeyValueStore {
+ public:
+  rk::MemoryStore kept;
+  int getInt(std::string_view key) const override { return kept.getInt(key); }
+  void setInt(std::string_view key, int value) override {
+    failed_.push_back(fmt::format("\"{}\" = {} not saved", key, value));
+  }
+  std::optional<int> addInt(std::string_view key, int delta, int) override {
+    failed_.push_back(fmt::format("\"{}\" {:+} not saved", key, delta));
+    return std::nullopt;
+  }
+  std::vector<std::string> failures() const override { return failed_; }
+
+ private:
+  std::vector<std::string> failed_;
+};
+
+TEST_F(PlayTest, AStoreThatFailsToSaveStopsThePlayAndSaysWhatWasLost) {
+  FullStore full;
+  full.kept.setInt("levels", 5);
+  full.kept.setInt("cash", 900);
+  PlayOptions o = testLevel();
+  o.levels = LevelRange{5, 6};
+  PlayRunner runner(o, full, out.file, err.file);
+  EXPECT_EQ(runner.run(), 3);
+  ASSERT_EQ(runner.results().size(), 1u) << "the next level is not played";
+  EXPECT_EQ(runner.results()[0].outcome, LevelResult::Outcome::notSaved);
+  const std::string said = out.str();
+  EXPECT_THAT(said, HasSubstr("6      not saved"));
+  EXPECT_THAT(said, HasSubstr("the progress store failed, so the play stopped: \"levels\" = 6 not "
+                              "saved"));
+  EXPECT_THAT(said, ::testing::Not(HasSubstr("level 7 (index 6)")));
 }
 
 struct BadRun {
@@ -238,6 +277,126 @@ TEST_F(PlayTest, TheAutopilotWinsEveryHighwayAndThenEveryOffroadLevelFromAFreshS
                              "15 of 15 levels won; fares ${}, refuels ${}, videos watched {}\n",
                              t.fares, t.refuels, t.videos)));
   EXPECT_THAT(out.str(), HasSubstr("offroad  5      won"));
+}
+
+}  // namespace
+}  // namespace rktest
+
+namespace rktest {
+namespace {
+
+using rickshaw::play::FromStartRunner;
+
+// The whole way from a fresh store: the splash and its consent, the menu tapped through, city
+// levels won one after the other, back on the list with the next level open each time, and the
+// first rickshaw bought as soon as the cash covers it and driven in the next level.
+TEST_F(PlayTest, FromTheStartAPlayerGoesThroughTheMenuToEachLevelAndBuysARickshaw) {
+  PlayOptions o;
+  o.sceneFile = kCity;
+  o.levels = LevelRange{0, 2};
+  // Left by an earlier run in this process; a new player's start knows nothing of it.
+  rickshaw::menuManager::multiPlayerMode = true;
+  rickshaw::menuManager::isNext = true;
+  FromStartRunner runner(o, store, out.file, err.file);
+  ASSERT_EQ(runner.run(), 0) << err.str() << out.str();
+  const std::string told = out.str();
+
+  std::vector<std::string> order = {"the consent panel asks to accept",
+                                    "taps \"accept\"",
+                                    "main menu",
+                                    "taps \"play\"",
+                                    "taps \"career\"",
+                                    "the city level list (levels 1 to 1 open)",
+                                    "taps \"level 1\"",
+                                    "the store shows rickshaw 1, for sale at $3000 (cash $1000)",
+                                    "taps \"storePrev\"",
+                                    "taps \"start\"",
+                                    "level 1 (index 0)",
+                                    "the player drives rickshaw 0",
+                                    "victory! level 1",
+                                    "taps \"backToMenu\"",
+                                    "the city level list (levels 1 to 2 open)",
+                                    "taps \"level 2\"",
+                                    "level 3 (index 2)",
+                                    "the city level list (levels 1 to 4 open)"};
+  std::size_t at = 0;
+  for (const auto& line : order) {
+    const auto found = told.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "not told after the earlier lines: " << line << "\n"
+                                        << told;
+    at = found + line.size();
+  }
+  EXPECT_EQ(store.getInt("once"), 2);
+  EXPECT_EQ(store.getInt("levels"), 3);
+  ASSERT_EQ(runner.results().size(), 3u);
+  for (const auto& r : runner.results()) EXPECT_EQ(r.outcome, LevelResult::Outcome::won);
+
+  // Bought before the first level whose start the cash covered, then driven.
+  EXPECT_EQ(store.getInt("rickshaw1"), 1);
+  EXPECT_EQ(store.getInt("currentPlayer"), 1);
+  std::size_t bought = 0;
+  while (bought < runner.results().size() && runner.rickshaws()[bought] == 0) ++bought;
+  ASSERT_LT(bought, runner.results().size());
+  EXPECT_GE(runner.results()[bought - 1].cashAfter, 3000);
+  for (std::size_t i = 0; i + 1 < bought; ++i) EXPECT_LT(runner.results()[i].cashAfter, 3000) << i;
+  EXPECT_THAT(told, HasSubstr(fmt::format("cash ${} -> ${}", runner.results()[bought - 1].cashAfter,
+                                          runner.results()[bought - 1].cashAfter - 3000)));
+  EXPECT_EQ(runner.results()[bought].cashBefore, runner.results()[bought - 1].cashAfter - 3000);
+}
+
+TEST_F(PlayTest, FromTheStartRefusesALockedFirstLevelBeforeAnythingPlays) {
+  PlayOptions o;
+  o.sceneFile = kCity;
+  o.levels = LevelRange{4, 5};
+  FromStartRunner runner(o, store, out.file, err.file);
+  EXPECT_EQ(runner.run(), 2);
+  EXPECT_THAT(err.str(), HasSubstr("level 4 is locked"));
+  EXPECT_EQ(out.str(), "");
+}
+
+}  // namespace
+}  // namespace rktest
+
+namespace rktest {
+namespace {
+
+// The menu's play settings: every mistake named with its JSON pointer.
+TEST(MenuPlaySettings, NameEachMistakeAndWhere) {
+  const std::string roles =
+      R"("accept": ["a"], "play": ["p"], "career": ["c"], "environment": ["e"], "levels": ["l0"],
+         "storeNext": ["n"], "storePrev": ["v"], "buy": ["b"], "start": ["s"], "backToMenu": ["m"])";
+  struct Case {
+    std::string text;
+    const char* error;  // empty: good
+  };
+  const std::vector<Case> cases = {
+      {R"({"menu": {"buttons": {)" + roles + R"(}, "cash": "c", "price": "p"}})", ""},
+      {R"({"menu": {"buttons": {)" + roles + R"(, "shop": ["x"]}, "cash": "c", "price": "p"}})",
+       "/menu/buttons/shop: unknown role \"shop\""},
+      {R"({"menu": {"buttons": {"accept": ["a"]}, "cash": "c", "price": "p"}})",
+       "/menu/buttons: missing role \"play\""},
+      {R"({"menu": {"buttons": {)" + roles + R"(, "buy": []}, "price": "p"}})", "missing \"cash\""},
+      {R"({"menu": {"buttons": {)" + roles +
+           R"(}, "cash": "c", "price": "p", "reactionSeconds": -1}})",
+       "/menu/reactionSeconds: expected seconds, 0 or more"},
+      {R"({"levels": "0-2"})", "missing \"autopilot\""}};
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("rickshaw-menu-play-" + std::to_string(::getpid()) + ".play.json");
+  for (const auto& c : cases) {
+    std::ofstream(file) << c.text;
+    const auto read = rickshaw::play::readPlaySettings(file.string());
+    std::string all;
+    for (const auto& e : read.errors) all += e.toString() + "\n";
+    if (*c.error == '\0') {
+      EXPECT_EQ(all, "") << c.text;
+      ASSERT_TRUE(read.settings.menu);
+      EXPECT_EQ(read.settings.menu->role(rickshaw::autopilot::MenuRole::backToMenu),
+                std::vector<std::string>{"m"});
+    } else {
+      EXPECT_THAT(all, HasSubstr(c.error)) << c.text;
+    }
+  }
+  std::filesystem::remove(file);
 }
 
 }  // namespace

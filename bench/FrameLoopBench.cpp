@@ -1,5 +1,10 @@
-// The frame loop with 10,000 behaviours, each with a per-frame hook and one repeating timed step.
+// The frame loop with 1,000 / 10,000 / 100,000 behaviours, each with a per-frame hook and one
+// repeating timed step, beside its floor in the same run: the same number of heap objects called
+// through a virtual hook that moves a position, the least a frame of behaviours can cost.
 #include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
 
 #include "engine/HeadlessRunner.h"
 #include "engine/SqliteStore.h"
@@ -26,25 +31,59 @@ RK_DESCRIBE(Ticker, t) {
   t.step("step", &Ticker::step);
 }
 
-constexpr int kBehaviours = 10000;
 constexpr double kFrame = 1.0 / 60;
+
+void perBehaviour(benchmark::State& state, std::int64_t count) {
+  state.SetItemsProcessed(state.iterations() * count);
+  state.counters["ns_per_behaviour"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(count),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
 
 // interval 0: frame hooks only; otherwise every behaviour's step fires every frame.
 void runLoop(benchmark::State& state, double interval) {
+  const auto count = state.range(0);
   rk::MemoryStore store;
   rk::Engine engine({.store = &store});
   engine.scenes().add("bench", [&](rk::Engine& e) {
-    for (int i = 0; i < kBehaviours; ++i)
+    for (std::int64_t i = 0; i < count; ++i)
       e.createObject("ticker").addComponent<Ticker>().interval = interval;
   });
   engine.start();
   rk::HeadlessRunner runner(engine, kFrame);
   runner.frames(2);
   for (auto _ : state) runner.frame();
-  state.SetItemsProcessed(state.iterations() * kBehaviours);
-  state.counters["ns_per_behaviour"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kBehaviours,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  perBehaviour(state, count);
+}
+
+// The floor: separately allocated objects, each moved by its virtual hook; two kinds of them, so
+// that the compiler cannot guess the one hook and call it directly.
+struct Hooked {
+  virtual ~Hooked() = default;
+  virtual void onFrame() = 0;
+};
+struct Mover final : Hooked {
+  rk::Vec3 position{};
+  void onFrame() override { position = position + rk::Vec3{0, 0, 0.01f}; }
+};
+struct Climber final : Hooked {
+  rk::Vec3 position{};
+  void onFrame() override { position = position + rk::Vec3{0, 0.01f, 0}; }
+};
+
+void BM_FloorVirtualHooks(benchmark::State& state) {
+  const auto count = state.range(0);
+  std::vector<std::unique_ptr<Hooked>> objects;
+  for (std::int64_t i = 0; i < count; ++i)
+    if (i % 2)
+      objects.push_back(std::make_unique<Climber>());
+    else
+      objects.push_back(std::make_unique<Mover>());
+  for (auto _ : state) {
+    for (auto& o : objects) o->onFrame();
+    benchmark::ClobberMemory();
+  }
+  perBehaviour(state, count);
 }
 
 void BM_FrameHooks(benchmark::State& state) {
@@ -54,8 +93,9 @@ void BM_FrameHooksAndSteps(benchmark::State& state) {
   runLoop(state, kFrame);
 }
 
-BENCHMARK(BM_FrameHooks)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameHooksAndSteps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorVirtualHooks)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameHooks)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameHooksAndSteps)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -21,6 +21,10 @@ void Component::setEnabled(bool on) {
   enabledChanged();
 }
 
+Behaviour::~Behaviour() {
+  if (listedIn_) listedIn_->unlistBehaviour(*this);
+}
+
 bool Behaviour::isActiveAndEnabled() const {
   const SceneObject& o = object();
   return enabled() && o.activeInHierarchy() && !o.destroyRequested();

@@ -167,8 +167,38 @@ Ref<SceneObject> Engine::findByPath(std::string_view path) const {
 
 static void forEachInTree(SceneObject& o, const std::function<void(SceneObject&)>& fn);
 
+namespace {
+constexpr unsigned kHookBits[3] = {kHookPhysicsStep, kHookFrame, kHookRedraw};
+}
+
 void Engine::registerBehaviour(Behaviour& b) {
-  behaviours_.push_back(Ref<Behaviour>(b));
+  const unsigned hooks = b.type().frameHooks;
+  for (std::size_t h = 0; h < 3; ++h)
+    if (hooks & kHookBits[h]) {
+      b.hookSlots_[h] = static_cast<std::uint32_t>(hookLists_[h].size());
+      hookLists_[h].push_back(&b);
+    }
+  b.listedIn_ = this;
+}
+
+void Engine::unlistBehaviour(Behaviour& b) {
+  for (std::size_t h = 0; h < 3; ++h)
+    if (b.hookSlots_[h] != Behaviour::kUnlisted) {
+      hookLists_[h][b.hookSlots_[h]] = nullptr;
+      hookListHoles_ = true;
+    }
+  b.listedIn_ = nullptr;
+}
+
+void Engine::compactHookLists() {
+  if (!hookListHoles_) return;
+  hookListHoles_ = false;
+  for (std::size_t h = 0; h < 3; ++h) {
+    auto& list = hookLists_[h];
+    std::erase(list, nullptr);
+    for (std::size_t i = 0; i < list.size(); ++i)
+      list[i]->hookSlots_[h] = static_cast<std::uint32_t>(i);
+  }
 }
 
 void Engine::addComponentListener(ComponentListener* listener) {
@@ -236,12 +266,16 @@ void Engine::runStartPoint() {
   }
 }
 
-void Engine::forEachLiveBehaviour(const std::function<void(Behaviour&)>& fn) {
-  // Behaviours added during the pass wait for the next one (they have not started anyway).
-  const std::size_t n = behaviours_.size();
+void Engine::runHook(std::size_t hook, void (Behaviour::*fn)()) {
+  // By index, up to the size at the start: behaviours added during the pass wait for the next one
+  // (they have not started anyway), and one destroyed meanwhile reads null.
+  const auto& list = hookLists_[hook];
+  const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i].get();
-    if (b && b->started_ && b->isActiveAndEnabled()) fn(*b);
+    Behaviour* b = list[i];
+    if (!b || !b->started_ || !b->enabled()) continue;
+    const SceneObject& o = b->object();
+    if (o.activeInHierarchy() && !o.destroyRequested()) (b->*fn)();
   }
 }
 
@@ -250,7 +284,7 @@ void Engine::runPhysicsSteps(double scaledSeconds) {
   while (time_.physicsDebt_ + 1e-9 >= time_.fixedStep_) {
     time_.physicsDebt_ -= time_.fixedStep_;
     time_.inPhysicsStep_ = true;
-    forEachLiveBehaviour([](Behaviour& b) { b.onPhysicsStep(); });
+    runHook(0, &Behaviour::onPhysicsStep);
     runSystems(Phase::FixedStep, time_.fixedStep_);
     time_.inPhysicsStep_ = false;
     runStartPoint();
@@ -299,10 +333,10 @@ void Engine::tick(double frameSeconds) {
   runSystems(Phase::BeforeFrame, frameSeconds * time_.scale_);
   runStartPoint();
   runPhysicsSteps(frameSeconds * time_.scale_);
-  forEachLiveBehaviour([](Behaviour& b) { b.onFrame(); });
+  runHook(1, &Behaviour::onFrame);
   steps_->runDue(time_.game_);
   routines_->runDue();
-  forEachLiveBehaviour([](Behaviour& b) { b.onRedraw(); });
+  runHook(2, &Behaviour::onRedraw);
   runSystems(Phase::AfterFrame, frameSeconds * time_.scale_);
   endOfFrame();
 }
@@ -352,7 +386,7 @@ void Engine::destroyComponentNow(Component& c) {
 
 void Engine::endOfFrame() {
   runDestroys();
-  std::erase_if(behaviours_, [](const Ref<Behaviour>& b) { return !b; });
+  compactHookLists();
   if (pendingLoad_) {
     const int index = *pendingLoad_;
     pendingLoad_.reset();

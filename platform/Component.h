@@ -15,6 +15,7 @@
 // - onDestroy: when the object (or the behaviour) is destroyed, at the end of the frame; only for
 //   behaviours whose onCreate ran.
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -55,6 +56,7 @@ class Component : public Object {
 
 class Behaviour : public Component {
  public:
+  ~Behaviour() override;
   virtual void onCreate() {}
   virtual void onShow() {}
   virtual void onHide() {}
@@ -100,6 +102,10 @@ class Behaviour : public Component {
   bool started_ = false;
   bool startQueued_ = false;
   std::uint64_t stepEpoch_ = 0;  // bumped by cancelInvoke(): older timed steps are dropped
+  // Where the engine lists this behaviour for each frame hook it has (see Engine::runHook).
+  static constexpr std::uint32_t kUnlisted = UINT32_MAX;
+  Engine* listedIn_ = nullptr;
+  std::uint32_t hookSlots_[3] = {kUnlisted, kUnlisted, kUnlisted};
 };
 
 }  // namespace rk

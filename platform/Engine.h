@@ -150,6 +150,8 @@ class Engine {
   void queueStart(Behaviour& b);
   void componentAttached(Component& c);
   void registerBehaviour(Behaviour& b);
+  void unlistBehaviour(Behaviour& b);
+  void compactHookLists();
   void objectActivated(SceneObject& o);
   void objectDeactivated(SceneObject& o);
   void tagChanged(SceneObject& o, const std::string& oldTag);
@@ -161,7 +163,7 @@ class Engine {
   void runStartPoint();
   void runPhysicsSteps(double scaledSeconds);
   void runSystems(Phase phase, double seconds);
-  void forEachLiveBehaviour(const std::function<void(Behaviour&)>& fn);
+  void runHook(std::size_t hook, void (Behaviour::*fn)());
   void endOfFrame();
   void runDestroys();
   void destroyNow(SceneObject& o);
@@ -186,8 +188,11 @@ class Engine {
   std::unique_ptr<StepScheduler> steps_;
   std::unique_ptr<RoutineRunner> routines_;
 
+  // Per frame hook (physics step, frame, redraw): the behaviours whose type has it, in creation
+  // order; a destroyed one leaves a null until the end of the frame.
+  std::vector<Behaviour*> hookLists_[3];
+  bool hookListHoles_ = false;
   std::vector<std::unique_ptr<SceneObject>> roots_;
-  std::vector<Ref<Behaviour>> behaviours_;  // in creation order; dead entries compacted per frame
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<Ref<SceneObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;

@@ -37,6 +37,22 @@ namespace rk {
 
 class Component;
 class SceneObject;
+class Behaviour;
+
+// The per-frame hooks a behaviour type overrides, as bits; the engine lists a behaviour only for
+// the hooks it has, so a frame costs nothing for behaviours without one.
+enum FrameHookBit : unsigned { kHookPhysicsStep = 1, kHookFrame = 2, kHookRedraw = 4 };
+constexpr unsigned kAllFrameHooks = kHookPhysicsStep | kHookFrame | kHookRedraw;
+
+namespace detail {
+template <class PhysicsStep, class Frame, class Redraw>
+constexpr unsigned frameHookBits() {
+  using Base = void (Behaviour::*)();
+  return (std::is_same_v<PhysicsStep, Base> ? 0u : kHookPhysicsStep) |
+         (std::is_same_v<Frame, Base> ? 0u : kHookFrame) |
+         (std::is_same_v<Redraw, Base> ? 0u : kHookRedraw);
+}
+}  // namespace detail
 
 struct StepInfo {
   std::string name;
@@ -49,6 +65,7 @@ class TypeInfo {
   std::string name;
   std::function<Component&(SceneObject&)> addTo;
   std::vector<StepInfo> steps;
+  unsigned frameHooks = kAllFrameHooks;  // FrameHookBit
 
   std::vector<FieldInfo> fields;
   // A fresh, unattached instance: the source of every field's default value.
@@ -140,9 +157,10 @@ struct TypeRegistrar {
 };
 
 template <class T>
-TypeInfo makeTypeInfo(const char* name, void (*describe)(TypeBuilder<T>&)) {
+TypeInfo makeTypeInfo(const char* name, void (*describe)(TypeBuilder<T>&), unsigned frameHooks) {
   TypeInfo info;
   info.name = name;
+  info.frameHooks = frameHooks;
   // Generic so that SceneObject need only be complete where the type is described.
   info.addTo = [](auto& o) -> Component& { return o.template addComponent<T>(); };
   info.makeDefault = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
@@ -162,12 +180,23 @@ TypeInfo makeTypeInfo(const char* name, void (*describe)(TypeBuilder<T>&)) {
                                                 \
  private:
 
+// Which hooks Cls overrides; spelled out inside Cls's own member so that private overrides count.
+#define RK_FRAME_HOOKS_OF(Cls)                                                               \
+  []<class C>(C*) -> unsigned {                                                              \
+    if constexpr (std::is_base_of_v<::rk::Behaviour, C>)                                     \
+      return ::rk::detail::frameHookBits<decltype(&C::onPhysicsStep), decltype(&C::onFrame), \
+                                         decltype(&C::onRedraw)>();                          \
+    else                                                                                     \
+      return 0u;                                                                             \
+  }(static_cast<Cls*>(nullptr))
+
 // Defines Cls::staticType() and registers the type; the block that follows declares its steps.
-#define RK_DESCRIBE(Cls, builder)                                                        \
-  static void rkDescribe_##Cls(::rk::TypeBuilder<Cls>& builder);                         \
-  const ::rk::TypeInfo& Cls::staticType() {                                              \
-    static const ::rk::TypeInfo info = ::rk::makeTypeInfo<Cls>(#Cls, &rkDescribe_##Cls); \
-    return info;                                                                         \
-  }                                                                                      \
-  static const ::rk::TypeRegistrar rkRegistrar_##Cls(&Cls::staticType);                  \
+#define RK_DESCRIBE(Cls, builder)                                                 \
+  static void rkDescribe_##Cls(::rk::TypeBuilder<Cls>& builder);                  \
+  const ::rk::TypeInfo& Cls::staticType() {                                       \
+    static const ::rk::TypeInfo info =                                            \
+        ::rk::makeTypeInfo<Cls>(#Cls, &rkDescribe_##Cls, RK_FRAME_HOOKS_OF(Cls)); \
+    return info;                                                                  \
+  }                                                                               \
+  static const ::rk::TypeRegistrar rkRegistrar_##Cls(&Cls::staticType);           \
   static void rkDescribe_##Cls([[maybe_unused]] ::rk::TypeBuilder<Cls>& builder)

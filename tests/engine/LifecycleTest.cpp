@@ -240,5 +240,62 @@ TEST_F(LifecycleTest, AbsentRefStopsWithTheTypeNameInsteadOfTouchingFreedMemory)
   EXPECT_DEATH(gone->ping(), "Probe");
 }
 
+// The engine lists a behaviour only for the per-frame hooks its type has: overriding one in a
+// private section or through a base class counts, and a behaviour without one is never called.
+class PrivateRedraw : public rk::Behaviour {
+  RK_COMPONENT(PrivateRedraw)
+ public:
+  std::vector<std::string>* journal = nullptr;
+
+ private:
+  void onRedraw() override { journal->push_back("redraw"); }
+};
+RK_DESCRIBE(PrivateRedraw, t) {}
+
+class InheritsFrame : public Probe {
+  RK_COMPONENT(InheritsFrame)
+ public:
+  void onPhysicsStep() override { journal->push_back(name + ".physics"); }
+};
+RK_DESCRIBE(InheritsFrame, t) {}
+
+class NoFrameHooks : public rk::Behaviour {
+  RK_COMPONENT(NoFrameHooks)
+};
+RK_DESCRIBE(NoFrameHooks, t) {}
+
+TEST(FrameHooksTest, ATypeNamesTheHooksItOverridesWhereverTheyAreDeclared) {
+  EXPECT_EQ(PrivateRedraw::staticType().frameHooks, rk::kHookRedraw);
+  EXPECT_EQ(InheritsFrame::staticType().frameHooks, rk::kHookFrame | rk::kHookPhysicsStep);
+  EXPECT_EQ(NoFrameHooks::staticType().frameHooks, 0u);
+  EXPECT_EQ(rk::Light::staticType().frameHooks, 0u);  // a component, not a behaviour
+}
+
+TEST_F(LifecycleTest, HooksRunInCreationOrderAcrossTypesAndADestroyedBehaviourLeavesNoGap) {
+  rk::Ref<rk::SceneObject> doomed;
+  startScene([&](rk::Engine& e) {
+    e.createObject("quiet").addComponent<NoFrameHooks>();
+    addProbe(e.createObject("a"), "a", journal);
+    auto& d = e.createObject("d");
+    d.addComponent<PrivateRedraw>().journal = &journal;
+    auto& inherits = d.addComponent<InheritsFrame>();
+    inherits.name = "d";
+    inherits.journal = &journal;
+    doomed = d;
+    addProbe(e.createObject("b"), "b", journal);
+  });
+  runner.frame();
+  journal.clear();
+  engine.time().setTimeScale(0);  // no physics steps: frames only
+  runner.frame();
+  EXPECT_THAT(journal, ElementsAre("a.frame", "d.frame", "b.frame", "redraw"));
+  engine.destroy(doomed);
+  runner.frame();
+  journal.clear();
+  addProbe(engine.createObject("c"), "c", journal);
+  runner.frame();
+  EXPECT_THAT(journal, ElementsAre("c.start", "a.frame", "b.frame", "c.frame"));
+}
+
 }  // namespace
 }  // namespace rktest

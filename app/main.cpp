@@ -19,6 +19,7 @@
 #include "app/play/SceneLookup.h"
 #include "app/scenario/ScenarioReader.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "app/soak/SoakRunner.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Simulation.h"
 #include "engine/SqliteStore.h"
@@ -177,6 +178,19 @@ int runScenario(const std::string& file) {
   return rickshaw::scenario::ScenarioRunner(read.scenario, stdout, stderr).run();
 }
 
+// The monkey soak over every career; a broken invariant exits 1 with what is needed to replay it.
+int runSoak(rickshaw::soak::SoakOptions options) {
+  namespace play = rickshaw::play;
+  for (const char* career :
+       {play::kCityScene, play::kHighwayScene, play::kOffroadScene, play::kRaceScene}) {
+    std::string why;
+    const auto found = play::findSceneFile(career, RK_SOURCE_DIR, why);
+    if (!found) return std::fprintf(stderr, "error: soak: %s\n", why.c_str()), 2;
+    options.sceneFiles.push_back(*found);
+  }
+  return rickshaw::soak::SoakRunner(std::move(options), stdout, stderr).run();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -209,6 +223,22 @@ int main(int argc, char** argv) {
   std::string scenarioFile;
   auto* scenario = app.add_subcommand("scenario", "Play a scenario file and check what it expects");
   scenario->add_option("file", scenarioFile, "Scenario file")->required();
+  rickshaw::soak::SoakOptions soakOptions;
+  auto* soak = app.add_subcommand(
+      "soak", "Play random levels with a careless player's mistakes, checking the invariants");
+  soak->add_option("--levels", soakOptions.levels, "Levels to play")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  soak->add_option("--seed", soakOptions.seed, "The soak's seed")->capture_default_str();
+  soak->add_option("--from", soakOptions.from, "First level's number in the seed's sequence")
+      ->check(CLI::NonNegativeNumber);
+  soak->add_option("--level-seconds", soakOptions.levelSeconds,
+                   "A level with no outcome after this much time is stuck")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  soak->add_option("--out", soakOptions.failureFolder,
+                   "Folder of the scenario file written when an invariant breaks")
+      ->capture_default_str();
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -216,6 +246,7 @@ int main(int argc, char** argv) {
     return rc == 0 ? 0 : 2;      // a bad command line exits 2, like a bad file
   }
   if (scenario->parsed()) return runScenario(scenarioFile);
+  if (soak->parsed()) return runSoak(soakOptions);
   if (*check) return runCheck(sceneFiles);
   if (events->parsed()) return rickshaw::app::listEvents(eventsFile);
   // The game itself reads the player's settings; checks and scenarios stay reproducible.

@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "app/Demo.h"
 #include "app/Events.h"
 #include "app/GameScenes.h"
 #include "app/UserSettings.h"
+#include "app/hash/StateHash.h"
 #include "app/play/FromStartRunner.h"
 #include "app/play/PlayRunner.h"
 #include "app/play/PlaySettings.h"
@@ -39,6 +41,8 @@ struct Options {
   double levelSeconds = 900;
   bool all = false;        // play: every career in order, city, highway, offroad
   bool fromStart = false;  // play: the whole way from the splash, through the menu
+  bool hash = false;       // play: each level's state hash
+  std::string traceFile;   // play: every physics step's state hash
 };
 
 // A demo never touches saved progress unless asked to.
@@ -104,6 +108,16 @@ int runPlay(const Options& o) {
   rickshaw::play::PlayOptions play;
   play.levelSeconds = o.levelSeconds;
   play.seed = o.seed;
+  play.hash = o.hash;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace(nullptr, &std::fclose);
+  if (!o.traceFile.empty()) {
+    trace.reset(std::fopen(o.traceFile.c_str(), "w"));
+    if (!trace)
+      return std::fprintf(stderr, "error: --trace-hash: %s cannot be written\n",
+                          o.traceFile.c_str()),
+             2;
+    play.trace = trace.get();
+  }
   if (!o.levels.empty()) {
     std::string why;
     play.levels = rickshaw::play::parseLevelRange(o.levels, why);
@@ -223,6 +237,12 @@ int main(int argc, char** argv) {
   std::string scenarioFile;
   auto* scenario = app.add_subcommand("scenario", "Play a scenario file and check what it expects");
   scenario->add_option("file", scenarioFile, "Scenario file")->required();
+  app.add_flag("--hash", o.hash, "Play: print each level's state hash");
+  app.add_option("--trace-hash", o.traceFile, "Play: write every physics step's state hash here");
+  std::vector<std::string> traces;
+  auto* traceDiff = app.add_subcommand(
+      "trace-diff", "Compare two state-hash traces: the first differing step and what differs");
+  traceDiff->add_option("traces", traces, "Two trace files")->required()->expected(2);
   rickshaw::soak::SoakOptions soakOptions;
   auto* soak = app.add_subcommand(
       "soak", "Play random levels with a careless player's mistakes, checking the invariants");
@@ -247,6 +267,11 @@ int main(int argc, char** argv) {
   }
   if (scenario->parsed()) return runScenario(scenarioFile);
   if (soak->parsed()) return runSoak(soakOptions);
+  if (traceDiff->parsed()) {
+    const auto differs = rickshaw::hash::compareTraces(traces[0], traces[1]);
+    std::printf("%s\n", differs.value_or("the traces agree at every step").c_str());
+    return differs ? 1 : 0;
+  }
   if (*check) return runCheck(sceneFiles);
   if (events->parsed()) return rickshaw::app::listEvents(eventsFile);
   // The game itself reads the player's settings; checks and scenarios stay reproducible.

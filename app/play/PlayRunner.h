@@ -36,6 +36,8 @@ struct PlayOptions {
   std::uint64_t seed = 1;
   double frameSeconds = 0.02;
   bool skipRacePickup = false;  // the autopilot drives past the race passenger
+  bool hash = false;            // print each level's state hash (app/hash/StateHash.h)
+  std::FILE* trace = nullptr;   // every physics step's state hash, one line each
 };
 
 struct LevelResult {
@@ -50,6 +52,7 @@ struct LevelResult {
   int knockedDown = 0;  // pedestrians
   int cashBefore = 0;
   int cashAfter = 0;
+  std::optional<std::uint64_t> stateHash;  // every step's folded in, when asked for
 };
 
 // What a run's levels came to: the fares paid, the cash paid at pumps, the videos watched.

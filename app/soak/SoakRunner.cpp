@@ -254,7 +254,7 @@ bool SoakRunner::playLevel(int number) {
     if (engine.sceneName() != session.sceneName()) {
       // Quit to the menu (its button, the back key): the menu shows a while, then the next level.
       note(now, "the game goes to " + engine.sceneName());
-      ++totals_.quits;
+      if (!endsAt) ++totals_.quits;
       for (int menuFrame = 0; menuFrame < 100; ++menuFrame) session.frame();
       if (auto broken = attempt->invariants.check(engine.store(), false, false))
         return report(level, number, now, *broken), false;

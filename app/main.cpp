@@ -10,11 +10,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "app/Demo.h"
 #include "app/Events.h"
 #include "app/UserSettings.h"
+#include "app/hash/StateHash.h"
 #include "app/host/GameScenes.h"
 #include "app/play/FromStartRunner.h"
 #include "app/play/PlayRunner.h"
@@ -22,6 +24,7 @@
 #include "app/play/SceneLookup.h"
 #include "app/scenario/ScenarioReader.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "app/soak/SoakRunner.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/ScratchFolder.h"
 #include "engine/Simulation.h"
@@ -111,6 +114,8 @@ struct Options {
   bool benchmark = false;
   bool noVsync = false;
   double fixedFrame = 0;
+  bool hash = false;      // play: each level's state hash
+  std::string traceFile;  // play: every physics step's state hash
 };
 
 // Runs a command so that whatever a reader throws ends in one line and the command's exit code
@@ -231,6 +236,16 @@ int runPlay(const Options& o) {
   play.levelSeconds = o.levelSeconds;
   play.seed = o.seed;
   play.date = o.date;
+  play.hash = o.hash;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace(nullptr, &std::fclose);
+  if (!o.traceFile.empty()) {
+    trace.reset(std::fopen(o.traceFile.c_str(), "w"));
+    if (!trace)
+      return std::fprintf(stderr, "error: --trace-hash: %s cannot be written\n",
+                          o.traceFile.c_str()),
+             2;
+    play.trace = trace.get();
+  }
   if (!o.levels.empty()) {
     std::string why;
     play.levels = rickshaw::play::parseLevelRange(o.levels, why);
@@ -316,6 +331,19 @@ int runScenario(const std::string& file) {
   return rickshaw::scenario::ScenarioRunner(read.scenario, stdout, stderr).run();
 }
 
+// The monkey soak over every career; a broken invariant exits 1 with what is needed to replay it.
+int runSoak(rickshaw::soak::SoakOptions options) {
+  namespace play = rickshaw::play;
+  for (const char* career :
+       {play::kCityScene, play::kHighwayScene, play::kOffroadScene, play::kRaceScene}) {
+    std::string why;
+    const auto found = play::findSceneFile(career, RK_SOURCE_DIR, why);
+    if (!found) return std::fprintf(stderr, "error: soak: %s\n", why.c_str()), 2;
+    options.sceneFiles.push_back(*found);
+  }
+  return rickshaw::soak::SoakRunner(std::move(options), stdout, stderr).run();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -377,6 +405,28 @@ int main(int argc, char** argv) {
   std::string scenarioFile;
   auto* scenario = app.add_subcommand("scenario", "Play a scenario file and check what it expects");
   scenario->add_option("file", scenarioFile, "Scenario file")->required();
+  app.add_flag("--hash", o.hash, "Play: print each level's state hash");
+  app.add_option("--trace-hash", o.traceFile, "Play: write every physics step's state hash here");
+  std::vector<std::string> traces;
+  auto* traceDiff = app.add_subcommand(
+      "trace-diff", "Compare two state-hash traces: the first differing step and what differs");
+  traceDiff->add_option("traces", traces, "Two trace files")->required()->expected(2);
+  rickshaw::soak::SoakOptions soakOptions;
+  auto* soak = app.add_subcommand(
+      "soak", "Play random levels with a careless player's mistakes, checking the invariants");
+  soak->add_option("--levels", soakOptions.levels, "Levels to play")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  soak->add_option("--seed", soakOptions.seed, "The soak's seed")->capture_default_str();
+  soak->add_option("--from", soakOptions.from, "First level's number in the seed's sequence")
+      ->check(CLI::NonNegativeNumber);
+  soak->add_option("--level-seconds", soakOptions.levelSeconds,
+                   "A level with no outcome after this much time is stuck")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  soak->add_option("--out", soakOptions.failureFolder,
+                   "Folder of the scenario file written when an invariant breaks")
+      ->capture_default_str();
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -385,6 +435,12 @@ int main(int argc, char** argv) {
   }
   if (scenario->parsed())
     return guarded(scenarioFile, 2, [&] { return runScenario(scenarioFile); });
+  if (soak->parsed()) return guarded("soak", 2, [&] { return runSoak(soakOptions); });
+  if (traceDiff->parsed()) {
+    const auto differs = rickshaw::hash::compareTraces(traces[0], traces[1]);
+    std::printf("%s\n", differs.value_or("the traces agree at every step").c_str());
+    return differs ? 1 : 0;
+  }
   if (*check) return runCheck(sceneFiles);
   if (events->parsed())
     return guarded(eventsFile, 1, [&] { return rickshaw::app::listEvents(eventsFile); });

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/hash/StateHash.h"
 #include "app/play/CareerSelection.h"
 #include "app/play/Narrator.h"
 #include "app/play/SceneLookup.h"
@@ -187,6 +188,8 @@ LevelResult playLoadedLevel(session::HeadlessSession& session, const PlaySetting
                               autopilot::kButtonRoleNames[static_cast<std::size_t>(p.role)],
                               p.path));
   };
+  std::optional<hash::StateHash> hasher;
+  if (options.hash || options.trace) hasher.emplace(engine, options.trace);
   r.outcome = LevelResult::Outcome::timedOut;
   // Counted in frames: game time stands still while the game is paused.
   const auto frames = static_cast<long>(options.levelSeconds / options.frameSeconds);
@@ -221,6 +224,11 @@ LevelResult playLoadedLevel(session::HeadlessSession& session, const PlaySetting
   r.knockedDown = narrator.knockedDown();
   r.cashAfter = store.getInt(key::cash);
   narrator.tell("cash after: " + money(r.cashAfter));
+  if (hasher && options.hash) {
+    r.stateHash = hasher->runHash();
+    std::fprintf(out, "  state hash %016llx after %ld physics steps\n",
+                 static_cast<unsigned long long>(*r.stateHash), hasher->steps());
+  }
   return r;
 }
 

@@ -41,6 +41,8 @@ struct PlayOptions {
   // play, leaving the levels not yet played out of the summary.
   std::function<bool(rk::Engine&)> afterFrame;
   bool skipRacePickup = false;  // the autopilot drives past the race passenger
+  bool hash = false;            // print each level's state hash (app/hash/StateHash.h)
+  std::FILE* trace = nullptr;   // every physics step's state hash, one line each
 };
 
 struct LevelResult {
@@ -56,6 +58,7 @@ struct LevelResult {
   int knockedDown = 0;  // pedestrians
   int cashBefore = 0;
   int cashAfter = 0;
+  std::optional<std::uint64_t> stateHash;  // every step's folded in, when asked for
 };
 
 // What a run's levels came to: the fares paid, the cash paid at pumps, the videos watched.

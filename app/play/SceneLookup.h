@@ -12,6 +12,7 @@ inline constexpr char kTestLevelScene[] = "tests/rides/scenes/two_rides.json";
 // The other careers, played after the city's by `rickshaw play --all`.
 inline constexpr char kHighwayScene[] = "assets/scenes/highway.json";
 inline constexpr char kOffroadScene[] = "assets/scenes/offroad.json";
+inline constexpr char kRaceScene[] = "assets/scenes/multiPlayer.json";
 
 // `path` as given when it exists (absolute, or from the current folder), else from `sourceDir`;
 // nullopt with `why` said when neither exists.

@@ -1,0 +1,30 @@
+#pragma once
+// The game's invariants, checked by the soak after every frame of a level: the cash within its
+// range, the career counters within their caps and raised only by a won level, "currentPlayer"
+// naming an owned rickshaw, and one outcome per level, never a win after a failure.
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace rk {
+class KeyValueStore;
+}
+
+namespace rickshaw::soak {
+
+class SoakInvariants {
+ public:
+  // Takes the stored counters as the level starts.
+  explicit SoakInvariants(const rk::KeyValueStore& store);
+
+  // What is broken after this frame, if anything; `won` and `failed` are what the screen shows.
+  std::optional<std::string> check(const rk::KeyValueStore& store, bool won, bool failed);
+
+ private:
+  std::map<std::string, int> counters_;  // by key, as the level started
+  bool failedSeen_ = false;
+  bool wonSeen_ = false;
+};
+
+}  // namespace rickshaw::soak

@@ -1,0 +1,74 @@
+// The soak's invariants catch each kind of broken state, and pass a sound one.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "app/soak/SoakInvariants.h"
+#include "engine/SqliteStore.h"
+#include "state/storedKeys.h"
+#include "tests/CaseName.h"
+
+namespace rickshaw::soak {
+namespace {
+
+struct Case {
+  const char* name;
+  std::map<std::string, int> before;  // stored as the level starts
+  std::map<std::string, int> after;   // stored during the frame checked
+  bool won = false;
+  bool failed = false;
+  const char* broken;  // part of the message; empty: nothing broken
+};
+
+const Case kCases[] = {
+    {"a won level raises its counter by one", {{"levels", 3}}, {{"levels", 4}}, true, false, ""},
+    {"a bought rickshaw may be chosen",
+     {{"rickshaw2", 1}},
+     {{"currentPlayer", 2}},
+     false,
+     false,
+     ""},
+    {"negative cash", {}, {{"cash", -5}}, false, false, "\"cash\" is negative"},
+    {"a counter past its cap", {}, {{"offroadLevels", 9}}, false, false, "outside 0 to"},
+    {"a counter raised twice", {{"levels", 2}}, {{"levels", 4}}, true, false, "in one level"},
+    {"a counter raised by a failure",
+     {{"levels", 2}},
+     {{"levels", 3}},
+     false,
+     true,
+     "failed level"},
+    {"a rickshaw not owned", {}, {{"currentPlayer", 3}}, false, false, "not owned"},
+    {"no rickshaw's index", {}, {{"currentPlayer", 6}}, false, false, "no rickshaw's index"},
+    {"both outcomes", {}, {}, true, true, "both its failure and its victory"},
+};
+
+class SoakInvariantsTest : public testing::TestWithParam<Case> {};
+
+TEST_P(SoakInvariantsTest, says_what_is_broken) {
+  const Case& c = GetParam();
+  rk::MemoryStore store;
+  for (const auto& [k, v] : c.before) store.setInt(k, v);
+  SoakInvariants invariants(store);
+  for (const auto& [k, v] : c.after) store.setInt(k, v);
+  const auto broken = invariants.check(store, c.won, c.failed);
+  if (std::string(c.broken).empty())
+    EXPECT_FALSE(broken) << *broken;
+  else
+    EXPECT_TRUE(broken && broken->find(c.broken) != std::string::npos) << broken.value_or("none");
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, SoakInvariantsTest, testing::ValuesIn(kCases),
+                         [](const auto& param) { return rktest::caseName(param.param.name); });
+
+TEST(SoakInvariants, a_win_after_a_failure_is_caught_on_a_later_frame) {
+  rk::MemoryStore store;
+  SoakInvariants invariants(store);
+  EXPECT_FALSE(invariants.check(store, false, true));
+  const auto broken = invariants.check(store, true, false);
+  ASSERT_TRUE(broken);
+  EXPECT_NE(broken->find("won after it had failed"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rickshaw::soak

@@ -13,7 +13,7 @@ std::string defaultAssetsDir() {
 
 void addGameScenes(rk::Engine& engine, const std::string& assetsDir) {
   host::addBootScene(engine);
-  for (const char* scene : {"city", "highway", "offroad"})
+  for (const char* scene : {"city", "highway", "offroad", "multiPlayer"})
     engine.scenes().add(scene, std::make_shared<rk::scene::SceneFileSource>(assetsDir + "/scenes/" +
                                                                             scene + ".json"));
 }

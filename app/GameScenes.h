@@ -12,7 +12,7 @@ namespace rickshaw::app {
 // The assets folder of the source tree this executable was built from.
 std::string defaultAssetsDir();
 
-// Adds "boot" and the driving scenes "city", "highway" and "offroad" (from
+// Adds "boot" and the driving scenes "city", "highway", "offroad" and "multiPlayer" (from
 // <assetsDir>/scenes/NAME.json) to the engine's scene list.
 void addGameScenes(rk::Engine& engine, const std::string& assetsDir = defaultAssetsDir());
 

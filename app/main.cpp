@@ -11,6 +11,7 @@
 
 #include "app/Demo.h"
 #include "app/Events.h"
+#include "app/UserSettings.h"
 #include "app/play/PlayRunner.h"
 #include "app/play/PlaySettings.h"
 #include "app/play/SceneLookup.h"
@@ -179,6 +180,8 @@ int main(int argc, char** argv) {
   if (scenario->parsed()) return runScenario(scenarioFile);
   if (*check) return runCheck(sceneFiles);
   if (events->parsed()) return rickshaw::app::listEvents(eventsFile);
+  // The game itself reads the player's settings; checks and scenarios stay reproducible.
+  rickshaw::app::readUserSettings();
   if (demo->parsed()) return runDemo(o);
   (void)play;
   return runPlay(o);

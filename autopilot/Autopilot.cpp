@@ -52,8 +52,11 @@ void Autopilot::startEngineWhenStalled(rk::VehicleController& vehicle, double se
 
 void Autopilot::drive(rk::VehicleController& vehicle, double seconds) {
   rk::VehicleControls& c = vehicle.controls;
-  startEngineWhenStalled(vehicle, seconds);
-  const auto aim = route_.aim(readGuidance(engine_), vehicle.transform().position());
+  const rk::Vec3 at = vehicle.transform().position();
+  // In a race the game starts the engines, and stops them at the finish for good.
+  const bool racing = RaceDriver::racing(engine_);
+  if (!racing) startEngineWhenStalled(vehicle, seconds);
+  const auto aim = racing ? race_.aim(engine_, at) : route_.aim(readGuidance(engine_), at);
   if (!vehicle.engineRunning || parked(vehicle) || !aim || aim->arrived) {
     c = {.throttle = 0, .steering = 0, .handbrake = 1};
     stuck_.reset();

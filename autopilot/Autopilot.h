@@ -10,6 +10,7 @@
 
 #include "autopilot/AutopilotSettings.h"
 #include "autopilot/ButtonPresser.h"
+#include "autopilot/RaceDriver.h"
 #include "autopilot/RouteFollower.h"
 #include "autopilot/StuckWatch.h"
 #include "platform/Engine.h"
@@ -32,6 +33,7 @@ class Autopilot {
   int recoveries() const { return stuck_.recoveries(); }
   bool reversing() const { return stuck_.reversing(); }
   const RouteFollower& route() const { return route_; }
+  const RaceDriver& race() const { return race_; }
 
  private:
   void drive(rk::VehicleController& vehicle, double seconds);
@@ -41,6 +43,7 @@ class Autopilot {
   rk::Engine& engine_;
   AutopilotSettings settings_;
   RouteFollower route_{settings_};
+  RaceDriver race_{settings_};
   StuckWatch stuck_;
   ButtonPresser buttons_{settings_};
   double engineOffFor_ = 0;

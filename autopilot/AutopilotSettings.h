@@ -29,6 +29,7 @@ struct AutopilotSettings {
   float refuelBelow = 0.75f;     // at the pump, pay when the gauge reads this or less
   bool skipIntro = false;        // press "skip" when it shows
   bool watchVideos = true;       // press "video" when it shows; otherwise decline
+  bool skipRacePickup = false;   // in a race, drive past the passenger (a race it cannot win)
   double reactionSeconds = 0.5;  // a button is pressed once it has been shown this long
   double stuckSeconds = 1.5;     // pushing without moving this long counts as stuck
   double reverseSeconds = 1.5;   // then it backs off this long and tries again

@@ -51,19 +51,19 @@ void BM_AutopilotDrivesTheTrack(benchmark::State& state) {
 }
 BENCHMARK(BM_AutopilotDrivesTheTrack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One career level played whole by the autopilot, narrated, scene load included.
-void playLevel(benchmark::State& state, const std::string& scene, int level) {
+// Career levels `level` to `last` played whole by the autopilot, narrated, scene loads included.
+void playLevel(benchmark::State& state, const std::string& scene, int level, int last = -1) {
   std::FILE* quiet = std::fopen("/dev/null", "w");
   double gameSeconds = 0;
   for (auto _ : state) {
     rk::MemoryStore store;
     rickshaw::play::PlayOptions options;
     options.sceneFile = std::string(RK_SOURCE_DIR) + scene;
-    options.levels = rickshaw::play::LevelRange{level, level};
+    options.levels = rickshaw::play::LevelRange{level, last < 0 ? level : last};
     options.unlockFirst = true;
     rickshaw::play::PlayRunner runner(options, store, quiet, quiet);
     if (runner.run() != 0) return state.SkipWithError("the autopilot did not win the level");
-    gameSeconds += runner.results().front().gameSeconds;
+    for (const auto& r : runner.results()) gameSeconds += r.gameSeconds;
   }
   std::fclose(quiet);
   state.counters["game_s_per_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
@@ -85,6 +85,12 @@ void BM_AutopilotPlaysHighwayLevel10(benchmark::State& state) {
   playLevel(state, "/assets/scenes/highway.json", 9);
 }
 BENCHMARK(BM_AutopilotPlaysHighwayLevel10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The five races in a row from a fresh store, each unlocked by winning the one before.
+void BM_AutopilotRacesAllFive(benchmark::State& state) {
+  playLevel(state, "/assets/scenes/multiPlayer.json", 0, 4);
+}
+BENCHMARK(BM_AutopilotRacesAllFive)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

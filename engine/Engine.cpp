@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/RoutineRunner.h"
+#include "engine/SettingsFile.h"
 #include "engine/StepScheduler.h"
 
 namespace rk {
@@ -23,6 +24,7 @@ Engine::Engine(EngineConfig config)
     std::abort();
   }
   time_.fixedStep_ = config.fixedStep;
+  for (const auto& [key, value] : startingSettings()) settings_.set(key, value);
   registerEngineTypes();
 }
 

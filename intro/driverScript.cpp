@@ -109,9 +109,12 @@ void driverScript::activeSellPhone() {
 }
 
 void driverScript::answerCall() {
+  // An answer before the phone is out keeps the driver on the call.
+  cancelInvoke("activeSellPhone");
   cellPhone->setActive(true);
   setState(5);
   ringSource->stop();
+  hand->setActive(false);  // it goes with the answered ring
   invoke("lightOff", 2);
 }
 
@@ -151,6 +154,9 @@ void driverScript::endIntro() {
   bgImg->setActive(false);
   text1->setActive(false);
   text2->setActive(false);
+  // A skip while the phone rings leaves no phone screen or hand behind.
+  screenPhone->setActive(false);
+  hand->setActive(false);
   // Its pending timed steps go with it.
   engine().destroy(rk::Ref<rk::SceneObject>(object()));
 }

@@ -49,9 +49,26 @@ void driverSitting::onFrame() {
   agent->isStopped = true;
 }
 
-// Rickshaw 5 shows its seated driver before the hand-over.
+namespace {
+
+// The figure tagged "driver" in the rickshaw, shown or not.
+rk::Ref<rk::SceneObject> seatedDriverIn(rk::SceneObject& rickshaw) {
+  if (rickshaw.compareTag("driver")) return rickshaw;
+  for (const auto& child : rickshaw.children())
+    if (auto found = seatedDriverIn(*child)) return found;
+  return {};
+}
+
+}  // namespace
+
+// Rickshaw 5 shows its seated driver before the hand-over. The drivable rickshaw that holds him is
+// still hidden then, so he is looked for in it rather than among the shown objects.
 void driverSitting::showDriver() {
-  if (auto seated = engine().findWithTag("driver"))
+  const auto c = static_cast<std::size_t>(selectedRickshaw(engine().store()));
+  rk::Ref<rk::SceneObject> seated =
+      c < players.size() && players[c] ? seatedDriverIn(*players[c]) : rk::Ref<rk::SceneObject>();
+  if (!seated) seated = engine().findWithTag("driver");
+  if (seated)
     if (auto r = seated->getComponentInChildren<rk::Renderer>()) r->setEnabled(true);
   if (auto walking = object().child(1))
     if (auto r = walking->getComponent<rk::Renderer>()) r->setEnabled(false);

@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "services/AdsManager.h"
 #include "state/links.h"
+#include "state/progress.h"
 #include "state/sceneNames.h"
 #include "state/settingKeys.h"
 #include "state/storedKeys.h"
@@ -28,7 +29,7 @@ void splash::onStart() {
   loadingPanel->setActive(false);
   privacyPanel->setActive(true);
   // Granted at every start until the player accepts.
-  store.setInt(key::cash, store.getInt(key::cash) + kStartingCash);
+  addCash(store, kStartingCash);
 }
 
 void splash::accept() {

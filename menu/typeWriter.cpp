@@ -11,20 +11,42 @@ RK_DESCRIBE(typeWriter, t) {
 }
 
 void typeWriter::onStart() {
-  startRoutine(AnimateText(str));
+  startTyping(str);
 }
 
 void typeWriter::onFrame() {
-  if (myText->text.empty()) startRoutine(AnimateText(str));
+  if (myText->text.empty()) startTyping(typing_ ? fullText_ : str);
+}
+
+// Hiding ends the run.
+void typeWriter::onHide() {
+  endRunCutShort();
+}
+
+void typeWriter::endRunCutShort() {
+  if (!typing_) return;
+  str = fullText_;
+  typing_ = false;
+}
+
+void typeWriter::startTyping(std::string text) {
+  if (typing_) {
+    stopRoutine(run_);
+    endRunCutShort();
+  }
+  run_ = startRoutine(AnimateText(std::move(text)));
 }
 
 rk::Routine typeWriter::AnimateText(std::string strComplete) {
+  fullText_ = strComplete;
+  typing_ = true;
   str.clear();
   for (const char c : strComplete) {
     str += c;
     myText->text = str;
     co_await rk::waitSeconds(speed);
   }
+  typing_ = false;
 }
 
 }  // namespace rickshaw

@@ -1,6 +1,7 @@
 #pragma once
 // Types a label's text one character at a time. Other behaviours hand it a text by writing `str`
-// while the label is empty; emptying the label makes it type `str` again.
+// while the label is empty; emptying the label makes it type `str` again. A run cut short (the
+// label hidden or emptied mid-text) leaves the whole text to type next time.
 
 #include <string>
 
@@ -19,8 +20,16 @@ class typeWriter : public rk::Behaviour {
 
   void onStart() override;
   void onFrame() override;
+  void onHide() override;
 
   rk::Routine AnimateText(std::string strComplete);
+
+ private:
+  void startTyping(std::string text);
+  void endRunCutShort();
+  std::string fullText_;  // of the run under way
+  bool typing_ = false;
+  rk::RoutineHandle run_;
 };
 
 }  // namespace rickshaw

@@ -105,7 +105,7 @@ void MultiPlayer_Manager::Race_Finished(const std::string& str) {
 rk::Routine MultiPlayer_Manager::Race_Won() {
   co_await rk::waitSeconds(3);
   rk::KeyValueStore& store = engine().store();
-  store.setInt(key::cash, store.getInt(key::cash) + kReward);
+  addCash(store, kReward);
   unlockNextLevel(store, key::multiPlayerLevels, kUnlockCap, menuManager::multiPlayerLevelNum);
   setShown(winPanel, true);
   startRoutine(Active_CompletePanel());

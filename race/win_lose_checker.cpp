@@ -35,7 +35,8 @@ void win_lose_checker::onTriggerEnter(rk::Collider& other) {
     if (manager && manager->opponent)
       if (auto vehicle = manager->opponent->getComponent<rk::VehicleController>()) stop(*vehicle);
   }
-  if (other.object().compareTag("Player")) {
+  // Once decided, a rickshaw nudged out of the line and back in is not paid or failed again.
+  if (other.object().compareTag("Player") && !complete) {
     complete = true;
     gameplay& level = *gameplay::instace;
     level.gamePlayAnimator->play("hideAnim");

@@ -63,6 +63,8 @@ void notificationView::viewNotification() {
 void notificationView::showUI() {
   play("notification3");
   gameplay& level = *gameplay::instace;
+  // A level won or failed meanwhile keeps its outcome on screen.
+  if (level.levelWon || level.levelFailed) return;
   level.gamePlayPanel->setActive(true);
   level.gamePlayAnimator->play("showAnim");
   AdsManager::Instance->ShowBannerAd();

@@ -100,8 +100,7 @@ void readyToGo::hideCollider() {
   stopParking::release(*myPlayer);
   followCam->setEnabled(true);
   if (menuManager::freeMode) {
-    auto& store = engine().store();
-    store.setInt(key::cash, store.getInt(key::cash) + 500);
+    addCash(engine().store(), 500);
   }
   completePoint->setActive(true);
   for (auto& p : walkingPassengers)

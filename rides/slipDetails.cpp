@@ -75,8 +75,7 @@ void slipDetails::onStart() {
       distanceCalculator::instance ? distanceCalculator::instance->distanceTraveled : 0;
   type(distanceTxt, distanceText(km));
   fare = engine().random().range(1000, 1500);
-  auto& store = engine().store();
-  store.setInt(key::cash, store.getInt(key::cash) + fare);
+  addCash(engine().store(), fare);
   invoke("showPassengersTxt", 0.7);
 }
 

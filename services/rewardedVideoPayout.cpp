@@ -30,7 +30,7 @@ void payRewardedVideo(rk::Engine& engine) {
   const bool cash = engine.sceneName() == scene::mainmenu ||
                     (level && (shown(level->failPanel) || shown(level->pausePanel)));
   if (cash) {
-    engine.store().setInt(key::cash, engine.store().getInt(key::cash) + 500);
+    addCash(engine.store(), 500);
   } else if (level && level->levelFailed) {
     // A failed level is neither revived nor refilled.
   } else if (level && shown(level->continuePanel)) {

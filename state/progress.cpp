@@ -1,5 +1,8 @@
 #include "state/progress.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "state/storedKeys.h"
 
 namespace rickshaw {
@@ -33,6 +36,12 @@ std::string moneyText(long long amount) {
   std::string text = "$";  // appended, not concatenated: GCC 12 warns wrongly on the latter
   text += std::to_string(amount);
   return text;
+}
+
+void addCash(rk::KeyValueStore& store, int amount) {
+  const long long sum = static_cast<long long>(store.getInt(key::cash)) + amount;
+  store.setInt(key::cash,
+               static_cast<int>(std::clamp<long long>(sum, 0, std::numeric_limits<int>::max())));
 }
 
 bool soundOn(const rk::KeyValueStore& store) {

@@ -22,6 +22,10 @@ std::string selectedRickshawWarning(const rk::KeyValueStore& store);
 // Money as the player sees it: "$" followed by the decimal amount.
 std::string moneyText(long long amount);
 
+// Adds to the stored "cash", which stays within 0 and the largest stored number: a sum past the top
+// stays at the top.
+void addCash(rk::KeyValueStore& store, int amount);
+
 // Sound is on when the stored "sound" reads 0.
 bool soundOn(const rk::KeyValueStore& store);
 

@@ -56,6 +56,7 @@ Narrator::Narrator(rk::Engine& engine, const rk::KeyValueStore& store, std::stri
       store_(store),
       gaugePath_(std::move(gauge)),
       line_(std::move(line)),
+      race_(engine, store, [this](const std::string& text) { tell(text); }),
       cash_(store.getInt(key::cash)) {}
 
 double Narrator::now() const {
@@ -101,6 +102,7 @@ void Narrator::watch() {
   pump();
   gauge();
   parking();
+  race_.watch();
   outcome();
   slip();
   cash();
@@ -208,8 +210,11 @@ void Narrator::outcome() {
     const std::string praise = level->victoryJobTxt ? level->victoryJobTxt->text : "";
     tell("victory! level " + levelText + quotedOrNot(praise));
   }
-  if (appeared("complete panel", level->completePanel))
-    tell("the complete panel shows the trip slip");
+  if (appeared("complete panel", level->completePanel)) {
+    completeWithoutSlip_ = !level->completePanel->getComponentInChildren<slipDetails>();
+    tell(completeWithoutSlip_ ? "the complete panel shows"
+                              : "the complete panel shows the trip slip");
+  }
   if (appeared("fail effect", level->failEffect)) tell("the level fails");
   if (appeared("continue panel", level->continuePanel))
     tell("the continue panel offers a video to go on");

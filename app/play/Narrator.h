@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/play/RaceNarration.h"
 #include "platform/Ref.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
@@ -41,6 +42,9 @@ class Narrator {
 
   // The trip slip has typed out every line.
   bool slipComplete() const { return slipComplete_; }
+  // The level is won: its slip typed out, or its complete panel shown when it has no slip (a
+  // race).
+  bool won() const { return slipComplete_ || completeWithoutSlip_; }
   // The level-failed panel shows.
   bool failed() const { return failed_; }
   // The fare on the slip ("$1400"), once typed out.
@@ -86,7 +90,9 @@ class Narrator {
   bool slotsFound_ = false;
   std::map<std::string, Label> typed_;  // typed lines by what they are
   bool slipComplete_ = false;
+  bool completeWithoutSlip_ = false;
   bool failed_ = false;
+  RaceNarration race_;
   std::optional<int> fare_;
   int cash_ = 0;
   int spent_ = 0;

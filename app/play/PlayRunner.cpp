@@ -57,6 +57,8 @@ bool PlayRunner::prepare() {
     return false;
   }
   settings_ = read.settings;
+  settings_.autopilot.skipRacePickup =
+      settings_.autopilot.skipRacePickup || options_.skipRacePickup;
   std::string why;
   const auto count = careerLevelCount(options_.sceneFile, why);
   if (!count) return std::fprintf(err_, "error: %s\n", why.c_str()), false;
@@ -139,7 +141,7 @@ LevelResult PlayRunner::play(int index) {
     pilot.update(options_.frameSeconds);
     session_->frame();
     narrator.watch();
-    if (narrator.slipComplete()) {
+    if (narrator.won()) {
       r.outcome = LevelResult::Outcome::won;
       break;
     }

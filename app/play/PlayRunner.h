@@ -32,6 +32,7 @@ struct PlayOptions {
   bool unlockFirst = false;
   std::uint64_t seed = 1;
   double frameSeconds = 0.02;
+  bool skipRacePickup = false;  // the autopilot drives past the race passenger
 };
 
 struct LevelResult {

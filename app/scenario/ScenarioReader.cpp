@@ -144,7 +144,7 @@ class Parser {
     auto& s = r_.scenario.autopilot;
     unknownKeys(v, at,
                 {"buttons", "gauge", "cruiseSpeed", "cornerSpeed", "refuelBelow", "skipIntro",
-                 "watchVideos"});
+                 "watchVideos", "skipRacePickup"});
     if (v.contains("buttons")) buttons(v["buttons"], pointerTo(at, "buttons"));
     if (v.contains("gauge")) string(v["gauge"], pointerTo(at, "gauge"), s.gauge);
     double d = 0;
@@ -160,6 +160,8 @@ class Parser {
     if (v.contains("skipIntro")) boolean(v["skipIntro"], pointerTo(at, "skipIntro"), s.skipIntro);
     if (v.contains("watchVideos"))
       boolean(v["watchVideos"], pointerTo(at, "watchVideos"), s.watchVideos);
+    if (v.contains("skipRacePickup"))
+      boolean(v["skipRacePickup"], pointerTo(at, "skipRacePickup"), s.skipRacePickup);
   }
   void buttons(const Json& v, const std::string& at) {
     if (!object(v, at)) return;

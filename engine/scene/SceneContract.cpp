@@ -70,6 +70,36 @@ const StatesRule kStates[] = {
     {kDriving, "gameplay", "gamePlayAnimator", {"showAnim", "hideAnim"}},
 };
 
+// Every entry of the list names an object: a route line leaves out a point that names none.
+struct NoEmptyEntriesRule {
+  Scenes scenes;
+  const char* type;
+  const char* field;
+  const char* consequence;
+};
+const NoEmptyEntriesRule kNoEmptyEntries[] = {
+    {kDriving, "drawPath", "checkpoints", "the route line would leave it out"},
+};
+
+// Where the scene holds a component of type `when`, every entry of the list carries a component of
+// type `holds` on itself or below it.
+struct EntriesHoldRule {
+  Scenes scenes;
+  const char* when;
+  const char* type;
+  const char* field;
+  const char* holds;
+  const char* why;
+};
+const EntriesHoldRule kEntriesHold[] = {
+    {{"city", "highway", "offroad"},
+     "readyToSit",
+     "gameplay",
+     "players",
+     "distanceCalculator",
+     "boarding starts the trip meter of whichever rickshaw is driven"},
+};
+
 bool applies(const Scenes& scenes, const std::string& name) {
   return std::find(scenes.begin(), scenes.end(), name) != scenes.end();
 }
@@ -144,6 +174,32 @@ class ContractChecker {
     }
   }
 
+  void noEmptyEntries(const NoEmptyEntriesRule& r) {
+    for (const Found& f : componentsOf(plan_, r.type)) {
+      const BoundField* b = f.component->field(r.field);
+      if (!b) continue;
+      for (std::size_t i = 0; i < b->targets.size(); ++i)
+        if (b->targets[i].node < 0)
+          diag_.error(placeOf(*f.component, r.field), f.node, std::string(r.type) + "." + r.field,
+                      fmt::format("entry {} names no object; {}", i, r.consequence));
+    }
+  }
+
+  void entriesHold(const EntriesHoldRule& r) {
+    if (componentsOf(plan_, r.when).empty()) return;
+    for (const Found& f : componentsOf(plan_, r.type)) {
+      const BoundField* b = f.component->field(r.field);
+      if (!b) continue;
+      for (std::size_t i = 0; i < b->targets.size(); ++i) {
+        const int entry = b->targets[i].node;
+        if (entry < 0 || holds(entry, r.holds)) continue;
+        diag_.error(placeOf(*f.component, r.field), f.node, std::string(r.type) + "." + r.field,
+                    fmt::format("entry {} ('{}') has no {} on it or below it; {}", i,
+                                node(entry).path, r.holds, r.why));
+      }
+    }
+  }
+
   void uniqueTag(const TagRule& r) {
     std::vector<int> tagged;
     for (std::size_t i = 0; i < plan_.nodes.size(); ++i)
@@ -185,6 +241,14 @@ class ContractChecker {
     diag_.error({node(n).place.file, pointerTo(node(n).place.pointer, what)}, n, "",
                 fmt::format("{} {} is not one the game knows{}", what, quoted(value),
                             didYouMean(value, allowed)));
+  }
+
+  bool holds(int n, const char* type) const {
+    for (const auto& c : node(n).components)
+      if (c.type->name == type) return true;
+    for (int child : node(n).children)
+      if (holds(child, type)) return true;
+    return false;
   }
 
   bool empty(const BoundField& b, int i) const {
@@ -243,6 +307,10 @@ void checkContract(const ScenePlan& plan, Diagnostics& diagnostics) {
     if (applies(r.scenes, plan.sceneName)) c.single(r);
   for (const auto& r : kArrays)
     if (applies(r.scenes, plan.sceneName)) c.array(r);
+  for (const auto& r : kNoEmptyEntries)
+    if (applies(r.scenes, plan.sceneName)) c.noEmptyEntries(r);
+  for (const auto& r : kEntriesHold)
+    if (applies(r.scenes, plan.sceneName)) c.entriesHold(r);
   for (const auto& r : kTags)
     if (applies(r.scenes, plan.sceneName)) c.uniqueTag(r);
   for (const auto& r : kStates)

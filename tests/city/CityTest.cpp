@@ -8,6 +8,7 @@
 
 #include "app/GameScenes.h"
 #include "fuel/fuelFilling.h"
+#include "intro/driverSitting.h"
 #include "level/completeScript.h"
 #include "level/levelFail.h"
 #include "platform/Navigation.h"
@@ -219,6 +220,47 @@ TEST_F(CityTest, OneRideLevelIsWonAtTheDrop) {
   EXPECT_EQ(store.getInt("levels"), 1);
   EXPECT_GT(store.getInt("cash"), 1000);
 }
+
+// The seating figure walks to the rickshaw in its walking pose and sits down in its sitting one.
+TEST_F(CityTest, TheSeatingFigureWalksAndSitsInItsPoses) {
+  select(0);
+  loadCity();
+  level().skip();
+  runner.runFor(0.5);
+  auto figure = at("intro/sittingDriver").getComponent<rickshaw::driverSitting>();
+  ASSERT_TRUE(figure->myAnim);
+  EXPECT_EQ(figure->myAnim->getInteger("state"), 1);
+  until([&] { return figure->isOnce; }, "the figure's arrival", 15);
+  EXPECT_EQ(figure->myAnim->getInteger("state"), 3);
+}
+
+// Every rickshaw is driven with its driver drawn in it, rickshaw 5 (whose seated driver the
+// seating figure draws) included, in a one-ride level and in a parking level.
+struct SeatedCase {
+  int rickshaw;
+  int levelIndex;
+};
+
+class SeatedDriverTest : public CityTest, public ::testing::WithParamInterface<SeatedCase> {};
+
+TEST_P(SeatedDriverTest, TheDriverIsDrawnInTheDrivenRickshaw) {
+  const SeatedCase c = GetParam();
+  store.setInt("currentPlayer", c.rickshaw);
+  select(c.levelIndex);
+  loadCity();
+  handOver();
+  EXPECT_EQ(&rickshaw(), level().players[static_cast<std::size_t>(c.rickshaw)].get());
+  EXPECT_TRUE(drawn(rickshaw().path() + "/seatedDriver"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rickshaws, SeatedDriverTest,
+                         ::testing::Values(SeatedCase{0, 0}, SeatedCase{1, 0}, SeatedCase{2, 0},
+                                           SeatedCase{3, 0}, SeatedCase{4, 0}, SeatedCase{5, 0},
+                                           SeatedCase{5, 6}),
+                         [](const auto& param) {
+                           return "rickshaw" + std::to_string(param.param.rickshaw) + "level" +
+                                  std::to_string(param.param.levelIndex);
+                         });
 
 TEST_F(CityTest, TwoRideLevelRefuelsFirstAndEndsAtTheParkingSlot) {
   select(5);

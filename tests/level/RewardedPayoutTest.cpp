@@ -1,5 +1,7 @@
 // What a completed rewarded video pays, decided by what is on screen: cash first, then the
 // revive, then the free refill at the pump.
+#include <limits>
+
 #include "tests/level/FuelStationFixture.h"
 
 namespace rktest {
@@ -14,6 +16,17 @@ TEST_F(LevelTest, OnTheMainMenuAVideoAddsExactly500WhateverTheBalance) {
     store.setInt(rickshaw::key::cash, balance);
     bridge().OnRewardedVideoComplete();
     EXPECT_EQ(store.getInt(rickshaw::key::cash), balance + 500);
+  }
+}
+
+// Cash stops at the largest stored number instead of running over into the negative.
+TEST_F(LevelTest, CashNearTheTopStopsAtTheTop) {
+  play(rickshaw::scene::mainmenu);
+  constexpr int top = std::numeric_limits<int>::max();
+  for (int balance : {top - 100, top}) {
+    store.setInt(rickshaw::key::cash, balance);
+    bridge().OnRewardedVideoComplete();
+    EXPECT_EQ(store.getInt(rickshaw::key::cash), top) << balance;
   }
 }
 

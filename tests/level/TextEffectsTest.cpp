@@ -53,6 +53,31 @@ TEST_F(TypeWriterTest, EmptyingTheLabelTypesTheTextAgainFromTheStart) {
   EXPECT_EQ(label(), "hi");
 }
 
+// A run cut short (the label hidden mid-word, or emptied mid-word) keeps the whole text to type:
+// the next run types all of it.
+TEST_F(TypeWriterTest, ARunCutShortStillTypesTheWholeTextNextTime) {
+  writer->str = "hello";
+  runner.frame();
+  runner.runFor(0.5);
+  ASSERT_EQ(label(), "he");
+  writer->object().setActive(false);
+  runner.frame();
+  writer->object().setActive(true);
+  EXPECT_EQ(writer->str, "hello");
+  writer->myText->text.clear();
+  runner.runFor(3);
+  EXPECT_EQ(label(), "hello");
+
+  writer->myText->text.clear();
+  runner.frame();
+  runner.runFor(0.5);
+  ASSERT_EQ(label(), "he");
+  writer->myText->text.clear();  // emptied mid-run
+  runner.runFor(3);
+  EXPECT_EQ(label(), "hello");
+  EXPECT_EQ(writer->str, "hello");
+}
+
 class EffectsTest : public EngineTest {};
 
 TEST_F(EffectsTest, TextAnimAddsADotEachFrameAndStartsOverFromAnyOtherText) {

@@ -12,6 +12,7 @@
 #include "app/play/PlayRunner.h"
 #include "engine/SqliteStore.h"
 #include "platform/Store.h"
+#include "tests/play/PlayOutput.h"
 
 namespace rktest {
 namespace {
@@ -25,21 +26,6 @@ using ::testing::HasSubstr;
 
 const std::string kTestLevel = RK_SOURCE_DIR "/tests/rides/scenes/two_rides.json";
 const std::string kCity = RK_SOURCE_DIR "/assets/scenes/city.json";
-
-// What a run printed and said.
-struct Printed {
-  char* text = nullptr;
-  std::size_t size = 0;
-  std::FILE* file = open_memstream(&text, &size);
-  ~Printed() {
-    if (file) std::fclose(file);
-    std::free(text);
-  }
-  std::string str() {
-    std::fflush(file);
-    return std::string(text, size);
-  }
-};
 
 class PlayTest : public ::testing::Test {
  protected:
@@ -58,18 +44,6 @@ class PlayTest : public ::testing::Test {
     return o;
   }
 };
-
-// Each of `lines` appears in `text`, in this order.
-void expectInOrder(const std::string& text, const std::vector<std::string>& lines) {
-  std::size_t at = 0;
-  for (const auto& l : lines) {
-    const auto found = text.find(l, at);
-    ASSERT_NE(found, std::string::npos)
-        << "\"" << l << "\" missing after position " << at << " in\n"
-        << text;
-    at = found + l.size();
-  }
-}
 
 TEST_F(PlayTest, TheAutopilotWinsTheTestLevelAndTheNarrationFollowsIt) {
   store.setInt("cash", 100);

@@ -37,4 +37,20 @@ done <<'CASES'
 --scene tests/rides/scenes/two_rides.json --levels 10|error: --levels 10-10: the scene has levels 0 to 9
 CASES
 
+# The settings file: written with the defaults on first use; a bad one is named with its line and
+# key, and the play goes on with the defaults.
+config=$(mktemp -d)
+trap 'rm -rf "$config"' EXIT
+settings=$config/rickshaw/settings.conf
+XDG_CONFIG_HOME=$config "$rickshaw" play --scene tests/rides/scenes/two_rides.json --levels 5 \
+  >/dev/null 2>&1 || fail "play with a fresh settings folder failed"
+grep -qxF "links.storePage =" "$settings" 2>/dev/null || fail "no default settings in $settings"
+printf 'links.storePage = https://example.org/rickshaw\npush.permission = maybe\n' >"$settings"
+err=$(XDG_CONFIG_HOME=$config "$rickshaw" play --scene tests/rides/scenes/two_rides.json \
+  --levels 5 2>&1 >/dev/null)
+rc=$?
+[ $rc -eq 0 ] || fail "play with a bad settings file exited $rc"
+grep -qF "error: $settings:2: key \"push.permission\"" <<<"$err" ||
+  fail "the bad settings line was not named: $err"
+
 [ $failures -eq 0 ]

@@ -186,6 +186,20 @@ INSTANTIATE_TEST_SUITE_P(
                       FinishCase{"second_without_passenger", true, false, "lose"}),
     [](const auto& p) { return std::string(p.param.label); });
 
+TEST_F(RaceTimeline, ARaceIsDecidedOnceWhateverCrossesTheLineAfterwards) {
+  begin();
+  runTo(kEnginesOn + 0.05);
+  win_lose_checker::isPicked = true;
+  store.setInt(key::cash, 100);
+  playerCrosses();
+  opponentCrosses();
+  playerCrosses();  // pushed out of the line and back in
+  fine.runFor(4);
+  EXPECT_EQ(store.getInt(key::cash), 100 + MultiPlayer_Manager::kReward);
+  EXPECT_EQ(store.getInt(key::multiPlayerLevels), 1);
+  EXPECT_FALSE(shown(manager().losePanel));
+}
+
 TEST_F(RaceTimeline, TheOpponentAloneNeverEndsTheRace) {
   begin();
   runTo(kEnginesOn + 0.05);

@@ -124,6 +124,36 @@ TEST_F(RideCycleTest, WithTheSoundOffTheRingIsSilentAndTheHandOverKeepsItQuiet) 
   EXPECT_EQ(engine.audio().globalVolume, 0.0f);
 }
 
+// A skipped or finished intro leaves none of its screens behind: not the phone with its answer
+// button, not the hand; an answer before the phone is out keeps the driver on the call.
+class IntroScreensTest : public RideCycleTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(IntroScreensTest, NoPhoneScreenOrHandOutlivesTheIntro) {
+  const bool answered = GetParam();
+  loadCity();
+  until([&] { return shown("Canvas/introTexts/screenPhone"); }, "the ring", 20);
+  EXPECT_TRUE(shown("Canvas/introTexts/hand"));
+  if (answered) {
+    level().answerCall();  // within 0.7 s of the ring, before the phone is out
+    runner.runFor(1);
+    EXPECT_EQ(at("introDriver").getComponent<rk::Animator>()->getInteger("state"), 5);
+    EXPECT_FALSE(shown("Canvas/introTexts/hand"));
+    until([&] { return rickshaw::driverScript::start; }, "the end of the intro", 15);
+  } else {
+    level().skip();
+  }
+  runner.frame();
+  EXPECT_FALSE(shown("Canvas/introTexts/screenPhone"));
+  EXPECT_FALSE(shown("Canvas/introTexts/hand"));
+  until([&] { return rickshaw().activeSelf(); }, "the hand-over");
+  EXPECT_FALSE(shown("Canvas/introTexts/screenPhone"));
+  EXPECT_FALSE(shown("Canvas/introTexts/hand"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, IntroScreensTest, ::testing::Bool(), [](const auto& param) {
+  return param.param ? "AnsweredAtOnce" : "SkippedWhileRinging";
+});
+
 TEST_F(RideCycleTest, SkipAfterTheLightGoesOffEndsTheIntroOnce) {
   loadCity();
   until([&] { return shown("Canvas/introTexts/screenPhone"); }, "the ring", 20);

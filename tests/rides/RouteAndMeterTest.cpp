@@ -58,6 +58,42 @@ TEST_F(RouteTest, LineIsDrawnOnceOnTheMiniMapThroughTheCheckpointsInOrder) {
   EXPECT_EQ(engine.findAllWithTag("path").size(), 1u);
 }
 
+// The stage is shown in the step that ends the one before, whose stop is destroyed at the end of
+// that frame: the line still starts at that stop.
+TEST_F(RouteTest, LineStartsAtTheStopJustLeft) {
+  build({{0, 0, 0}, {0, 0, 50}, {30, 0, 50}});
+  runner.frame();
+  // As the end of boarding does, inside a frame: the next stage shows, the stop goes.
+  std::vector<std::string> journal;
+  auto& ride = addProbe(engine.createObject("ride"), "ride", journal);
+  ride.onFrameDo = [&](Probe&) {
+    if (stage->activeSelf()) return;
+    stage->setActive(true);
+    engine.destroy(corners[0]);
+  };
+  runner.frames(2);
+  ASSERT_FALSE(corners[0]);
+  auto line = engine.findWithTag("path");
+  ASSERT_TRUE(line);
+  EXPECT_THAT(line->getComponent<rk::LineRenderer>()->positions,
+              ::testing::ElementsAre(rk::Vec3{0, 0, 0}, rk::Vec3{0, 0, 50}, rk::Vec3{30, 0, 50}));
+  EXPECT_FALSE(engine.log().contains("route line"));
+}
+
+// A point gone before the stage shows is left out, with a warning naming the route.
+TEST_F(RouteTest, APointGoneBeforeTheStageShowsIsWarnedAbout) {
+  build({{0, 0, 0}, {0, 0, 50}});
+  engine.destroy(corners[0]);
+  runner.frame();
+  stage->setActive(true);
+  runner.frame();
+  auto line = engine.findWithTag("path");
+  ASSERT_TRUE(line);
+  EXPECT_THAT(line->getComponent<rk::LineRenderer>()->positions,
+              ::testing::ElementsAre(rk::Vec3{0, 0, 50}));
+  EXPECT_TRUE(engine.log().contains("route line of 'stage': checkpoint 0 is gone"));
+}
+
 TEST_F(RouteTest, RouteWithoutCheckpointsStillLeavesALineToRemove) {
   build({});
   stage->setActive(true);

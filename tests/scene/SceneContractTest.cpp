@@ -56,6 +56,21 @@ Json raceScene() {
   return scene;
 }
 
+// A city with a pickup point and a trip meter in every rickshaw.
+Json cityScene() {
+  Json scene = raceScene();
+  scene["scene"] = "city";
+  Json& objects = scene["objects"];
+  for (auto& rickshaw : objects[0]["children"])
+    rickshaw["children"] = {
+        {{"name", "meter"}, {"components", {{{"type", "distanceCalculator"}}}}}};
+  objects[2] = group("levels", "level", 10);
+  objects[5]["components"][0]["levels"] = paths("levels", "level", 10);
+  while (objects.size() > 6) objects.erase(objects.size() - 1);
+  objects.push_back({{"name", "pickup"}, {"components", {{{"type", "readyToSit"}}}}});
+  return scene;
+}
+
 Json menuScene() {
   Json scene = {{"scene", "mainmenu"}, {"catalog", "catalog.json"}};
   Json& objects = scene["objects"];
@@ -87,6 +102,7 @@ std::vector<std::string> check(const Json& scene) {
 TEST(SceneContractTest, FixtureScenesHoldEverythingTheirContractsAsk) {
   EXPECT_THAT(check(raceScene()), ::testing::IsEmpty());
   EXPECT_THAT(check(menuScene()), ::testing::IsEmpty());
+  EXPECT_THAT(check(cityScene()), ::testing::IsEmpty());
 }
 
 struct Break {
@@ -173,6 +189,26 @@ const std::vector<Break>& breaks() {
         "gameplay.gamePlayAnimator plays state \"showAnim\", which this animator does not have",
         "scene.json:/objects/4/components/0/states: 'hud' Animator.states: "
         "gameplay.gamePlayAnimator plays state \"hideAnim\", which this animator does not have"}},
+      {"route point naming nothing",
+       [] {
+         Json s = raceScene();
+         s["objects"].push_back(
+             {{"name", "route"},
+              {"components",
+               {{{"type", "drawPath"}, {"checkpoints", {"levels/race0", nullptr}}}}}});
+         return s;
+       },
+       {"scene.json:/objects/11/components/0/checkpoints: 'route' drawPath.checkpoints: entry 1 "
+        "names no object; the route line would leave it out"}},
+      {"rickshaw without a trip meter",
+       [] {
+         Json s = cityScene();
+         s["objects"][0]["children"][3].erase("children");
+         return s;
+       },
+       {"scene.json:/objects/5/components/0/players: 'controller' gameplay.players: entry 3 "
+        "('rickshaws/auto3') has no distanceCalculator on it or below it; boarding starts the trip "
+        "meter of whichever rickshaw is driven"}},
       {"level button with the wrong index",
        [] {
          Json s = menuScene();

@@ -23,6 +23,11 @@ RK_DESCRIBE(menuManager, t) {
   t.step("selectMultiPlayerLevel", &menuManager::selectMultiPlayerLevel);
   t.step("hidePanels", &menuManager::hidePanels);
 }
+RK_DESCRIBE(drawPath, t) {
+  t.field("checkpoints", &drawPath::checkpoints);
+}
+RK_DESCRIBE(readyToSit, t) {}
+RK_DESCRIBE(distanceCalculator, t) {}
 RK_DESCRIBE(levelSelection, t) {
   t.field("levels", &levelSelection::levels);
 }

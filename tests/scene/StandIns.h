@@ -46,6 +46,20 @@ class menuManager final : public rk::Behaviour {
   void hidePanels() { calls.push_back("hidePanels"); }
 };
 
+class drawPath final : public rk::Behaviour {
+  RK_COMPONENT(drawPath)
+ public:
+  std::vector<rk::Ref<rk::SceneObject>> checkpoints;
+};
+
+class readyToSit final : public rk::Behaviour {
+  RK_COMPONENT(readyToSit)
+};
+
+class distanceCalculator final : public rk::Behaviour {
+  RK_COMPONENT(distanceCalculator)
+};
+
 // The four level lists share their one field.
 #define RK_STANDIN_LEVEL_LIST(Cls)                \
   class Cls final : public rk::Behaviour {        \

@@ -2,9 +2,9 @@
 // The game as every run boots it, headless or in a window: one engine over the player's store,
 // the world systems (bodies, triggers, vehicles, walkers, follow cameras), the audio system, the
 // analytics journal's file, the class-wide slots of the game reset, and the boot scene whose only
-// object is the advertising and analytics bridge. The scenes are registered by the caller (the shipped ones with
-// app/GameScenes.h); a frame source drives the frames: rk::HeadlessRunner at a fixed frame time,
-// rk::RealTimeRunner at a window's pace.
+// object is the advertising and analytics bridge. The scenes are registered by the caller (the
+// shipped ones with app/GameScenes.h); a frame source drives the frames: rk::HeadlessRunner at a
+// fixed frame time, rk::RealTimeRunner at a window's pace.
 //
 // One game at a time: creating a host resets the class-wide slots.
 

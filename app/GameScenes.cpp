@@ -1,9 +1,11 @@
 #include "app/GameScenes.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "app/host/GameHost.h"
 #include "engine/scene/SceneFileSource.h"
+#include "state/sceneNames.h"
 
 namespace rickshaw::app {
 
@@ -12,10 +14,13 @@ std::string defaultAssetsDir() {
 }
 
 void addGameScenes(rk::Engine& engine, const std::string& assetsDir) {
+  for (const char* name : {kSplashScene, scene::mainmenu, scene::city, scene::highway,
+                           scene::offroad, scene::multiPlayer}) {
+    const std::string file = assetsDir + "/scenes/" + name + ".json";
+    if (std::filesystem::exists(file))
+      engine.scenes().add(name, std::make_shared<rk::scene::SceneFileSource>(file));
+  }
   host::addBootScene(engine);
-  for (const char* scene : {"city", "highway", "offroad", "multiPlayer"})
-    engine.scenes().add(scene, std::make_shared<rk::scene::SceneFileSource>(assetsDir + "/scenes/" +
-                                                                            scene + ".json"));
 }
 
 }  // namespace rickshaw::app

@@ -11,7 +11,9 @@
 
 #include "app/Demo.h"
 #include "app/Events.h"
+#include "app/GameScenes.h"
 #include "app/UserSettings.h"
+#include "app/play/FromStartRunner.h"
 #include "app/play/PlayRunner.h"
 #include "app/play/PlaySettings.h"
 #include "app/play/SceneLookup.h"
@@ -34,6 +36,8 @@ struct Options {
   std::string levels;  // play: "5" or "0-9"; empty: the scene's own choice
   std::string scene;   // play: empty for the city (or the test level until it exists)
   double levelSeconds = 900;
+  bool all = false;        // play: every career in order, city, highway, offroad
+  bool fromStart = false;  // play: the whole way from the splash, through the menu
 };
 
 // A demo never touches saved progress unless asked to.
@@ -104,10 +108,41 @@ int runPlay(const Options& o) {
     play.levels = rickshaw::play::parseLevelRange(o.levels, why);
     if (!play.levels) return std::fprintf(stderr, "error: --levels: %s\n", why.c_str()), 2;
   }
-  const auto scene = sceneToPlay(o);
-  if (!scene) return 2;
-  play.sceneFile = *scene;
+  if (o.all && o.fromStart)
+    return std::fprintf(stderr, "error: --all and --from-start are two ways to play; choose one\n"),
+           2;
+  if (o.all) {
+    if (!o.scene.empty() || !o.levels.empty())
+      return std::fprintf(stderr,
+                          "error: --all plays every level of every career; it takes "
+                          "neither --scene nor --levels\n"),
+             2;
+    namespace careers = rickshaw::play;
+    for (const char* career :
+         {careers::kCityScene, careers::kHighwayScene, careers::kOffroadScene}) {
+      std::string why;
+      const auto found = careers::findSceneFile(career, RK_SOURCE_DIR, why);
+      if (!found) return std::fprintf(stderr, "error: --all: %s\n", why.c_str()), 2;
+      if (play.sceneFile.empty())
+        play.sceneFile = *found;
+      else
+        play.nextScenes.push_back(*found);
+    }
+  } else if (o.fromStart) {
+    // The whole way plays the game's own scenes, as the application registers them.
+    if (!o.scene.empty())
+      return std::fprintf(stderr,
+                          "error: --from-start plays the game's own scenes; leave out "
+                          "--scene\n"),
+             2;
+    play.sceneFile = rickshaw::app::defaultAssetsDir() + "/scenes/city.json";
+  } else {
+    const auto scene = sceneToPlay(o);
+    if (!scene) return 2;
+    play.sceneFile = *scene;
+  }
   return withStore(o, [&](rk::SqliteStore& store, bool scratch) {
+    if (o.fromStart) return rickshaw::play::FromStartRunner(play, store, stdout, stderr).run();
     play.unlockFirst = scratch;
     return rickshaw::play::PlayRunner(play, store, stdout, stderr).run();
   });
@@ -155,9 +190,12 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--levels", o.levels, "Play: level indexes, \"5\" or \"0-9\" (default: all)");
   app.add_option("--scene", o.scene, "Play: scene file (default: assets/scenes/city.json)");
+  app.add_flag("--all", o.all, "Play: every career in order (city, highway, offroad), one summary");
   app.add_option("--level-seconds", o.levelSeconds, "Play: give a level up after this much time")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
+  app.add_flag("--from-start", o.fromStart,
+               "Play: start at the splash as a new player and go through the menu to each level");
   auto* demo = app.add_subcommand("demo", "Run the built-in headless demo");
   auto* play =
       app.add_subcommand("play", "Play career levels with the autopilot, narrated (the default)");

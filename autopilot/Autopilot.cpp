@@ -1,5 +1,6 @@
 #include "autopilot/Autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Physics.h"
@@ -62,7 +63,11 @@ void Autopilot::drive(rk::VehicleController& vehicle, double seconds) {
     stuck_.reset();
     return;
   }
-  const rk::VehicleControls ahead = steerToward(vehicle, aim->point, aim->speed);
+  // Traffic and pedestrians in the way: slow down or stop for them, or go round.
+  const HazardAdvice hazard = hazards_.look(engine_, vehicle, aim->point, seconds);
+  const float speed = std::min(aim->speed, hazard.detour ? settings_.cornerSpeed : hazard.speedCap);
+  const rk::VehicleControls ahead =
+      steerToward(vehicle, hazard.detour.value_or(aim->point), std::min(speed, hazard.speedCap));
   const bool wasReversing = stuck_.reversing();
   if (stuck_.update(seconds, ahead.throttle > kPushingThrottle, vehicle.speed())) {
     // Backing off with the wheel the other way swings the nose toward where it wants to go.

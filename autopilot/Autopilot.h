@@ -11,6 +11,7 @@
 
 #include "autopilot/AutopilotSettings.h"
 #include "autopilot/ButtonPresser.h"
+#include "autopilot/HazardWatch.h"
 #include "autopilot/RaceDriver.h"
 #include "autopilot/RouteFollower.h"
 #include "autopilot/StuckWatch.h"
@@ -34,6 +35,7 @@ class Autopilot {
   int recoveries() const { return stuck_.recoveries(); }
   bool reversing() const { return stuck_.reversing(); }
   const RouteFollower& route() const { return route_; }
+  const HazardWatch& hazards() const { return hazards_; }
   const RaceDriver& race() const { return race_; }
 
  private:
@@ -44,6 +46,7 @@ class Autopilot {
   rk::Engine& engine_;
   AutopilotSettings settings_;
   RouteFollower route_{settings_};
+  HazardWatch hazards_{settings_.braking};
   RaceDriver race_{settings_};
   StuckWatch stuck_;
   ButtonPresser buttons_{settings_};

@@ -2,10 +2,14 @@
 // while it drives the test track from the start to the goal, again and again; and while it plays
 // the test level whole, narrated, as `rickshaw play` does (scene load included).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/play/PlayRunner.h"
@@ -51,14 +55,16 @@ void BM_AutopilotDrivesTheTrack(benchmark::State& state) {
 }
 BENCHMARK(BM_AutopilotDrivesTheTrack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Career levels `level` to `last` played whole by the autopilot, narrated, scene loads included.
-void playLevel(benchmark::State& state, const std::string& scene, int level, int last = -1) {
+// Career levels `level` to `last` played whole by the autopilot, narrated, scene loads included;
+// the scene file is `root` followed by `scene`.
+void playLevel(benchmark::State& state, const std::string& scene, int level, int last = -1,
+               const std::string& root = RK_SOURCE_DIR) {
   std::FILE* quiet = std::fopen("/dev/null", "w");
   double gameSeconds = 0;
   for (auto _ : state) {
     rk::MemoryStore store;
     rickshaw::play::PlayOptions options;
-    options.sceneFile = std::string(RK_SOURCE_DIR) + scene;
+    options.sceneFile = root + scene;
     options.levels = rickshaw::play::LevelRange{level, last < 0 ? level : last};
     options.unlockFirst = true;
     rickshaw::play::PlayRunner runner(options, store, quiet, quiet);
@@ -80,11 +86,39 @@ void BM_AutopilotPlaysCityLevel6(benchmark::State& state) {
 }
 BENCHMARK(BM_AutopilotPlaysCityLevel6)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same level in a copy of the city without its traffic and pedestrians: what they cost.
+void BM_AutopilotPlaysCityLevel6WithoutTrafficOrPedestrians(benchmark::State& state) {
+  const std::filesystem::path scenes = std::string(RK_SOURCE_DIR) + "/assets/scenes";
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("rickshaw-still-city-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  nlohmann::json city = nlohmann::json::parse(std::ifstream(scenes / "city.json"));
+  city["catalog"] = (scenes.parent_path() / "catalog.json").string();
+  nlohmann::json still = nlohmann::json::array();
+  for (const auto& o : city["objects"])
+    if (o.value("name", "") != "traffic" && o.value("name", "") != "pedestrians")
+      still.push_back(o);
+  city["objects"] = still;
+  std::ofstream(folder / "city.json") << city.dump();
+  std::filesystem::copy_file(scenes / "city.play.json", folder / "city.play.json");
+  playLevel(state, (folder / "city.json").string(), 5, -1, "");
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_AutopilotPlaysCityLevel6WithoutTrafficOrPedestrians)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // Highway level index 9: refuel, two rides (the second 2 km) and the parking slot.
 void BM_AutopilotPlaysHighwayLevel10(benchmark::State& state) {
   playLevel(state, "/assets/scenes/highway.json", 9);
 }
 BENCHMARK(BM_AutopilotPlaysHighwayLevel10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Offroad level index 4: refuel, two rides over the hills and the ford, and the parking slot.
+void BM_AutopilotPlaysOffroadLevel5(benchmark::State& state) {
+  playLevel(state, "/assets/scenes/offroad.json", 4);
+}
+BENCHMARK(BM_AutopilotPlaysOffroadLevel5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The five races in a row from a fresh store, each unlocked by winning the one before.
 void BM_AutopilotRacesAllFive(benchmark::State& state) {

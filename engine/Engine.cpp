@@ -34,6 +34,13 @@ Engine::~Engine() {
   roots_.clear();
 }
 
+std::shared_ptr<Material> Engine::sharedMaterial(const std::string& name,
+                                                 const Material& declared) {
+  auto& slot = materials_[name];
+  if (!slot) slot = std::make_shared<Material>(declared);
+  return slot;
+}
+
 std::size_t Engine::pendingSteps() const {
   return steps_->pending();
 }

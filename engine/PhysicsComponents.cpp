@@ -1,5 +1,7 @@
 // Declarations and plain state of the physics, vehicle and navigation components. The simulation
 // behind them lives in the physics and navigation layers.
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "platform/Navigation.h"
@@ -65,6 +67,11 @@ RK_DESCRIBE(MeshCollider, t) {
   t.field("vertices", &MeshCollider::vertices);
   t.field("triangles", &MeshCollider::triangles);
 }
+RK_DESCRIBE(TerrainCollider, t) {
+  t.field("size", &TerrainCollider::size);
+  t.field("samples", &TerrainCollider::samples);
+  t.field("heights", &TerrainCollider::heights);
+}
 RK_DESCRIBE(VehicleController, t) {
   t.field("engineRunning", &VehicleController::engineRunning);
   t.field("engineSound", &VehicleController::engineSound);
@@ -94,6 +101,47 @@ void Rigidbody::setVelocity(Vec3 v) {
   velocityPending_ = true;
 }
 
+std::optional<TerrainCollider::Problem> TerrainCollider::gridProblem(Vec2 size, int samples,
+                                                                     std::size_t heights) {
+  if (samples < 2)
+    return Problem{"samples", fmt::format("has {} samples per side; it needs at least 2", samples)};
+  const auto wanted = static_cast<std::size_t>(samples) * static_cast<std::size_t>(samples);
+  if (heights != wanted)
+    return Problem{"heights", fmt::format("has {} heights; {} samples per side need {} ({} × {})",
+                                          heights, samples, wanted, samples, samples)};
+  if (!(size.x > 0 && size.y > 0))
+    return Problem{"size",
+                   fmt::format("has size ({}, {}); both sides must be above 0 m", size.x, size.y)};
+  return std::nullopt;
+}
+
+bool TerrainCollider::fits(std::string& error) const {
+  const auto problem = gridProblem(size, samples, heights.size());
+  if (problem)
+    error = fmt::format("the TerrainCollider on '{}' {}", object().path(), problem->what);
+  return !problem;
+}
+
+Vec2 TerrainCollider::spacing() const {
+  return size / static_cast<float>(std::max(samples - 1, 1));
+}
+
+std::optional<float> TerrainCollider::heightAt(float x, float z) const {
+  if (std::string ignored; !fits(ignored)) return std::nullopt;
+  const Vec2 cell = spacing();
+  const float u = (x + size.x / 2) / cell.x, v = (z + size.y / 2) / cell.y;
+  const float last = static_cast<float>(samples - 1);
+  if (!(u >= 0 && v >= 0 && u <= last && v <= last)) return std::nullopt;
+  const int i = std::min(static_cast<int>(u), samples - 2);
+  const int j = std::min(static_cast<int>(v), samples - 2);
+  const float fu = u - static_cast<float>(i), fv = v - static_cast<float>(j);
+  const auto h = [&](int a, int b) { return heights[static_cast<std::size_t>(b * samples + a)]; };
+  const float h00 = h(i, j), h11 = h(i + 1, j + 1);
+  // Two triangles per cell, split along its (0, 0)-(1, 1) diagonal.
+  if (fu >= fv) return h00 + (h(i + 1, j) - h00) * fu + (h11 - h(i + 1, j)) * fv;
+  return h00 + (h(i, j + 1) - h00) * fv + (h11 - h(i, j + 1)) * fu;
+}
+
 void NavAgent::setDestination(Vec3 destination) {
   destination_ = destination;
   destinationDirty_ = true;
@@ -101,9 +149,9 @@ void NavAgent::setDestination(Vec3 destination) {
 
 void registerPhysicsTypes() {
   for (auto get : {&Rigidbody::staticType, &BoxCollider::staticType, &PlaneCollider::staticType,
-                   &MeshCollider::staticType, &VehicleController::staticType,
-                   &FollowCamera::staticType, &NavAgent::staticType, &PathMover::staticType,
-                   &ComputerDriver::staticType, &DrivingCourse::staticType})
+                   &MeshCollider::staticType, &TerrainCollider::staticType,
+                   &VehicleController::staticType, &FollowCamera::staticType, &NavAgent::staticType,
+                   &PathMover::staticType, &ComputerDriver::staticType, &DrivingCourse::staticType})
     TypeRegistry::global().add(get());
 }
 

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -130,6 +131,10 @@ class Engine {
   KeyValueStore& store() { return *store_; }
   AudioSettings& audio() { return audio_; }
   RenderSettings& renderSettings() { return render_; }
+  // The process's material of that name, made from `declared` the first time a scene asks for it.
+  // Materials are shared by every scene: a change at run time (a paint chosen in the store) shows
+  // on every renderer that uses the material, in the scenes loaded later too.
+  std::shared_ptr<Material> sharedMaterial(const std::string& name, const Material& declared);
 
   // Diagnostics for tests and benchmarks.
   std::size_t pendingSteps() const;
@@ -174,6 +179,7 @@ class Engine {
   KeyValueStore* store_;
   AudioSettings audio_;
   RenderSettings render_;
+  std::map<std::string, std::shared_ptr<Material>> materials_;
   SceneList scenes_;
   std::vector<std::pair<SystemSlot, System*>> systems_;  // by slot, then in the order added
   std::vector<ComponentListener*> componentListeners_;

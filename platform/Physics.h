@@ -3,6 +3,8 @@
 // only set these fields and read the results.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/Component.h"
@@ -93,6 +95,32 @@ class MeshCollider final : public Collider {
  public:
   std::vector<Vec3> vertices;
   std::vector<int> triangles;  // three indices per triangle
+};
+
+// Static ground shaped by a grid of heights over the object's X-Z plane and centred on it:
+// `samples` rows of `samples` heights each (metres above the object), the rows running along +X
+// and following each other along +Z, spread evenly across `size`.
+class TerrainCollider final : public Collider {
+  RK_COMPONENT(TerrainCollider)
+ public:
+  Vec2 size{100, 100};         // metres along X and Z
+  int samples = 2;             // heights per side, at least 2
+  std::vector<float> heights;  // samples × samples
+
+  struct Problem {
+    const char* field;
+    std::string what;  // "has 8 heights; 3 samples per side need 9 (3 × 3)"
+  };
+  // What is wrong with a grid of these dimensions, if anything (the scene checker asks too).
+  static std::optional<Problem> gridProblem(Vec2 size, int samples, std::size_t heights);
+  // Whether the heights fit the grid; else why not, naming the object.
+  bool fits(std::string& error) const;
+  // Metres between two neighbouring samples along X and Z.
+  Vec2 spacing() const;
+  // Height of the ground in the object's own axes at (x, z), on the grid's triangles (each cell
+  // split from its (-x, -z) corner to its (+x, +z) corner); none outside the grid or when the
+  // heights do not fit.
+  std::optional<float> heightAt(float x, float z) const;
 };
 
 // The world matrix a renderer draws `object` with, `fraction` of a physics step after the last:

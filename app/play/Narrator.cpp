@@ -8,6 +8,7 @@
 #include "intro/driverScript.h"
 #include "level/completeScript.h"
 #include "level/gameplay.h"
+#include "platform/Animation.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "platform/Store.h"
@@ -106,6 +107,25 @@ void Narrator::watch() {
   outcome();
   slip();
   cash();
+  pedestrians();
+}
+
+// A pedestrian seen starting to fall: a new play of its "fall" clip since the last look.
+void Narrator::pedestrians() {
+  if (!peopleFound_) {
+    people_ = engine_.findAllWithTag("People");
+    peopleFound_ = true;
+  }
+  for (const auto& person : people_) {
+    auto clips = person ? person->getComponent<rk::ClipAnimation>() : nullptr;
+    if (!clips) continue;
+    int& seen = clipPlays_[person->serial()];
+    if (clips->playCount() != seen && clips->current() == "fall" && person->activeInHierarchy()) {
+      ++knockedDown_;
+      tell("a pedestrian is knocked down");
+    }
+    seen = clips->playCount();
+  }
 }
 
 void Narrator::phone() {

@@ -2,10 +2,12 @@
 // Tells what a spectator at the screen sees during a level, one line per change: the phone
 // ringing and its call lines, the tips on the notification panel, passengers boarding and getting
 // out, the pump's offer and price, the fuel gauge filling, parking, victory, the trip slip's lines,
-// failure, and the stored cash shown on screen. It only looks (at shown objects, label texts and
-// the gauge), once per frame; the game's code never calls it. The class-wide slots of the scene's
-// controllers are used to find which object is which, never to read their state.
+// failure, pedestrians knocked down, and the stored cash shown on screen. It only looks (at shown
+// objects, label texts and the gauge), once per frame; the game's code never calls it. The
+// class-wide slots of the scene's controllers are used to find which object is which, never to read
+// their state.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -52,6 +54,8 @@ class Narrator {
   // Cash that left the shown balance during the level (paid at pumps).
   int cashSpent() const { return spent_; }
   int cash() const { return cash_; }
+  // Pedestrians seen falling over during the level.
+  int knockedDown() const { return knockedDown_; }
 
  private:
   double now() const;
@@ -68,6 +72,7 @@ class Narrator {
   void outcome();
   void slip();
   void cash();
+  void pedestrians();
   std::optional<float> gaugeReading() const;
 
   struct Label {
@@ -96,6 +101,10 @@ class Narrator {
   std::optional<int> fare_;
   int cash_ = 0;
   int spent_ = 0;
+  std::vector<rk::Ref<rk::SceneObject>> people_;  // tagged "People", found at the first look
+  std::map<std::uint64_t, int> clipPlays_;        // by object serial: clips played when last seen
+  bool peopleFound_ = false;
+  int knockedDown_ = 0;
 };
 
 }  // namespace rickshaw::play

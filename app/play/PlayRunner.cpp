@@ -42,11 +42,27 @@ PlayRunner::PlayRunner(PlayOptions options, rk::KeyValueStore& store, std::FILE*
 PlayRunner::~PlayRunner() = default;
 
 std::vector<std::string> PlayRunner::events() const {
-  return session_ ? session_->events() : std::vector<std::string>{};
+  std::vector<std::string> all = earlierEvents_;
+  if (session_)
+    for (auto& e : session_->events()) all.push_back(std::move(e));
+  return all;
 }
 
-bool PlayRunner::prepare() {
-  const std::string settingsFile = playSettingsPathFor(options_.sceneFile);
+Totals totalsOf(const std::vector<LevelResult>& results) {
+  Totals t;
+  for (const auto& r : results) {
+    t.fares += r.fare.value_or(0);
+    t.refuels += r.refuelCost;
+    t.videos += r.videos;
+    t.won += r.outcome == LevelResult::Outcome::won ? 1 : 0;
+  }
+  return t;
+}
+
+bool PlayRunner::prepare(const std::string& file, std::optional<LevelRange> levels,
+                         Career& career) const {
+  career.file = file;
+  const std::string settingsFile = playSettingsPathFor(file);
   auto read = readPlaySettings(settingsFile);
   for (const auto& e : read.errors) std::fprintf(err_, "error: %s\n", e.toString().c_str());
   if (!read.errors.empty()) {
@@ -56,77 +72,105 @@ bool PlayRunner::prepare() {
         settingsFile.c_str());
     return false;
   }
-  settings_ = read.settings;
-  settings_.autopilot.skipRacePickup =
-      settings_.autopilot.skipRacePickup || options_.skipRacePickup;
+  career.settings = read.settings;
+  career.settings.autopilot.skipRacePickup =
+      career.settings.autopilot.skipRacePickup || options_.skipRacePickup;
   std::string why;
-  const auto count = careerLevelCount(options_.sceneFile, why);
+  const auto count = careerLevelCount(file, why);
   if (!count) return std::fprintf(err_, "error: %s\n", why.c_str()), false;
-  range_ = options_.levels.value_or(settings_.levels.value_or(LevelRange{0, *count - 1}));
-  if (range_.last >= *count) {
-    std::fprintf(err_, "error: --levels %d-%d: the scene has levels 0 to %d\n", range_.first,
-                 range_.last, *count - 1);
+  career.range = levels.value_or(career.settings.levels.value_or(LevelRange{0, *count - 1}));
+  if (career.range.last >= *count) {
+    std::fprintf(err_, "error: --levels %d-%d: the scene has levels 0 to %d\n", career.range.first,
+                 career.range.last, *count - 1);
     return false;
   }
-  scene_ = session::sceneNameOf(options_.sceneFile);
-  unlockKey_ = unlockKeyOf(scene_);
-  const int unlocked = store_.getInt(unlockKey_);
-  if (range_.first > unlocked && !options_.unlockFirst) {
+  career.scene = session::sceneNameOf(file);
+  career.unlockKey = unlockKeyOf(career.scene);
+  const int unlocked = store_.getInt(career.unlockKey);
+  if (career.range.first > unlocked && !options_.unlockFirst) {
     std::fprintf(
         err_,
         "error: level %d is locked in this store (\"%s\" is %d); choose --levels %d or below\n",
-        range_.first, unlockKey_, unlocked, unlocked);
-    return false;
-  }
-  session_ = std::make_unique<session::HeadlessSession>(store_, "play", options_.frameSeconds,
-                                                        options_.seed);
-  std::vector<std::string> errors;
-  if (!session_->boot(options_.sceneFile, session::VideoOutcome::finish, errors)) {
-    for (const auto& e : errors) std::fprintf(err_, "error: %s\n", e.c_str());
+        career.range.first, career.unlockKey, unlocked, unlocked);
     return false;
   }
   return true;
 }
 
 int PlayRunner::run() {
-  if (!prepare()) return 2;
-  std::fprintf(out_, "playing %s, levels %d to %d\n", options_.sceneFile.c_str(), range_.first,
-               range_.last);
-  if (store_.getInt(unlockKey_) < range_.first) {
-    std::fprintf(out_, "scratch store: level %d unlocked to start there\n", range_.first + 1);
-    store_.setInt(unlockKey_, range_.first);
-  }
+  std::vector<Career> careers(1 + options_.nextScenes.size());
+  if (!prepare(options_.sceneFile, options_.levels, careers[0])) return 2;
+  for (std::size_t i = 0; i < options_.nextScenes.size(); ++i)
+    if (!prepare(options_.nextScenes[i], std::nullopt, careers[i + 1])) return 2;
   bool allWon = true;
-  for (int i = range_.first; i <= range_.last; ++i) {
-    results_.push_back(play(i));
-    allWon = allWon && results_.back().outcome == LevelResult::Outcome::won;
+  for (std::size_t i = 0; i < careers.size(); ++i) {
+    const Career& career = careers[i];
+    if (session_) earlierEvents_ = events();
+    // Each career draws its own numbers (fares, praise), yet the run stays the seed's.
+    session_ = std::make_unique<session::HeadlessSession>(store_, "play", options_.frameSeconds,
+                                                          options_.seed + i);
+    std::vector<std::string> errors;
+    if (!session_->boot(career.file, session::VideoOutcome::finish, errors)) {
+      for (const auto& e : errors) std::fprintf(err_, "error: %s\n", e.c_str());
+      return 2;
+    }
+    allWon = playCareer(career) && allWon;
   }
-  summary();
+  printSummary(out_, results_);
   return allWon ? 0 : 1;
 }
 
-LevelResult PlayRunner::play(int index) {
+bool PlayRunner::playCareer(const Career& career) {
+  std::fprintf(out_, "playing %s, levels %d to %d\n", career.file.c_str(), career.range.first,
+               career.range.last);
+  if (store_.getInt(career.unlockKey) < career.range.first) {
+    std::fprintf(out_, "scratch store: level %d unlocked to start there\n", career.range.first + 1);
+    store_.setInt(career.unlockKey, career.range.first);
+  }
+  bool allWon = true;
+  for (int i = career.range.first; i <= career.range.last; ++i) {
+    results_.push_back(play(career, i));
+    allWon = allWon && results_.back().outcome == LevelResult::Outcome::won;
+  }
+  return allWon;
+}
+
+LevelResult PlayRunner::play(const Career& career, int index) {
   LevelResult r;
+  r.scene = career.scene;
   r.index = index;
   r.cashBefore = r.cashAfter = store_.getInt(key::cash);
-  std::fprintf(out_, "\nlevel %d (index %d)\n", index + 1, index);
-  if (store_.getInt(unlockKey_) < index) {
-    std::fprintf(out_, "  locked: \"%s\" is %d\n", unlockKey_, store_.getInt(unlockKey_));
+  std::fprintf(out_, "\n%s level %d (index %d)\n", career.scene.c_str(), index + 1, index);
+  if (store_.getInt(career.unlockKey) < index) {
+    std::fprintf(out_, "  locked: \"%s\" is %d\n", career.unlockKey,
+                 store_.getInt(career.unlockKey));
     return r;
   }
-  selectCareerLevel(scene_, index);
+  selectCareerLevel(career.scene, index);
   if (std::string error; !session_->loadScene(error)) {
     std::fprintf(err_, "error: %s\n", error.c_str());
     r.outcome = LevelResult::Outcome::failed;
     return r;
   }
-  rk::Engine& engine = session_->engine();
-  Narrator narrator(engine, store_, settings_.autopilot.gauge,
-                    [this](double t, const std::string& text) {
-                      std::fprintf(out_, "  %7.2f s  %s\n", t, text.c_str());
+  return playLoadedLevel(*session_, career.settings, options_, index, out_);
+}
+
+LevelResult playLoadedLevel(session::HeadlessSession& session, const PlaySettings& settings,
+                            const PlayOptions& options, int index, std::FILE* out,
+                            const std::function<void(Narrator&)>& atStart) {
+  LevelResult r;
+  r.scene = session.engine().sceneName();
+  r.index = index;
+  rk::Engine& engine = session.engine();
+  rk::KeyValueStore& store = engine.store();
+  r.cashBefore = r.cashAfter = store.getInt(key::cash);
+  Narrator narrator(engine, store, settings.autopilot.gauge,
+                    [out](double t, const std::string& text) {
+                      std::fprintf(out, "  %7.2f s  %s\n", t, text.c_str());
                     });
   narrator.tell("cash before: " + money(r.cashBefore));
-  autopilot::Autopilot pilot(engine, settings_.autopilot);
+  if (atStart) atStart(narrator);
+  autopilot::Autopilot pilot(engine, settings.autopilot);
   pilot.onPress = [&](const autopilot::Press& p) {
     // Both the pump's video and the continue panel's play a rewarded video.
     if (p.role == autopilot::ButtonRole::video || p.role == autopilot::ButtonRole::next) ++r.videos;
@@ -136,10 +180,10 @@ LevelResult PlayRunner::play(int index) {
   };
   r.outcome = LevelResult::Outcome::timedOut;
   // Counted in frames: game time stands still while the game is paused.
-  const auto frames = static_cast<long>(options_.levelSeconds / options_.frameSeconds);
+  const auto frames = static_cast<long>(options.levelSeconds / options.frameSeconds);
   for (long f = 0; f < frames; ++f) {
-    pilot.update(options_.frameSeconds);
-    session_->frame();
+    pilot.update(options.frameSeconds);
+    session.frame();
     narrator.watch();
     if (narrator.won()) {
       r.outcome = LevelResult::Outcome::won;
@@ -151,25 +195,30 @@ LevelResult PlayRunner::play(int index) {
     }
   }
   if (r.outcome == LevelResult::Outcome::timedOut)
-    narrator.tell(fmt::format("not finished within {:.0f} s: given up", options_.levelSeconds));
+    narrator.tell(fmt::format("not finished within {:.0f} s: given up", options.levelSeconds));
   r.gameSeconds = engine.time().timeSinceLevelLoad();
   r.fare = narrator.fare();
   r.refuelCost = narrator.cashSpent();
-  r.cashAfter = store_.getInt(key::cash);
+  r.knockedDown = narrator.knockedDown();
+  r.cashAfter = store.getInt(key::cash);
   narrator.tell("cash after: " + money(r.cashAfter));
   return r;
 }
 
-void PlayRunner::summary() const {
-  std::fprintf(out_, "\n%-6s %-10s %10s %7s %7s %11s\n", "level", "result", "game time", "fare",
-               "refuel", "cash after");
-  for (const auto& r : results_)
-    std::fprintf(out_, "%-6d %-10s %8.1f s %7s %7s %11s\n", r.index + 1, outcomeWord(r.outcome),
-                 r.gameSeconds, r.fare ? money(*r.fare).c_str() : "-", money(r.refuelCost).c_str(),
-                 money(r.cashAfter).c_str());
-  if (!results_.empty())
-    std::fprintf(out_, "cash %s before, %s after\n", money(results_.front().cashBefore).c_str(),
-                 money(results_.back().cashAfter).c_str());
+void printSummary(std::FILE* out, const std::vector<LevelResult>& results) {
+  std::fprintf(out, "\n%-8s %-6s %-10s %10s %7s %7s %7s %11s %12s\n", "career", "level", "result",
+               "game time", "fare", "refuel", "videos", "cash after", "knocked down");
+  for (const auto& r : results)
+    std::fprintf(out, "%-8s %-6d %-10s %8.1f s %7s %7s %7d %11s %12d\n", r.scene.c_str(),
+                 r.index + 1, outcomeWord(r.outcome), r.gameSeconds,
+                 r.fare ? money(*r.fare).c_str() : "-", money(r.refuelCost).c_str(), r.videos,
+                 money(r.cashAfter).c_str(), r.knockedDown);
+  if (results.empty()) return;
+  const Totals t = totalsOf(results);
+  std::fprintf(out, "%d of %zu levels won; fares %s, refuels %s, videos watched %d\n", t.won,
+               results.size(), money(t.fares).c_str(), money(t.refuels).c_str(), t.videos);
+  std::fprintf(out, "cash %s before, %s after\n", money(results.front().cashBefore).c_str(),
+               money(results.back().cashAfter).c_str());
 }
 
 }  // namespace rickshaw::play

@@ -2,10 +2,11 @@
 // The game's main job without a display: plays career levels of a scene with the autopilot in a
 // headless session, one after the other as a player would (each level selected by its index and
 // loaded as the menu loads it, on the same store), narrating what a spectator sees and ending
-// with a summary table.
+// with a summary table; or several careers one after the other, the cash carried on.
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,7 +28,9 @@ namespace rickshaw::play {
 struct PlayOptions {
   std::string sceneFile;             // found already (SceneLookup.h)
   std::optional<LevelRange> levels;  // none: the play settings' levels, else all of the scene's
-  double levelSeconds = 900;         // simulated seconds a level may take before it is given up
+  // Careers played whole after the first, in order, on the same store (`rickshaw play --all`).
+  std::vector<std::string> nextScenes;
+  double levelSeconds = 900;  // simulated seconds a level may take before it is given up
   // The store is a scratch one: a first level still locked in it is unlocked to start there.
   bool unlockFirst = false;
   std::uint64_t seed = 1;
@@ -37,15 +40,37 @@ struct PlayOptions {
 
 struct LevelResult {
   enum class Outcome { won, failed, timedOut, locked };
+  std::string scene;  // the career's scene
   int index = 0;
   Outcome outcome = Outcome::locked;
   double gameSeconds = 0;  // since the level loaded, when it ended
   std::optional<int> fare;
-  int refuelCost = 0;  // cash paid at pumps
-  int videos = 0;      // rewarded videos watched
+  int refuelCost = 0;   // cash paid at pumps
+  int videos = 0;       // rewarded videos watched
+  int knockedDown = 0;  // pedestrians
   int cashBefore = 0;
   int cashAfter = 0;
 };
+
+// What a run's levels came to: the fares paid, the cash paid at pumps, the videos watched.
+struct Totals {
+  int fares = 0;
+  int refuels = 0;
+  int videos = 0;
+  int won = 0;
+};
+Totals totalsOf(const std::vector<LevelResult>& results);
+
+class Narrator;
+
+// Plays the level the session has just loaded with the autopilot, narrated on `out`, until its
+// trip slip is typed out, it fails, or `options.levelSeconds` pass. `atStart` may tell more first.
+LevelResult playLoadedLevel(session::HeadlessSession& session, const PlaySettings& settings,
+                            const PlayOptions& options, int index, std::FILE* out,
+                            const std::function<void(Narrator&)>& atStart = {});
+
+// The table of results, one line per level, the totals, and the cash before and after.
+void printSummary(std::FILE* out, const std::vector<LevelResult>& results);
 
 class PlayRunner {
  public:
@@ -58,24 +83,31 @@ class PlayRunner {
   // on `err` before anything plays.
   int run();
 
+  Totals totals() const { return totalsOf(results_); }
+
   const std::vector<LevelResult>& results() const { return results_; }
   // The analytics events of the whole run, in order.
   std::vector<std::string> events() const;
 
  private:
-  bool prepare();
-  LevelResult play(int index);
-  void summary() const;
+  // One scene's career as it is to be played.
+  struct Career {
+    std::string file;
+    PlaySettings settings;
+    LevelRange range;
+    std::string scene;                 // the scene's name, whose career is played
+    const char* unlockKey = "levels";  // its stored counter of unlocked levels
+  };
+  bool prepare(const std::string& file, std::optional<LevelRange> levels, Career& career) const;
+  bool playCareer(const Career& career);
+  LevelResult play(const Career& career, int index);
 
   PlayOptions options_;
   rk::KeyValueStore& store_;
   std::FILE* out_;
   std::FILE* err_;
-  PlaySettings settings_;
-  LevelRange range_;
-  std::string scene_;                 // the scene's name, whose career is played
-  const char* unlockKey_ = "levels";  // its stored counter of unlocked levels
   std::unique_ptr<session::HeadlessSession> session_;
+  std::vector<std::string> earlierEvents_;  // of the careers played before the current one
   std::vector<LevelResult> results_;
 };
 

@@ -9,13 +9,16 @@
 
 #include "app/play/LevelRange.h"
 #include "autopilot/AutopilotSettings.h"
+#include "autopilot/MenuPilot.h"
 #include "engine/scene/SceneError.h"
 
 namespace rickshaw::play {
 
+// A driving scene's file has "autopilot"; the menu's has "menu", the menu pilot's buttons.
 struct PlaySettings {
   autopilot::AutopilotSettings autopilot;
   std::optional<LevelRange> levels;
+  std::optional<autopilot::MenuPilotSettings> menu;
 };
 
 struct PlaySettingsRead {

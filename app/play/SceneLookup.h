@@ -9,6 +9,9 @@ namespace rickshaw::play {
 // The city scene, and the test level played in its place until the city exists.
 inline constexpr char kCityScene[] = "assets/scenes/city.json";
 inline constexpr char kTestLevelScene[] = "tests/rides/scenes/two_rides.json";
+// The other careers, played after the city's by `rickshaw play --all`.
+inline constexpr char kHighwayScene[] = "assets/scenes/highway.json";
+inline constexpr char kOffroadScene[] = "assets/scenes/offroad.json";
 
 // `path` as given when it exists (absolute, or from the current folder), else from `sourceDir`;
 // nullopt with `why` said when neither exists.

@@ -57,7 +57,9 @@ using VideoOutcome = session::VideoOutcome;
 
 struct Scenario {
   std::string file;       // the scenario file, as named
-  std::string sceneFile;  // resolved against the scenario's folder
+  std::string sceneFile;  // resolved against the scenario's folder; empty with fromSplash
+  // "start": "splash": the game's own scenes, from the application's first scene on.
+  bool fromSplash = false;
   std::map<std::string, int> store;
   std::map<std::string, int> levelSlots;  // selection: menuManager's level slots by name
   std::map<std::string, bool> flags;      // selection: its flags and gameplay's isRestart

@@ -31,10 +31,15 @@ class Parser {
 
   void top(const Json& root) {
     if (!root.is_object()) return error("", "expected an object, found " + describeJson(root));
-    unknownKeys(root, "",
-                {"scene", "store", "selection", "videos", "frameSeconds", "autopilot", "steps"});
-    if (!root.contains("scene"))
-      error("", "missing \"scene\": the scene file to load");
+    unknownKeys(
+        root, "",
+        {"scene", "start", "store", "selection", "videos", "frameSeconds", "autopilot", "steps"});
+    if (root.contains("scene") && root.contains("start"))
+      error("/start", "give \"scene\" or \"start\", not both");
+    else if (root.contains("start"))
+      start(root["start"]);
+    else if (!root.contains("scene"))
+      error("", "missing \"scene\": the scene file to load (or \"start\": \"splash\")");
     else
       sceneFile(root["scene"]);
     if (root.contains("store")) store(root["store"], "/store");
@@ -107,6 +112,12 @@ class Parser {
     return false;
   }
 
+  void start(const Json& v) {
+    if (v.is_string() && v.get<std::string>() == "splash")
+      r_.scenario.fromSplash = true;
+    else
+      error("/start", "expected \"splash\" (the game's first scene), found " + describeJson(v));
+  }
   void sceneFile(const Json& v) {
     std::string name;
     if (!string(v, "/scene", name)) return;
@@ -367,6 +378,7 @@ std::optional<std::string> chosenLevelSlot(const std::string& sceneName, const S
 // plays. A scene that cannot be read is reported when it is loaded.
 void checkChosenLevel(ReadResult& r) {
   const Scenario& s = r.scenario;
+  if (s.fromSplash) return;  // the menu chooses the level
   const auto slot = chosenLevelSlot(session::sceneNameOf(s.sceneFile), s);
   if (!slot) return;
   std::string ignored;

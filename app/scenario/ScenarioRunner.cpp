@@ -115,27 +115,42 @@ bool ScenarioRunner::setUp() {
   session_ =
       std::make_unique<session::HeadlessSession>(*store_, "scenario", scenario_.frameSeconds);
   applySelection(scenario_);  // after the session's fresh start of the game's slots
+  const char* where = scenario_.fromSplash ? "/start" : "/scene";
   if (std::vector<std::string> errors;
-      !session_->boot(scenario_.sceneFile, scenario_.videos, errors)) {
+      scenario_.fromSplash ? !session_->bootGame(scenario_.videos, errors)
+                           : !session_->boot(scenario_.sceneFile, scenario_.videos, errors)) {
     for (std::size_t i = 0; i + 1 < errors.size(); ++i)
       std::fprintf(err_, "%s\n", errors[i].c_str());
-    fail("/scene", errors.empty() ? "the scene does not load" : errors.back());
+    fail(where, errors.empty() ? "the scene does not load" : errors.back());
     return false;
   }
-  if (std::string error; !session_->loadScene(error)) return fail("/scene", error), false;
+  if (std::string error; !scenario_.fromSplash && !session_->loadScene(error))
+    return fail(where, error), false;
+  newPilot();
+  return true;
+}
+
+void ScenarioRunner::newPilot() {
+  pilotScene_ = engine().sceneName();
   pilot_ = std::make_unique<autopilot::Autopilot>(engine(), scenario_.autopilot);
   pilot_->onPress = [this](const autopilot::Press& p) {
     std::fprintf(out_, "autopilot pressed %s '%s'\n",
                  std::string(autopilot::kButtonRoleNames[static_cast<std::size_t>(p.role)]).c_str(),
                  p.path.c_str());
   };
-  return true;
 }
 
 int ScenarioRunner::run() {
   if (!setUp()) return 1;
-  for (const Step& step : scenario_.steps)
+  for (const Step& step : scenario_.steps) {
     if (!perform(step)) return 1;
+    // The game quit (its exit button): the run ends there, cleanly.
+    if (engine().device().quitRequested()) {
+      std::fprintf(out_, "the game quit at %s; the steps after it do not run\n",
+                   step.place.c_str());
+      return 0;
+    }
+  }
   return 0;
 }
 
@@ -194,6 +209,8 @@ bool ScenarioRunner::drive(const Drive& d, const std::string& place) {
       if (!holds(f, found)) return false;
     return true;
   };
+  // A scene loaded since the pilot started (through the menu) gets a pilot of its own.
+  if (engine().sceneName() != pilotScene_) newPilot();
   for (double t = 0; t < d.within; t += scenario_.frameSeconds) {
     pilot_->update(scenario_.frameSeconds);
     frame();

@@ -38,6 +38,7 @@ class ScenarioRunner {
 
  private:
   bool setUp();
+  void newPilot();
   bool perform(const Step& step);
   bool press(const PressButton& p, const std::string& place);
   bool placeRickshaw(const PlaceInVolume& p, const std::string& place);
@@ -56,6 +57,7 @@ class ScenarioRunner {
   std::unique_ptr<rk::MemoryStore> store_;
   std::unique_ptr<session::HeadlessSession> session_;
   std::unique_ptr<autopilot::Autopilot> pilot_;
+  std::string pilotScene_;  // the scene the pilot was made in
 };
 
 }  // namespace rickshaw::scenario

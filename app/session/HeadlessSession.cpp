@@ -1,5 +1,6 @@
 #include "app/session/HeadlessSession.h"
 
+#include "app/GameScenes.h"
 #include "app/host/GameHost.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/scene/SceneError.h"
@@ -44,7 +45,23 @@ bool HeadlessSession::boot(const std::string& sceneFile, VideoOutcome videos,
   sceneName_ = sceneNameOf(sceneFile);
   host::addBootScene(engine(), kBootScene);
   engine().scenes().add(sceneName_, source);
-  if (std::string error; !host_->boot(*runner_, kBootScene, &error)) {
+  return startAt(kBootScene, errors);
+}
+
+bool HeadlessSession::bootGame(VideoOutcome videos, std::vector<std::string>& errors) {
+  videos_ = videos;
+  app::addGameScenes(engine());
+  sceneName_ = app::kSplashScene;
+  if (engine().scenes().indexOf(app::kSplashScene) < 0) {
+    errors.push_back("the splash scene (" + app::defaultAssetsDir() +
+                     "/scenes/splash.json) is not there");
+    return false;
+  }
+  return startAt(app::kSplashScene, errors);
+}
+
+bool HeadlessSession::startAt(const std::string& scene, std::vector<std::string>& errors) {
+  if (std::string error; !host_->boot(*runner_, scene, &error)) {
     errors.push_back(error);
     return false;
   }

@@ -38,6 +38,9 @@ class HeadlessSession {
 
   // Registers the scene file and boots the bridge. False with every error, one per line.
   bool boot(const std::string& sceneFile, VideoOutcome videos, std::vector<std::string>& errors);
+  // Registers the game's own scenes as the application does and starts at its first scene, the
+  // splash, where the bridge comes to life. False with every error, one per line.
+  bool bootGame(VideoOutcome videos, std::vector<std::string>& errors);
   // Loads the scene and runs its building frame and its first frame.
   bool loadScene(std::string& error);
   // One frame, after a shown rewarded video was played out or skipped as told.
@@ -52,6 +55,8 @@ class HeadlessSession {
  private:
   std::unique_ptr<host::GameHost> host_;
   std::unique_ptr<rk::HeadlessRunner> runner_;
+  bool startAt(const std::string& scene, std::vector<std::string>& errors);
+
   std::string sceneName_;
   VideoOutcome videos_ = VideoOutcome::finish;
 };

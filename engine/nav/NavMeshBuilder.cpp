@@ -112,6 +112,25 @@ void NavMeshBuilder::addMesh(const MeshCollider& mesh) {
   }
 }
 
+void NavMeshBuilder::addTerrain(const TerrainCollider& terrain) {
+  if (std::string ignored; !terrain.fits(ignored)) return;  // the physics layer reports it
+  const Mat4 m = terrain.transform().localToWorld();
+  const Vec2 cell = terrain.spacing();
+  const int n = terrain.samples;
+  const auto at = [&](int i, int j) {
+    const float x = -terrain.size.x / 2 + static_cast<float>(i) * cell.x;
+    const float z = -terrain.size.y / 2 + static_cast<float>(j) * cell.y;
+    return toWorld(m, Vec3(x, terrain.heights[static_cast<std::size_t>(j * n + i)], z));
+  };
+  const Vec3 up = terrain.transform().up();
+  // The same split as the physics layer's: each cell along its (-x, -z) to (+x, +z) diagonal.
+  for (int j = 0; j + 1 < n; ++j)
+    for (int i = 0; i + 1 < n; ++i) {
+      addTriangle(at(i, j), at(i + 1, j), at(i + 1, j + 1), up);
+      addTriangle(at(i, j), at(i + 1, j + 1), at(i, j + 1), up);
+    }
+}
+
 void NavMeshBuilder::add(const Collider& collider, const NavMeshSettings& settings) {
   if (const auto* box = dynamic_cast<const BoxCollider*>(&collider))
     addBox(*box);
@@ -119,6 +138,8 @@ void NavMeshBuilder::add(const Collider& collider, const NavMeshSettings& settin
     addPlane(*plane, settings.planeHalfSize);
   else if (const auto* mesh = dynamic_cast<const MeshCollider*>(&collider))
     addMesh(*mesh);
+  else if (const auto* terrain = dynamic_cast<const TerrainCollider*>(&collider))
+    addTerrain(*terrain);
 }
 
 namespace {

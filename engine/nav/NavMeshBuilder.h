@@ -1,7 +1,7 @@
 #pragma once
 // Builds a Detour navigation mesh from the walkable surfaces of a scene: the triangles of its
-// static colliders (boxes, ground planes, meshes), filtered by Recast for slope, step height and
-// head room, and shrunk by the walkers' radius.
+// static colliders (boxes, ground planes, meshes, terrains), filtered by Recast for slope, step
+// height and head room, and shrunk by the walkers' radius.
 
 #include <DetourNavMesh.h>
 
@@ -15,7 +15,7 @@ namespace rk {
 
 struct NavMeshSettings {
   float cellSize = 0.3f;       // metres across a voxel
-  float cellHeight = 0.2f;     // metres
+  float cellHeight = 0.1f;     // metres
   float agentRadius = 0.4f;    // metres kept from walls and edges
   float agentHeight = 1.8f;    // metres of head room needed
   float agentClimb = 0.4f;     // metres: the highest step a walker takes
@@ -48,6 +48,7 @@ class NavMeshBuilder {
   void addBox(const BoxCollider& box);
   void addPlane(const PlaneCollider& plane, float halfSize);
   void addMesh(const MeshCollider& mesh);
+  void addTerrain(const TerrainCollider& terrain);
 
   std::vector<float> vertices_;
   std::vector<int> triangles_;

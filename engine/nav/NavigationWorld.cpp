@@ -152,6 +152,16 @@ void NavigationWorld::plan(Walker& w, NavAgent& agent) {
       pathLength(from, w.corners));
 }
 
+std::optional<float> NavigationWorld::meshHeightUnder(Vec3 p) const {
+  if (!query_) return std::nullopt;
+  const dtQueryFilter filter;
+  dtPolyRef ref = 0;
+  Vec3 nearest;
+  query_->findNearestPoly(&p.x, kNearExtents, &filter, &ref, &nearest.x);
+  if (!ref || horizontalDistance(p, nearest) > kOnMesh) return std::nullopt;
+  return nearest.y;
+}
+
 void NavigationWorld::walk(Walker& w, NavAgent& agent, float seconds) {
   Transform& t = agent.transform();
   Vec3 at = t.position();
@@ -172,6 +182,8 @@ void NavigationWorld::walk(Walker& w, NavAgent& agent, float seconds) {
     }
   }
   w.corners.erase(w.corners.begin(), w.corners.begin() + static_cast<std::ptrdiff_t>(reached));
+  // The straight line between two corners cuts through a hill: stand on the mesh under the step.
+  if (!w.corners.empty()) at.y = meshHeightUnder(at).value_or(at.y);
   if (heading != Vec3(0, 0, 0)) {
     t.setPosition(at);
     face(t, heading);

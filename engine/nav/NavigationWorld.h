@@ -8,6 +8,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/nav/NavMeshBuilder.h"
@@ -41,6 +42,8 @@ class NavigationWorld final : public ComponentListener, public System {
 
   void plan(Walker& w, NavAgent& agent);
   void walk(Walker& w, NavAgent& agent, float seconds);
+  // Height of the mesh right under `p`; none off the mesh.
+  std::optional<float> meshHeightUnder(Vec3 p) const;
   void moveAlong(PathMover& mover, float seconds);
 
   Engine& engine_;

@@ -1,6 +1,9 @@
 #include "engine/physics/ColliderShape.h"
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "engine/physics/BulletMath.h"
 #include "platform/SceneObject.h"
@@ -50,6 +53,24 @@ bool validMesh(const MeshCollider& mesh, std::string& error) {
   return true;
 }
 
+// Bullet centres a height field on the middle of its height range; the offset puts it back.
+std::unique_ptr<btCollisionShape> terrainShape(const TerrainCollider& terrain, Vec3 scale,
+                                               std::vector<float>& heights, btTransform& offset,
+                                               std::string& error) {
+  if (!terrain.fits(error)) return nullptr;
+  heights.assign(terrain.heights.begin(), terrain.heights.end());
+  for (float& h : heights) h *= scale.y;
+  const auto [low, high] = std::minmax_element(heights.begin(), heights.end());
+  // A flat field still needs a height range for its bounds.
+  const float bottom = *low, top = std::max(*high, *low + 0.01f);
+  auto shape = std::make_unique<btHeightfieldTerrainShape>(
+      terrain.samples, terrain.samples, heights.data(), bottom, top, 1, /*flipQuadEdges=*/true);
+  const Vec2 cell = terrain.spacing();
+  shape->setLocalScaling(btVector3(cell.x * scale.x, 1, cell.y * scale.z));
+  offset.setOrigin(btVector3(0, (bottom + top) / 2, 0));
+  return shape;
+}
+
 }  // namespace
 
 Vec3 worldScale(const Collider& collider) {
@@ -71,6 +92,8 @@ std::unique_ptr<ColliderShape> ColliderShape::build(const Collider& collider, Ve
     for (std::size_t i = 0; i < mesh->triangles.size(); i += 3)
       out->mesh_->addTriangle(at(i), at(i + 1), at(i + 2), true);
     out->shape_ = std::make_unique<btBvhTriangleMeshShape>(out->mesh_.get(), true);
+  } else if (const auto* terrain = dynamic_cast<const TerrainCollider*>(&collider)) {
+    out->shape_ = terrainShape(*terrain, scale, out->heights_, out->offset_, error);
   } else {
     error = fmt::format("'{}' has a collider of a kind the physics layer does not know",
                         collider.object().path());

@@ -1,11 +1,12 @@
 #pragma once
 // The Bullet shape of one collider, built at a given world scale, with whatever the shape needs
-// to stay alive (a mesh's triangles).
+// to stay alive (a mesh's triangles, a terrain's heights).
 
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Physics.h"
 
@@ -25,6 +26,7 @@ class ColliderShape {
 
  private:
   std::unique_ptr<btTriangleMesh> mesh_;
+  std::vector<float> heights_;
   std::unique_ptr<btCollisionShape> shape_;
   btTransform offset_ = btTransform::getIdentity();
 };

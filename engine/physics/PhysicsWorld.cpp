@@ -432,8 +432,10 @@ bool PhysicsWorld::buildCollider(ColliderEntry& e, Collider& c, BodyEntry* owner
   e.object->setWorldTransform(toBt(c.transform().position(), c.transform().rotation()) *
                               e.shape->offset());
   world_->addCollisionObject(e.object.get());
-  // Like every static object it sleeps: only moving bodies test against it.
-  e.object->forceActivationState(ISLAND_SLEEPING);
+  // A fixed collider sleeps: only moving things test against it. A volume riding on a body is one
+  // of the moving things, or two such volumes (or one and a fixed volume) would never meet.
+  e.object->forceActivationState(e.role == Role::Trigger && e.body ? DISABLE_DEACTIVATION
+                                                                   : ISLAND_SLEEPING);
   return true;
 }
 

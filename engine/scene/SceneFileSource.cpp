@@ -9,7 +9,7 @@ class Instantiator {
 
   void run() {
     for (const auto& [name, m] : plan_.materials)
-      materials_.emplace(name, std::make_shared<Material>(m));
+      materials_.emplace(name, engine_.sharedMaterial(name, m));
     makeObjects();
     for (std::size_t i = 0; i < plan_.nodes.size(); ++i)
       for (std::size_t c = 0; c < plan_.nodes[i].components.size(); ++c)

@@ -11,6 +11,7 @@
 #include "engine/scene/JsonValues.h"
 #include "engine/scene/ObjectExpander.h"
 #include "engine/scene/SceneContract.h"
+#include "engine/scene/TerrainCheck.h"
 
 namespace rk::scene {
 namespace {
@@ -51,6 +52,7 @@ class Load {
     binder.bindAll();
     if (scene.contains("render")) readRender(scene["render"]);
     checkInterface(plan_, diag_);
+    checkTerrain(plan_, diag_);
     checkContract(plan_, diag_);
     return finish();
   }

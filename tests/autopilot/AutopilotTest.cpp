@@ -136,6 +136,53 @@ TEST_F(TrackTest, WithNoRouteAndNoTargetItHoldsTheRickshawStill) {
 // ---- Buttons
 
 // A fuel offer with pay and decline, a short-of-cash panel with a video button, and the gauge.
+// Something standing on the first straight: a car held there, or a pedestrian. The autopilot stops
+// short of it, goes round, and reaches the goal without touching it.
+struct Obstacle {
+  const char* what;
+  const char* tag;
+  Vec3 at;
+  Vec3 size;
+  float keepsAtLeast;  // metres between the rickshaw's centre and the obstacle's, all the way
+};
+void PrintTo(const Obstacle& o, std::ostream* os) {
+  *os << o.what;
+}
+
+class ObstacleTest : public TrackTest, public ::testing::WithParamInterface<Obstacle> {};
+
+TEST_P(ObstacleTest, StopsShortGoesRoundAndNeverTouchesIt) {
+  const Obstacle& c = GetParam();
+  rk::SceneObject& o = engine.createObject(c.what);
+  o.setTag(c.tag);
+  o.transform().setPosition(c.at);
+  o.addComponent<rk::Rigidbody>().isKinematic = true;
+  auto& box = o.addComponent<rk::BoxCollider>();
+  box.size = c.size;
+  box.center = {0, c.size.y / 2, 0};
+  box.isTrigger = std::string(c.tag) == "People";
+  runner.frame();
+  float closest = 1e9f, slowestNear = 1e9f;
+  ASSERT_TRUE(drive(
+      90, [&] { return inGoal() && stopped(); },
+      [&] {
+        const float d = flatDistance(at(), c.at);
+        closest = std::min(closest, d);
+        if (d < 8 && at().z < c.at.z)
+          slowestNear = std::min(slowestNear, std::abs(rickshaw().speed()));
+      }))
+      << "at " << at().x << ", " << at().z;
+  EXPECT_LT(slowestNear, 1) << "it stopped short before going round";
+  EXPECT_GE(pilot->hazards().detours(), 1);
+  EXPECT_GT(closest, c.keepsAtLeast);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OnTheRoad, ObstacleTest,
+    ::testing::Values(Obstacle{"heldCar", "stoptrafic", {-2, 0, 20}, {1.8f, 1.4f, 4.2f}, 1.8f},
+                      Obstacle{"pedestrian", "People", {0.5f, 0, 20}, {0.6f, 1.8f, 0.6f}, 1.2f}),
+    [](const auto& param) { return std::string(param.param.what); });
+
 class ButtonTest : public ::testing::Test {
  protected:
   rk::MemoryStore store;

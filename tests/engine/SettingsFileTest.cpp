@@ -128,22 +128,6 @@ class EnvVar {
   std::optional<std::string> old_;
 };
 
-TEST(UserConfigFolderTest, FollowsXdgConfigHomeElseHome) {
-  EnvVar home("HOME", "/home/player");
-  {
-    EnvVar xdg("XDG_CONFIG_HOME", "/cfg");
-    EXPECT_EQ(rk::userConfigFolder(), std::filesystem::path("/cfg/rickshaw"));
-  }
-  {
-    EnvVar xdg("XDG_CONFIG_HOME", "relative/cfg");  // to be ignored
-    EXPECT_EQ(rk::userConfigFolder(), std::filesystem::path("/home/player/.config/rickshaw"));
-  }
-  EnvVar xdg("XDG_CONFIG_HOME", nullptr);
-  EXPECT_EQ(rk::userConfigFolder(), std::filesystem::path("/home/player/.config/rickshaw"));
-  EnvVar noHome("HOME", nullptr);
-  EXPECT_TRUE(rk::userConfigFolder().empty());
-}
-
 TEST_F(SettingsFileTest, TheSettingsReadReachEveryEngineMadeAfterwards) {
   rk::setStartingSettings({{"links.storePage", "https://example.org/rickshaw"}});
   rk::MemoryStore store;

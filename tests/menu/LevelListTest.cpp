@@ -46,8 +46,10 @@ TEST_P(LevelListTest, ButtonsOpenUpToTheStoredCounter) {
     EXPECT_EQ(open(i), i > 0 && want) << "button " << i << " (button 0 keeps its look)";
   }
   if (scrolls()) {
-    const float x = at(entry(0))->parent()->transform().localPosition().x;
-    EXPECT_FLOAT_EQ(x, c.contentX.value_or(0));
+    const auto content = at(entry(0))->parent()->getComponent<rk::UiRect>();
+    ASSERT_TRUE(content);
+    EXPECT_FLOAT_EQ(content->position.x, c.contentX.value_or(0));
+    EXPECT_FLOAT_EQ(content->position.y, 0);
   }
 
   // Shown again: open buttons wait for the first frame to take taps again.

@@ -1,6 +1,12 @@
 // The main menu: the return to a level list, the back key panel by panel, the scene choice,
 // consent, sound and the links, on the shipped menu scene.
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/GameScenes.h"
 #include "platform/Audio.h"
+#include "platform/Ui.h"
 #include "state/settingKeys.h"
 #include "state/storedKeys.h"
 #include "tests/menu/MenuFixture.h"
@@ -288,6 +294,95 @@ TEST_F(MenuTest, FreeCityAfterABackMoveFromHighwayFreeModeIsStillFreeMode) {
   EXPECT_TRUE(menuManager::freeMode);
   EXPECT_FALSE(menuManager::highwayFreeMode);
   EXPECT_STREQ(menuManager::chosenScene(), "city");
+}
+
+}  // namespace
+}  // namespace rktest
+
+namespace rktest {
+namespace {
+
+// The scenes as the application registers them, from an assets folder that has only the splash
+// and the menu: a driving scene whose file is not there is refused and the menu stays.
+TEST(MenuWithoutDrivingScenes, TheStartButtonOfAMissingSceneLeavesThePlayerInTheStore) {
+  namespace fs = std::filesystem;
+  const fs::path assets =
+      fs::temp_directory_path() / ("rickshaw-menu-assets-" + std::to_string(::getpid()));
+  fs::create_directories(assets / "scenes");
+  fs::copy_file(RK_ASSETS_DIR "/catalog.json", assets / "catalog.json");
+  for (const char* f : {"splash.json", "mainmenu.json"})
+    fs::copy_file(fs::path(RK_ASSETS_DIR) / "scenes" / f, assets / "scenes" / f);
+
+  rk::MemoryStore store;
+  store.setInt(rickshaw::key::once, 2);
+  rk::Engine engine({.store = &store});
+  engine.log().setEchoLevel(rk::LogLevel::Error);
+  engine.settings().set("analytics.file", (assets / "events.jsonl").string());
+  rickshaw::app::addGameScenes(engine, assets.string());
+  EXPECT_EQ(engine.scenes().indexOf("city"), -1);
+  ASSERT_EQ(engine.scenes().name(0), rickshaw::app::kSplashScene) << "the application's first";
+  ASSERT_TRUE(engine.start());
+  rk::HeadlessRunner runner(engine, 0.25);
+  runner.runFor(3);
+  ASSERT_EQ(engine.sceneName(), "mainmenu");
+
+  menuManager::highwayMode = false;
+  menuManager::offroadMode = true;
+  auto& menu = *menuManager::instance;
+  menu.hidePanels();
+  menu.storePanel->setActive(true);
+  rk::tap(*engine.findByPath("Canvas/storePanel/startBtn"));
+  runner.runFor(menuManager::kLoadDelay + 0.5);
+  EXPECT_EQ(engine.sceneName(), "mainmenu");
+  EXPECT_TRUE(engine.log().contains("\"offroad\" is not in this build"));
+  EXPECT_TRUE(menu.storePanel->activeInHierarchy());
+  menuManager::offroadMode = false;
+  fs::remove_all(assets);
+}
+
+}  // namespace
+}  // namespace rktest
+
+namespace rktest {
+namespace {
+
+// Every button of every panel is on screen and is the one a tap at its centre reaches, at the
+// reference size and on a wider phone.
+TEST_F(MenuTest, EveryButtonOfEveryPanelIsOnScreenAndReachableByATap) {
+  store.setInt(rickshaw::key::levels, 9);
+  store.setInt(rickshaw::key::highwaylevels, 9);
+  store.setInt(rickshaw::key::offroadLevels, 4);
+  store.setInt(rickshaw::key::multiPlayerLevels, 4);
+  openMenu();
+  for (const rk::Vec2 screen : {rk::Vec2{1280, 720}, rk::Vec2{2400, 1080}}) {
+    for (const char* panel : {"mainPanel", "modePanel", "envPanel", "envPanel2", "cityLevelsPanel",
+                              "highwayLevelsPanel", "offroadLevelsPanel", "multiplayerLevelsPanel",
+                              "storePanel", "exitPanel", "addCashPanel"}) {
+      menu().hidePanels();
+      at(std::string("Canvas/") + panel)->setActive(true);
+      if (std::string(panel) == "mainPanel") at("Canvas/mainPanel/settings")->setActive(false);
+      runner.frame();
+      int checked = 0;
+      for (auto& b : at(std::string("Canvas/") + panel)->getComponentsInChildren<rk::Button>()) {
+        if (!b->object().activeInHierarchy() || !b->interactable) continue;
+        const auto rect = rk::screenRect(b->object(), screen);
+        ASSERT_TRUE(rect) << b->object().path();
+        const bool scrolled = b->object().path().find("/scroll/") != std::string::npos;
+        const bool onScreen = rect->min.x >= 0 && rect->max().x <= screen.x;
+        // The scrolled lists keep the highest open level in view; the first ones scroll off.
+        if (scrolled && !onScreen && b->object().name() != "level9") continue;
+        EXPECT_TRUE(rect->min.x >= 0 && rect->min.y >= 0 && rect->max().x <= screen.x &&
+                    rect->max().y <= screen.y)
+            << b->object().path() << " is off a " << screen.x << "x" << screen.y << " screen";
+        const auto hit = rk::buttonAt(engine, rect->min + rect->size * 0.5f, screen);
+        EXPECT_TRUE(hit && &hit->object() == &b->object())
+            << b->object().path() << " is covered by "
+            << (hit ? hit->object().path() : std::string("nothing"));
+        ++checked;
+      }
+      EXPECT_GT(checked, 0) << panel;
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The rickshaw store: what shows at the stored selection, stepping with wrap-around, buying, the
 // cash label and painting.
+#include "engine/scene/SceneFileSource.h"
 #include "menu/changePlayerTexture.h"
 #include "menu/storeScript.h"
 #include "platform/Render.h"
@@ -142,6 +143,29 @@ TEST_F(StoreTest, PaintingRedOnRickshawFourSetsTheSixthBodyMaterial) {
             paint.r5_Material);
   EXPECT_NE(paint.r1_Material->mainTexture, "bodyRed");
   EXPECT_EQ(store.getInt(key::currentPlayer), 4) << "the colour is not stored";
+}
+
+}  // namespace
+}  // namespace rktest
+
+namespace rktest {
+namespace {
+
+// The paint stays on the shared body material, so the rickshaw of a driving scene loaded from a
+// file shows it; the stored progress does not record it.
+TEST_F(StoreTest, APaintChosenInTheStoreShowsOnTheRoad) {
+  engine.scenes().add("city", std::make_shared<rk::scene::SceneFileSource>(
+                                  std::string(RK_ASSETS_DIR) + "/scenes/city.json"));
+  store.setInt(key::rickshaw3, 1);
+  store.setInt(key::currentPlayer, 3);
+  openStore();
+  tap("Canvas/storePanel/paints/paint3/blue");
+  play("city");
+  auto body = at("rickshaws/rickshaw3")->getComponent<rk::Renderer>();
+  ASSERT_TRUE(body && body->material);
+  EXPECT_EQ(body->material->mainTexture, "bodyBlue");
+  EXPECT_NE(at("rickshaws/rickshaw2")->getComponent<rk::Renderer>()->material->mainTexture,
+            "bodyBlue");
 }
 
 }  // namespace

@@ -84,6 +84,40 @@ TEST_P(TriggerTest, EnterStayLeaveReachBothObjectsWithTheOtherTag) {
 
 INSTANTIATE_TEST_SUITE_P(Movers, TriggerTest, ::testing::Values(Mover::Kinematic, Mover::Falling));
 
+// Two walkers' volumes, each riding on a kinematic body: one walks into the other's, and then into
+// a volume fixed in the scene.
+TEST_F(PhysicsTest, VolumesRidingOnBodiesMeetEachOtherAndFixedVolumes) {
+  ContactLog *aheadLog = nullptr, *otherLog = nullptr, *kerbLog = nullptr;
+  rk::SceneObject* walker = nullptr;
+  startScene([&](rk::Engine& e) {
+    walker = &place(e, "walker", {0, 0, -6}, "People");
+    walker->addComponent<rk::Rigidbody>().isKinematic = true;
+    addBox(*walker, {0.6f, 1.8f, 0.6f}, true);
+    auto& ahead = place(e, "ahead", {0, 0, -5}, "Ahead");
+    ahead.setParent(walker);
+    addBox(ahead, {0.8f, 1.8f, 1.4f}, true);
+    aheadLog = &ahead.addComponent<ContactLog>();
+    auto& other = place(e, "other", {0, 0, 0}, "People");
+    other.addComponent<rk::Rigidbody>().isKinematic = true;
+    addBox(other, {0.6f, 1.8f, 0.6f}, true);
+    otherLog = &other.addComponent<ContactLog>();
+    auto& kerb = place(e, "kerb", {0, 0, 20}, "Kerb");
+    addBox(kerb, {4, 4, 4}, true);
+    kerbLog = &kerb.addComponent<ContactLog>();
+  });
+  seconds(0.1);
+  EXPECT_TRUE(aheadLog->events.empty()) << "its own body does not count";
+  walker->transform().setPosition({0, 0, -1.5f});  // the volume ahead now overlaps the other
+  seconds(0.1);
+  EXPECT_EQ(aheadLog->folded(), (std::vector<std::string>{"enter(People)", "stay(People)"}));
+  EXPECT_EQ(otherLog->folded(), (std::vector<std::string>{"enter(Ahead)", "stay(Ahead)"}));
+  walker->transform().setPosition({0, 0, 19});
+  seconds(0.1);
+  ASSERT_GE(kerbLog->events.size(), 2u) << "moving volumes meet a fixed one";
+  EXPECT_EQ(std::vector(kerbLog->events.begin(), kerbLog->events.begin() + 2),
+            (std::vector<std::string>{"enter(People)", "enter(Ahead)"}));
+}
+
 enum class Removal { Disable, Hide, Destroy };
 
 class TriggerRemovalTest : public PhysicsTest, public ::testing::WithParamInterface<Removal> {};

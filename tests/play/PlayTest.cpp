@@ -1,17 +1,22 @@
 // The narrated play: the autopilot wins the test level (driving, never placed), the narration
 // tells what shows in order, cash grows by the slip's fare; bad input stops before anything
 // plays; and, once the city exists, all ten of its levels in a row from a fresh store.
+#include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
 
+#include "app/play/FromStartRunner.h"
 #include "app/play/LevelRange.h"
 #include "app/play/PlayRunner.h"
+#include "app/play/PlaySettings.h"
 #include "engine/SqliteStore.h"
 #include "platform/Store.h"
+#include "state/menuManager.h"
 #include "tests/play/PlayOutput.h"
 
 namespace rktest {
@@ -60,7 +65,7 @@ TEST_F(PlayTest, TheAutopilotWinsTheTestLevelAndTheNarrationFollowsIt) {
   EXPECT_EQ(store.getInt("levels"), 6);
   EXPECT_THAT(runner->events(),
               ElementsAre("gameplay_city_level5", "complete_city_level6", "interstitial_showed"));
-  const std::string fare = "$" + std::to_string(*r.fare);
+  const std::string fare = fmt::format("${}", *r.fare);
   expectInOrder(out.str(), {"level 6 (index 5)",
                             "cash before: $100",
                             "the driver's phone rings",
@@ -157,28 +162,45 @@ std::pair<std::string, std::string> careerEvents(const std::string& scene, int i
   return {"gameplay_" + scene + "_level" + std::to_string(index), won};
 }
 
-// Every level of the career won in order, each paying its fare less its refuels into the cash
-// carried on; the game's own events in order, and one rewarded video per tap on a video button.
-void expectCareerWon(const PlayRunner& runner, const rk::KeyValueStore& store,
-                     const std::string& scene, const char* unlockKey, int levels) {
+struct Career {
+  std::string scene;
+  const char* unlockKey;
+  int levels;
+};
+
+// Every level of each career won in order, each paying its fare less its refuels into the cash
+// carried on from one career to the next; the game's own events in order, and one rewarded video
+// per tap on a video button.
+void expectCareersWon(const PlayRunner& runner, const rk::KeyValueStore& store,
+                      const std::vector<Career>& careers) {
   const auto& results = runner.results();
-  ASSERT_EQ(results.size(), static_cast<std::size_t>(levels));
+  std::size_t count = 0;
+  for (const Career& c : careers) count += static_cast<std::size_t>(c.levels);
+  ASSERT_EQ(results.size(), count);
   int cash = results.front().cashBefore, videos = 0;
   std::vector<std::string> expected;
-  for (const LevelResult& r : results) {
-    SCOPED_TRACE(scene + " level index " + std::to_string(r.index));
-    EXPECT_EQ(r.outcome, LevelResult::Outcome::won);
-    ASSERT_TRUE(r.fare);
-    EXPECT_EQ(r.cashBefore, cash);
-    cash += *r.fare - r.refuelCost;
-    EXPECT_EQ(r.cashAfter, cash) << "the fare less the refuel";
-    videos += r.videos;
-    const auto [setUp, won] = careerEvents(scene, r.index);
-    expected.push_back(setUp);
-    expected.push_back(won);
+  auto r = results.begin();
+  for (const Career& c : careers) {
+    for (int i = 0; i < c.levels; ++i, ++r) {
+      SCOPED_TRACE(c.scene + " level index " + std::to_string(i));
+      EXPECT_EQ(r->scene, c.scene);
+      EXPECT_EQ(r->index, i);
+      EXPECT_EQ(r->outcome, LevelResult::Outcome::won);
+      ASSERT_TRUE(r->fare);
+      EXPECT_EQ(r->cashBefore, cash);
+      cash += *r->fare - r->refuelCost;
+      EXPECT_EQ(r->cashAfter, cash) << "the fare less the refuel";
+      EXPECT_EQ(r->knockedDown, 0) << "pedestrians knocked down";
+      videos += r->videos;
+      const auto [setUp, won] = careerEvents(c.scene, i);
+      expected.push_back(setUp);
+      expected.push_back(won);
+    }
+    EXPECT_EQ(store.getInt(c.unlockKey), c.levels - 1);
   }
-  EXPECT_EQ(store.getInt(unlockKey), levels - 1);
   EXPECT_EQ(store.getInt("cash"), cash);
+  EXPECT_EQ(runner.totals().won, static_cast<int>(count));
+  EXPECT_EQ(runner.totals().videos, videos);
   // The bridge's own events where they occur, and only those.
   std::vector<std::string> game;
   int rewarded = 0;
@@ -193,7 +215,8 @@ void expectCareerWon(const PlayRunner& runner, const rk::KeyValueStore& store,
   EXPECT_EQ(rewarded, videos) << "one rewarded video per tap on a video button";
 }
 
-// The career as a player plays it from the first launch: each level unlocked by the one before.
+// The career as a player plays it from the first launch, each level unlocked by the one before,
+// in the living city (traffic on the ring road, pedestrians on the pavements): none knocked down.
 TEST_F(PlayTest, TheAutopilotWinsEveryCityLevelInOrderFromAFreshStore) {
   if (!std::filesystem::exists(kCity)) GTEST_SKIP() << "the city scene is not there yet";
   PlayOptions o;
@@ -201,26 +224,144 @@ TEST_F(PlayTest, TheAutopilotWinsEveryCityLevelInOrderFromAFreshStore) {
   o.levels = LevelRange{0, 9};
   std::unique_ptr<PlayRunner> runner;
   EXPECT_EQ(play(o, runner), 0) << err.str();
-  expectCareerWon(*runner, store, "city", "levels", 10);
+  expectCareersWon(*runner, store, {{"city", "levels", 10}});
 }
 
-// The highway's and the offroad tracks' careers the same way, each from a fresh store.
-TEST_F(PlayTest, TheAutopilotWinsEveryHighwayAndOffroadLevelInOrderFromAFreshStore) {
-  struct Track {
-    const char* scene;
-    const char* unlockKey;
-    int levels;
-  };
-  for (const Track& t : {Track{"highway", "highwaylevels", 10}}) {
-    SCOPED_TRACE(t.scene);
-    rk::MemoryStore fresh;
-    Printed printed, said;
-    PlayOptions o;
-    o.sceneFile = RK_SOURCE_DIR "/assets/scenes/" + std::string(t.scene) + ".json";
-    PlayRunner runner(o, fresh, printed.file, said.file);
-    EXPECT_EQ(runner.run(), 0) << said.str();
-    expectCareerWon(runner, fresh, t.scene, t.unlockKey, t.levels);
+// The highway's and then the offroad tracks' careers in one run, as `rickshaw play --all` plays
+// its careers one after the other; the summary adds up the fares, refuels and videos.
+TEST_F(PlayTest, TheAutopilotWinsEveryHighwayAndThenEveryOffroadLevelFromAFreshStore) {
+  PlayOptions o;
+  o.sceneFile = RK_SOURCE_DIR "/assets/scenes/highway.json";
+  o.nextScenes = {RK_SOURCE_DIR "/assets/scenes/offroad.json"};
+  std::unique_ptr<PlayRunner> runner;
+  EXPECT_EQ(play(o, runner), 0) << err.str();
+  expectCareersWon(*runner, store,
+                   {{"highway", "highwaylevels", 10}, {"offroad", "offroadLevels", 5}});
+  const auto t = runner->totals();
+  EXPECT_THAT(out.str(), HasSubstr(fmt::format(
+                             "15 of 15 levels won; fares ${}, refuels ${}, videos watched {}\n",
+                             t.fares, t.refuels, t.videos)));
+  EXPECT_THAT(out.str(), HasSubstr("offroad  5      won"));
+}
+
+}  // namespace
+}  // namespace rktest
+
+namespace rktest {
+namespace {
+
+using rickshaw::play::FromStartRunner;
+
+// The whole way from a fresh store: the splash and its consent, the menu tapped through, city
+// levels won one after the other, back on the list with the next level open each time, and the
+// first rickshaw bought as soon as the cash covers it and driven in the next level.
+TEST_F(PlayTest, FromTheStartAPlayerGoesThroughTheMenuToEachLevelAndBuysARickshaw) {
+  PlayOptions o;
+  o.sceneFile = kCity;
+  o.levels = LevelRange{0, 2};
+  // Left by an earlier run in this process; a new player's start knows nothing of it.
+  rickshaw::menuManager::multiPlayerMode = true;
+  rickshaw::menuManager::isNext = true;
+  FromStartRunner runner(o, store, out.file, err.file);
+  ASSERT_EQ(runner.run(), 0) << err.str() << out.str();
+  const std::string told = out.str();
+
+  std::vector<std::string> order = {"the consent panel asks to accept",
+                                    "taps \"accept\"",
+                                    "main menu",
+                                    "taps \"play\"",
+                                    "taps \"career\"",
+                                    "the city level list (levels 1 to 1 open)",
+                                    "taps \"level 1\"",
+                                    "the store shows rickshaw 1, for sale at $3000 (cash $1000)",
+                                    "taps \"storePrev\"",
+                                    "taps \"start\"",
+                                    "level 1 (index 0)",
+                                    "the player drives rickshaw 0",
+                                    "victory! level 1",
+                                    "taps \"backToMenu\"",
+                                    "the city level list (levels 1 to 2 open)",
+                                    "taps \"level 2\"",
+                                    "level 3 (index 2)",
+                                    "the city level list (levels 1 to 4 open)"};
+  std::size_t at = 0;
+  for (const auto& line : order) {
+    const auto found = told.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "not told after the earlier lines: " << line << "\n"
+                                        << told;
+    at = found + line.size();
   }
+  EXPECT_EQ(store.getInt("once"), 2);
+  EXPECT_EQ(store.getInt("levels"), 3);
+  ASSERT_EQ(runner.results().size(), 3u);
+  for (const auto& r : runner.results()) EXPECT_EQ(r.outcome, LevelResult::Outcome::won);
+
+  // Bought before the first level whose start the cash covered, then driven.
+  EXPECT_EQ(store.getInt("rickshaw1"), 1);
+  EXPECT_EQ(store.getInt("currentPlayer"), 1);
+  std::size_t bought = 0;
+  while (bought < runner.results().size() && runner.rickshaws()[bought] == 0) ++bought;
+  ASSERT_LT(bought, runner.results().size());
+  EXPECT_GE(runner.results()[bought - 1].cashAfter, 3000);
+  for (std::size_t i = 0; i + 1 < bought; ++i) EXPECT_LT(runner.results()[i].cashAfter, 3000) << i;
+  EXPECT_THAT(told, HasSubstr(fmt::format("cash ${} -> ${}", runner.results()[bought - 1].cashAfter,
+                                          runner.results()[bought - 1].cashAfter - 3000)));
+  EXPECT_EQ(runner.results()[bought].cashBefore, runner.results()[bought - 1].cashAfter - 3000);
+}
+
+TEST_F(PlayTest, FromTheStartRefusesALockedFirstLevelBeforeAnythingPlays) {
+  PlayOptions o;
+  o.sceneFile = kCity;
+  o.levels = LevelRange{4, 5};
+  FromStartRunner runner(o, store, out.file, err.file);
+  EXPECT_EQ(runner.run(), 2);
+  EXPECT_THAT(err.str(), HasSubstr("level 4 is locked"));
+  EXPECT_EQ(out.str(), "");
+}
+
+}  // namespace
+}  // namespace rktest
+
+namespace rktest {
+namespace {
+
+// The menu's play settings: every mistake named with its JSON pointer.
+TEST(MenuPlaySettings, NameEachMistakeAndWhere) {
+  const std::string roles =
+      R"("accept": ["a"], "play": ["p"], "career": ["c"], "environment": ["e"], "levels": ["l0"],
+         "storeNext": ["n"], "storePrev": ["v"], "buy": ["b"], "start": ["s"], "backToMenu": ["m"])";
+  struct Case {
+    std::string text;
+    const char* error;  // empty: good
+  };
+  const std::vector<Case> cases = {
+      {R"({"menu": {"buttons": {)" + roles + R"(}, "cash": "c", "price": "p"}})", ""},
+      {R"({"menu": {"buttons": {)" + roles + R"(, "shop": ["x"]}, "cash": "c", "price": "p"}})",
+       "/menu/buttons/shop: unknown role \"shop\""},
+      {R"({"menu": {"buttons": {"accept": ["a"]}, "cash": "c", "price": "p"}})",
+       "/menu/buttons: missing role \"play\""},
+      {R"({"menu": {"buttons": {)" + roles + R"(, "buy": []}, "price": "p"}})", "missing \"cash\""},
+      {R"({"menu": {"buttons": {)" + roles +
+           R"(}, "cash": "c", "price": "p", "reactionSeconds": -1}})",
+       "/menu/reactionSeconds: expected seconds, 0 or more"},
+      {R"({"levels": "0-2"})", "missing \"autopilot\""}};
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("rickshaw-menu-play-" + std::to_string(::getpid()) + ".play.json");
+  for (const auto& c : cases) {
+    std::ofstream(file) << c.text;
+    const auto read = rickshaw::play::readPlaySettings(file.string());
+    std::string all;
+    for (const auto& e : read.errors) all += e.toString() + "\n";
+    if (*c.error == '\0') {
+      EXPECT_EQ(all, "") << c.text;
+      ASSERT_TRUE(read.settings.menu);
+      EXPECT_EQ(read.settings.menu->role(rickshaw::autopilot::MenuRole::backToMenu),
+                std::vector<std::string>{"m"});
+    } else {
+      EXPECT_THAT(all, HasSubstr(c.error)) << c.text;
+    }
+  }
+  std::filesystem::remove(file);
 }
 
 }  // namespace

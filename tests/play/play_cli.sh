@@ -17,7 +17,7 @@ for line in "2 passengers board" "2 passengers get out" "the phone rings: the ne
   grep -qF "$line" <<<"$out" || fail "no \"$line\" in the narration"
 done
 fare=$(sed -n 's/.*trip slip, fare: \$\([0-9]*\)$/\1/p' <<<"$out")
-row=$(grep -E '^6 +won ' <<<"$out") || fail "no won row for level 6 in the summary"
+row=$(grep -E '^city +6 +won ' <<<"$out") || fail "no won row for level 6 in the summary"
 read -r before after < <(sed -n 's/^cash \$\([0-9]*\) before, \$\([0-9]*\) after$/\1 \2/p' <<<"$out")
 [ -n "$fare" ] && [ -n "${after:-}" ] && [ $((after - before)) -eq "$fare" ] ||
   fail "cash $before -> ${after:-?} did not grow by the fare ${fare:-?}"
@@ -35,6 +35,7 @@ done <<'CASES'
 --levels five|error: --levels: "five" is not a level index
 --scene no/such/scene.json|error: --scene: no scene file "no/such/scene.json"
 --scene tests/rides/scenes/two_rides.json --levels 10|error: --levels 10-10: the scene has levels 0 to 9
+--all --levels 3|error: --all plays every level of every career; it takes neither --scene nor --levels
 CASES
 
 # The settings file: written with the defaults on first use; a bad one is named with its line and

@@ -54,12 +54,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"notAnObject", "[]", {": expected an object, found an array"}},
         BadFile{"nothingToDo",
                 "{}",
-                {": missing \"scene\": the scene file to load",
+                {": missing \"scene\": the scene file to load (or \"start\": \"splash\")",
                  ": missing \"steps\": what the scenario does"}},
+        BadFile{"sceneAndStart",
+                "{" + kTrack + R"(, "start": "splash", "steps": []})",
+                {":/start: give \"scene\" or \"start\", not both"}},
+        BadFile{
+            "startElsewhere",
+            R"({"start": "mainmenu", "steps": []})",
+            {":/start: expected \"splash\" (the game's first scene), found a string \"mainmenu\""}},
         BadFile{"unknownTopKey",
                 "{" + kTrack + R"(, "stpes": [], "steps": []})",
-                {":/stpes: unknown key \"stpes\"; expected one of \"scene\", \"store\", "
-                 "\"selection\", \"videos\", \"frameSeconds\", \"autopilot\", \"steps\""}},
+                {":/stpes: unknown key \"stpes\"; expected one of \"scene\", \"start\", "
+                 "\"store\", \"selection\", \"videos\", \"frameSeconds\", \"autopilot\", "
+                 "\"steps\""}},
         BadFile{"storedValueNotWhole",
                 "{" + kTrack + R"(, "store": {"cash": 1.5}, "steps": []})",
                 {":/store/cash: expected a whole number, found 1.5"}},
@@ -245,6 +253,27 @@ TEST(ScenarioRun, TheAutopilotDrivesTheTrackToTheGoal) {
       R"(, "store": {"cash": 5})");
   EXPECT_EQ(p.rc, 0) << p.err;
   EXPECT_NE(p.out.find("stored \"cash\" = 5\n"), std::string::npos) << p.out;
+}
+
+}  // namespace
+}  // namespace rktest
+
+namespace rktest {
+namespace {
+
+// From the game's first scene: the exit button's "yes" quits, and the run ends there cleanly.
+TEST(ScenarioRun, TheExitButtonEndsARunFromTheSplash) {
+  const auto read = readScenarioText(kFile, R"({"start": "splash", "store": {"once": 2}, "steps": [
+      {"wait": 2.6}, {"expect": {"shown": "Canvas/mainPanel"}},
+      {"press": "Canvas/mainPanel/exitBtn"}, {"press": "Canvas/exitPanel/yesBtn"},
+      {"expect": {"shown": "nothing here"}}]})");
+  ASSERT_TRUE(read.errors.empty()) << rk::scene::joinErrors(read.errors);
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  EXPECT_EQ(rickshaw::scenario::ScenarioRunner(read.scenario, out, err).run(), 0);
+  EXPECT_EQ(slurp(err), "");
+  EXPECT_NE(slurp(out).find("the game quit at /steps/3; the steps after it do not run"),
+            std::string::npos);
 }
 
 }  // namespace

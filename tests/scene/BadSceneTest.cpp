@@ -175,6 +175,11 @@ const std::vector<BadCase>& badCases() {
            R"({"name": "ui", "components": [{"type": "Canvas"}], "children": [{"name": "b", "components": [{"type": "UiRect", "anchorMin": [0.75, 0]}]}]})"),
        {"bad.json:/objects/0/children/0/components/0/anchorMin: 'ui/b' UiRect.anchorMax: "
         "anchorMin x is 0.75, beyond anchorMax x (0.5); the lower anchor must not pass the upper"}},
+      {"terrain heights that do not fill its grid",
+       withObjects(
+           R"({"name": "hills", "components": [{"type": "TerrainCollider", "samples": 3, "heights": [0, 1, 2, 3]}]})"),
+       {"bad.json:/objects/0/components/0/heights: 'hills' TerrainCollider.heights: has 4 heights; "
+        "3 samples per side need 9 (3 × 3)"}},
       {"interface rectangle on no canvas",
        withObjects(R"({"name": "panel", "components": [{"type": "UiRect"}]})"),
        {"bad.json:/objects/0/components/0: 'panel' UiRect: a UiRect lays an object out on a "

@@ -1,13 +1,18 @@
 // The highway and the offroad tracks as the game registers them: every career level follows the
 // level rules and its route lines keep to the roads; highway free mode pays nothing at a drop and
-// ends at a parking slot; a finished last level goes back to the menu's level list; and a minute
-// of driving burns the scene's share of the tank.
+// ends at a parking slot; a finished last level goes back to the menu's level list; a minute of
+// driving burns the scene's share of the tank; and the rickshaw takes the offroad tracks'
+// steepest slope and sharpest camber.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "app/GameScenes.h"
 #include "app/play/CareerSelection.h"
 #include "level/completeScript.h"
 #include "level/levelFail.h"
+#include "platform/Render.h"
 #include "platform/Ui.h"
 #include "rides/activePickUpPoint.h"
 #include "rides/drawPath.h"
@@ -96,6 +101,7 @@ struct Career {
 
 const Career kHighway{
     scene::highway, {1, 1, 1, 1, 2, 2, 2, 2, 2, 2}, 5, "highway/roads", 500, 2000};
+const Career kOffroad{scene::offroad, {1, 1, 2, 2, 2}, 2, "offroad/tracks", 250, 450};
 
 std::string nameOf(const ::testing::TestParamInfo<Career>& p) {
   return p.param.scene;
@@ -227,7 +233,7 @@ TEST_P(CareerDataTest, RouteLinesKeepToTheRoads) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, CareerDataTest, ::testing::Values(kHighway), nameOf);
+INSTANTIATE_TEST_SUITE_P(Tracks, CareerDataTest, ::testing::Values(kHighway, kOffroad), nameOf);
 
 // Highway free mode: every ride along the whole highway, nothing paid at a drop, and the ride
 // marked last sends the rickshaw to its parking slot.
@@ -295,7 +301,9 @@ TEST_P(CareerEndTest, NextAfterTheLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Tracks, CareerEndTest,
                          ::testing::Values(Next{scene::highway, 1, scene::highway},
-                                           Next{scene::highway, 9, scene::mainmenu}),
+                                           Next{scene::highway, 9, scene::mainmenu},
+                                           Next{scene::offroad, 0, scene::offroad},
+                                           Next{scene::offroad, 4, scene::mainmenu}),
                          [](const auto& p) {
                            return std::string(p.param.scene) + std::to_string(p.param.levelIndex);
                          });
@@ -329,8 +337,155 @@ TEST_P(BurnTest, AMinuteOfDrivingBurnsTheScenesShareOfTheTank) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PerScene, BurnTest,
-                         ::testing::Values(Burn{scene::city, 200}, Burn{scene::highway, 300}),
+                         ::testing::Values(Burn{scene::city, 200}, Burn{scene::highway, 300},
+                                           Burn{scene::offroad, 250}),
                          [](const auto& p) { return std::string(p.param.scene); });
+
+// Where along the offroad tracks the ground is steepest, along the way or across it.
+struct Steepest {
+  rk::Vec3 at{0, 0, 0};
+  rk::Vec3 along{0, 0, 1};  // the track's way there, uphill for the slope
+  float degrees = 0;
+};
+
+class OffroadTest : public TracksTest {
+ protected:
+  const rk::TerrainCollider* terrain = nullptr;
+  Steepest slope, camber;
+
+  float groundAt(float x, float z) const {
+    const rk::Vec3 o = terrain->transform().position();
+    return o.y + terrain->heightAt(x - o.x, z - o.z).value_or(0);
+  }
+  // Every metre of every track between its junctions ("a-b"), a few metres in from each end.
+  void survey() {
+    terrain = at("offroad/terrain").getComponent<rk::TerrainCollider>().get();
+    ASSERT_NE(terrain, nullptr);
+    for (const auto& track : at("offroad/tracks").children()) {
+      const std::string ends = track->name();
+      const auto dash = ends.find('-');
+      if (dash == std::string::npos) continue;  // a lay-by
+      const rk::Vec3 a = at("junctions/" + ends.substr(0, dash)).transform().position();
+      const rk::Vec3 b = at("junctions/" + ends.substr(dash + 1)).transform().position();
+      const rk::Vec3 u = glm::normalize(rk::Vec3(b.x - a.x, 0, b.z - a.z));
+      const rk::Vec3 side{-u.z, 0, u.x};
+      const float length = glm::length(rk::Vec2(b.x - a.x, b.z - a.z));
+      for (float s = 4; s < length - 4; s += 1) {
+        const rk::Vec3 p = a + u * s;
+        const float rise = (groundAt(p.x + u.x, p.z + u.z) - groundAt(p.x - u.x, p.z - u.z)) / 2;
+        const float lean =
+            (groundAt(p.x + side.x, p.z + side.z) - groundAt(p.x - side.x, p.z - side.z)) / 2;
+        const float up = glm::degrees(std::atan(std::abs(rise)));
+        if (up > slope.degrees) slope = {p, rise >= 0 ? u : -u, up};
+        const float across = glm::degrees(std::atan(std::abs(lean)));
+        if (across > camber.degrees) camber = {p, u, across};
+      }
+    }
+  }
+  // The rickshaw standing still on the track `back` metres before `s.at`, facing its way there.
+  rk::VehicleController& placeBefore(const Steepest& s, float back) {
+    rk::VehicleController& v = *level().myPlayer;
+    const rk::Vec3 p = s.at - s.along * back;
+    rickshaw().transform().setPosition({p.x, groundAt(p.x, p.z) + 0.4f, p.z});
+    rickshaw().transform().setRotation(rk::lookRotation(s.along));
+    v.body()->setVelocity({0, 0, 0});
+    v.engineRunning = true;
+    v.controls = {.throttle = 0, .steering = 0, .handbrake = 1};
+    runner.runFor(1);  // settle on the springs
+    return v;
+  }
+  float passed(const Steepest& s) {
+    return glm::dot(rickshaw().transform().position() - s.at, s.along);
+  }
+  // From `back` metres before the place at full throttle until `beyond` metres past it, within
+  // 20 s; `look` is called at every frame on the way.
+  bool driveThrough(const Steepest& s, float back, float beyond,
+                    const std::function<void(rk::VehicleController&)>& look) {
+    rk::VehicleController& v = placeBefore(s, back);
+    v.controls = {.throttle = 1, .steering = 0, .handbrake = 0};
+    return runner.runUntil(
+        [&] {
+          look(v);
+          return passed(s) > beyond;
+        },
+        20);
+  }
+};
+
+// The roughest ground the career drives: its steepest climb, taken from a standstill, and its
+// sharpest camber, taken at full throttle, on three wheels all the way.
+TEST_F(OffroadTest, TheRickshawClimbsTheSteepestSlopeAndStaysUpOnTheSharpestCamber) {
+  select(scene::offroad, 0);
+  load();
+  handOver();
+  survey();
+  std::printf("steepest slope %.1f degrees at (%.0f, %.0f); sharpest camber %.1f at (%.0f, %.0f)\n",
+              slope.degrees, slope.at.x, slope.at.z, camber.degrees, camber.at.x, camber.at.z);
+  EXPECT_GT(slope.degrees, 8) << "the tracks climb";
+  EXPECT_GT(camber.degrees, 6) << "and lean";
+  // A rickshaw tips once its body leans past this (its rear track against its height).
+  constexpr float kRollOver = 25;
+  const auto lean = [&] {
+    return glm::degrees(std::acos(std::clamp(rickshaw().transform().up().y, -1.0f, 1.0f)));
+  };
+  {
+    SCOPED_TRACE("the steepest slope");
+    float slowest = 1e9f;
+    EXPECT_TRUE(driveThrough(slope, 12, 8, [&](rk::VehicleController& v) {
+      if (passed(slope) > -2) slowest = std::min(slowest, v.speed());
+    })) << "it never got over the top";
+    EXPECT_GT(slowest, 10) << "km/h on the steepest metres";
+    std::printf("over the steepest metres at %.0f km/h or more\n", slowest);
+  }
+  {
+    SCOPED_TRACE("the sharpest camber");
+    float most = 0;
+    EXPECT_TRUE(driveThrough(camber, 25, 5,
+                             [&](rk::VehicleController&) { most = std::max(most, lean()); }));
+    const rk::VehicleController& v = *level().myPlayer;
+    EXPECT_LT(most, kRollOver) << "degrees of lean";
+    std::printf("along the sharpest camber at %.0f km/h, leaning %.1f degrees at most\n", v.speed(),
+                most);
+    EXPECT_GT(v.speed(), 20) << "it was taken at speed";
+    EXPECT_GT(rickshaw().transform().up().y, 0.9f) << "and it is still on its wheels";
+  }
+}
+
+// The highway's east stretch lets the rickshaw go faster, and only there.
+TEST_F(TracksTest, TheHighwaysEastStretchIsASpeedZone) {
+  select(scene::highway, 0);
+  load();
+  handOver();
+  rk::VehicleController& v = *level().myPlayer;
+  const float usual = v.maxSpeed;
+  driveInto("highway/speedZone");
+  runner.runFor(0.1);
+  EXPECT_GT(v.maxSpeed, usual);
+  rickshaw().transform().setPosition({320, 0.3f, 220});
+  runner.runFor(0.1);
+  EXPECT_EQ(v.maxSpeed, usual);
+}
+
+// The fords splash water over the lens, and the waterfall's volume turns the fall on.
+TEST_F(TracksTest, TheOffroadFordsSplashTheLensAndTheWaterfallComesOn) {
+  select(scene::offroad, 1);
+  load();
+  handOver();
+  const auto filter = at("followCamera").getComponent<rk::LensFilter>();
+  ASSERT_TRUE(filter);
+  EXPECT_FALSE(filter->enabled());
+  for (const char* ford : {"offroad/fords/lFordM", "offroad/fords/dFordE"}) {
+    SCOPED_TRACE(ford);
+    driveInto(ford);
+    until([&] { return filter->enabled(); }, "drops on the lens", 1);
+    EXPECT_TRUE(shown("followCamera/drops"));
+    until([&] { return !shown("followCamera/drops"); }, "the lens drying", 15);
+  }
+  EXPECT_FALSE(shown("offroad/waterfall/fall"));
+  driveInto("offroad/waterfall/view");
+  until([&] { return shown("offroad/waterfall/fall"); }, "the waterfall", 1);
+  EXPECT_FALSE(shown("offroad/waterfall/trickle"));
+}
 
 }  // namespace
 }  // namespace rktest

@@ -1,0 +1,121 @@
+#include "autopilot/HazardWatch.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/SceneObject.h"
+
+namespace rickshaw::autopilot {
+
+namespace {
+
+constexpr float kKmhPerMs = 3.6f;
+constexpr float kLookAhead = 20;    // metres
+constexpr float kHalfWidth = 0.7f;  // the rickshaw's, with a little room
+constexpr float kNose = 1.4f;       // metres from the rickshaw's centre to its front
+constexpr float kStopShort = 1.5f;  // metres left between the nose and what it stops for
+constexpr float kSideRoom = 0.8f;   // metres of room beside the rickshaw's path
+constexpr double kWaitBeforeGoingRound = 2.5;
+constexpr double kGiveUpGoingRound = 8;
+constexpr float kPassWide = 2.6f;    // metres beside the hazard's edge when going round
+constexpr float kStandingStill = 1;  // km/h
+constexpr float kFarthestPart = 3;   // metres from a hazard's centre to the edge of its far part
+
+// Parts of a hazard as circles along its length: a car is three, a person one.
+struct Part {
+  rk::Vec3 centre;
+  float radius;
+};
+
+rk::Vec3 flat(rk::Vec3 v) {
+  return {v.x, 0, v.z};
+}
+
+std::array<Part, 3> partsOf(const rk::SceneObject& o, bool vehicle, int& count) {
+  const rk::Vec3 at = o.transform().position();
+  if (!vehicle) {
+    count = 1;
+    return {Part{at, 0.4f}, Part{}, Part{}};
+  }
+  const rk::Vec3 along = flat(o.transform().forward()) * 1.5f;
+  count = 3;
+  return {Part{at, 1.1f}, Part{at + along, 1.1f}, Part{at - along, 1.1f}};
+}
+
+}  // namespace
+
+std::optional<HazardWatch::Seen> HazardWatch::nearestInTheWay(
+    rk::Engine& engine, const rk::VehicleController& vehicle) {
+  const rk::Vec3 me = vehicle.transform().position();
+  const rk::Vec3 heading =
+      glm::normalize(flat(vehicle.transform().forward()) + rk::Vec3(0, 0, 1e-6f));
+  const rk::Vec3 side{heading.z, 0, -heading.x};
+  std::optional<Seen> nearest;
+  for (const char* tag : {"stoptrafic", "People"}) {
+    const bool vehicleTag = tag[0] == 's';
+    for (const auto& o : engine.findAllWithTag(tag)) {
+      if (!o || o->serial() == passing_.value_or(0)) continue;
+      if (glm::length(flat(o->transform().position() - me)) > kLookAhead + kFarthestPart) continue;
+      int count = 0;
+      const auto parts = partsOf(*o, vehicleTag, count);
+      for (int i = 0; i < count; ++i) {
+        const rk::Vec3 d = flat(parts[i].centre - me);
+        const float ahead = glm::dot(d, heading) - parts[i].radius;
+        const float across = std::abs(glm::dot(d, side));
+        if (ahead < 0 || ahead > kLookAhead) continue;
+        if (across > kHalfWidth + parts[i].radius + kSideRoom) continue;
+        if (!nearest || ahead < nearest->ahead)
+          nearest = Seen{o->serial(), o->transform().position(), ahead, vehicleTag ? 2.2f : 0.4f};
+      }
+    }
+  }
+  return nearest;
+}
+
+// Beside the hazard on the side the route goes on (else the side the rickshaw is already on),
+// a little beyond it.
+rk::Vec3 HazardWatch::wayRound(const rk::VehicleController& vehicle, const Seen& hazard,
+                               rk::Vec3 aim) const {
+  const rk::Vec3 me = vehicle.transform().position();
+  const rk::Vec3 heading = glm::normalize(flat(hazard.position - me) + rk::Vec3(0, 0, 1e-6f));
+  const rk::Vec3 side{heading.z, 0, -heading.x};
+  float towards = glm::dot(flat(aim - hazard.position), side);
+  if (std::abs(towards) < 0.5f) towards = glm::dot(flat(me - hazard.position), side);
+  const float sign = towards >= 0 ? 1.0f : -1.0f;
+  return hazard.position + side * (sign * (hazard.radius + kPassWide)) + heading * hazard.radius;
+}
+
+HazardAdvice HazardWatch::look(rk::Engine& engine, const rk::VehicleController& vehicle,
+                               rk::Vec3 aim, double seconds) {
+  HazardAdvice advice;
+  if (passing_) {
+    detourFor_ += seconds;
+    const rk::Vec3 me = vehicle.transform().position();
+    const bool reached = glm::length(flat(detourPoint_ - me)) < 1.5f;
+    if (reached || detourFor_ > kGiveUpGoingRound)
+      passing_.reset();
+    else
+      advice.detour = detourPoint_;
+  }
+  const auto hazard = nearestInTheWay(engine, vehicle);
+  if (!hazard) {
+    blockedFor_ = 0;
+    return advice;
+  }
+  const float gap = std::max(hazard->ahead - kNose - kStopShort, 0.0f);
+  advice.speedCap = std::sqrt(2 * braking_ * gap) * kKmhPerMs;
+  const bool standing = std::abs(vehicle.speed()) < kStandingStill && gap < 1;
+  blockedFor_ = standing ? blockedFor_ + seconds : 0;
+  if (blockedFor_ >= kWaitBeforeGoingRound && !passing_) {
+    passing_ = hazard->serial;
+    detourPoint_ = wayRound(vehicle, *hazard, aim);
+    detourFor_ = 0;
+    blockedFor_ = 0;
+    ++detours_;
+    advice.detour = detourPoint_;
+  }
+  return advice;
+}
+
+}  // namespace rickshaw::autopilot

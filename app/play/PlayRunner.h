@@ -17,7 +17,10 @@
 
 namespace rk {
 class KeyValueStore;
+namespace scene {
+class SceneFileSource;
 }
+}  // namespace rk
 
 namespace rickshaw::session {
 class HeadlessSession;
@@ -93,6 +96,9 @@ class PlayRunner {
   // One scene's career as it is to be played.
   struct Career {
     std::string file;
+    // The scene file read once here: its name and level count come from it, and the session
+    // boots with it.
+    std::shared_ptr<rk::scene::SceneFileSource> source;
     PlaySettings settings;
     LevelRange range;
     std::string scene;                 // the scene's name, whose career is played

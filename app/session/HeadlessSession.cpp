@@ -22,6 +22,10 @@ std::string sceneNameOf(const std::string& file) {
   return std::filesystem::path(file).stem().string();
 }
 
+std::string sceneNameOf(const rk::scene::ScenePlan& plan, const std::string& file) {
+  return plan.sceneName.empty() ? std::filesystem::path(file).stem().string() : plan.sceneName;
+}
+
 HeadlessSession::HeadlessSession(rk::KeyValueStore& store, const std::string& tag,
                                  double frameSeconds, std::uint64_t seed)
     : host_(std::make_unique<host::GameHost>(store, host::HostOptions{.seed = seed, .tag = tag})),
@@ -35,16 +39,23 @@ rk::Engine& HeadlessSession::engine() {
 
 bool HeadlessSession::boot(const std::string& sceneFile, VideoOutcome videos,
                            std::vector<std::string>& errors) {
-  videos_ = videos;
   auto source = std::make_shared<rk::scene::SceneFileSource>(sceneFile);
   if (std::string ignored; !source->prepare(ignored)) {
     for (const auto& e : source->errors()) errors.push_back(e.toString());
     errors.push_back("the scene file " + rk::scene::quoted(sceneFile) + " does not load");
     return false;
   }
-  sceneName_ = sceneNameOf(sceneFile);
+  const std::string name = sceneNameOf(*source->plan(), sceneFile);
+  return boot(std::move(source), name, videos, errors);
+}
+
+bool HeadlessSession::boot(std::shared_ptr<rk::scene::SceneFileSource> prepared,
+                           const std::string& sceneName, VideoOutcome videos,
+                           std::vector<std::string>& errors) {
+  videos_ = videos;
+  sceneName_ = sceneName;
   host::addBootScene(engine(), kBootScene);
-  engine().scenes().add(sceneName_, source);
+  engine().scenes().add(sceneName_, std::move(prepared));
   return startAt(kBootScene, errors);
 }
 

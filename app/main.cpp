@@ -2,12 +2,15 @@
 // of career levels by the autopilot (`play`, the default).
 
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "app/Demo.h"
 #include "app/Events.h"
@@ -20,13 +23,69 @@
 #include "app/scenario/ScenarioReader.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "engine/HeadlessRunner.h"
+#include "engine/ScratchFolder.h"
 #include "engine/Simulation.h"
 #include "engine/SqliteStore.h"
+#include "engine/TextFile.h"
 #include "engine/scene/SceneLoader.h"
+#include "platform/Device.h"
 #include "platform/Engine.h"
 #include "services/analyticsService.h"
 
 namespace {
+
+// Seconds of simulated time an option may give: beyond a day is a typo, and frame counts stay
+// far inside their range.
+constexpr double kLongestSeconds = 86400;
+
+// Whole numbers only, written in decimal, that fit: "-1", "1e23" or 2^64 are not altered into
+// some other seed.
+CLI::Validator seedNumber() {
+  return {[](std::string& text) -> std::string {
+            std::uint64_t value = 0;
+            const char* end = text.data() + text.size();
+            const auto [at, ec] = std::from_chars(text.data(), end, value);
+            if (text.empty() || ec != std::errc() || at != end)
+              return fmt::format("\"{}\" is not a whole number from 0 to {}", rk::printable(text),
+                                 UINT64_MAX);
+            return {};
+          },
+          "0 to 2^64-1"};
+}
+
+// A finite number of seconds above 0 and at most a day; "nan" and "inf" are refused.
+CLI::Validator secondsNumber() {
+  return {[](std::string& text) -> std::string {
+            double value = 0;
+            const char* end = text.data() + text.size();
+            const auto [at, ec] = std::from_chars(text.data(), end, value);
+            if (text.empty() || ec != std::errc() || at != end || !std::isfinite(value) ||
+                value <= 0 || value > kLongestSeconds)
+              return fmt::format("\"{}\" is not a number of seconds above 0 and at most {:.0f}",
+                                 rk::printable(text), kLongestSeconds);
+            return {};
+          },
+          "seconds, above 0, at most 86400"};
+}
+
+// A headless run's slip shows a fixed date, so that a seeded run prints the same bytes anywhere.
+CLI::Validator slipDate() {
+  return {[](std::string& text) -> std::string {
+            return rk::isSlipDate(text)
+                       ? ""
+                       : fmt::format("\"{}\" is not a date DD-MM-YYYY", rk::printable(text));
+          },
+          "DD-MM-YYYY"};
+}
+
+// An empty --levels would mean every level.
+CLI::Validator nonEmpty() {
+  return {[](std::string& text) -> std::string {
+            return text.empty() ? "is empty; give a level index like \"5\" or a range like \"0-9\""
+                                : "";
+          },
+          ""};
+}
 
 struct Options {
   std::uint64_t seed = 1;
@@ -36,33 +95,42 @@ struct Options {
   std::string levels;  // play: "5" or "0-9"; empty: the scene's own choice
   std::string scene;   // play: empty for the city (or the test level until it exists)
   double levelSeconds = 900;
+  std::string date;        // play: the trip slip's date; empty: the session's fixed one
   bool all = false;        // play: every career in order, city, highway, offroad
   bool fromStart = false;  // play: the whole way from the splash, through the menu
 };
 
-// A demo never touches saved progress unless asked to.
-std::string chooseStorePath(const Options& o, std::filesystem::path& scratch) {
-  if (!o.store.empty()) return o.store;
-  if (o.playerStore) return rk::SqliteStore::defaultPath();
-  scratch = std::filesystem::temp_directory_path() /
-            fmt::format("rickshaw-demo-{}", static_cast<long>(::getpid()));
-  return (scratch / "progress.db").string();
+// Runs a command so that whatever a reader throws ends in one line and the command's exit code
+// for bad input, never in an abort that loses what was printed so far.
+int guarded(const std::string& what, int badInput, const std::function<int()>& command) {
+  try {
+    return command();
+  } catch (const std::exception& e) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "error: %s: %s\n", rk::printable(what).c_str(),
+                 rk::printable(e.what()).c_str());
+  }
+  return badInput;
 }
 
-// Opens the store the options choose, runs `job` on it, then removes a scratch store's folder.
+// Opens the store the options choose (a demo or a play never touches saved progress unless asked
+// to: a scratch store lives in a temporary folder, removed afterwards), and runs `job` on it.
 int withStore(const Options& o, const std::function<int(rk::SqliteStore&, bool scratch)>& job) {
-  std::filesystem::path scratch;
-  const std::string path = chooseStorePath(o, scratch);
+  std::optional<rk::ScratchFolder> scratch;
+  std::string path = o.store;
+  if (path.empty() && o.playerStore) path = rk::SqliteStore::defaultPath();
+  if (path.empty()) {
+    scratch.emplace("store");
+    if (!scratch->made()) return std::fprintf(stderr, "error: %s\n", scratch->error().c_str()), 2;
+    path = (scratch->path() / "progress.db").string();
+  }
   auto opened = rk::SqliteStore::open(path);
   if (!opened.store) {
-    std::fprintf(stderr, "error: %s\n", opened.error.c_str());
+    std::fprintf(stderr, "error: %s\n", rk::printable(opened.error).c_str());
     return 1;
   }
-  std::printf("progress store: %s%s\n", path.c_str(), scratch.empty() ? "" : " (scratch)");
-  const int rc = job(*opened.store, !scratch.empty());
-  opened.store.reset();
-  if (!scratch.empty()) std::filesystem::remove_all(scratch);
-  return rc;
+  std::printf("progress store: %s%s\n", rk::printable(path).c_str(), scratch ? " (scratch)" : "");
+  return job(*opened.store, scratch.has_value());
 }
 
 int runDemo(const Options& o) {
@@ -103,6 +171,7 @@ int runPlay(const Options& o) {
   rickshaw::play::PlayOptions play;
   play.levelSeconds = o.levelSeconds;
   play.seed = o.seed;
+  play.date = o.date;
   if (!o.levels.empty()) {
     std::string why;
     play.levels = rickshaw::play::parseLevelRange(o.levels, why);
@@ -159,10 +228,14 @@ int runCheck(const std::vector<std::string>& files) {
   for (const auto& file : files) {
     // A scene's play settings lie beside it (city.play.json) and are checked as what they are.
     const bool playSettings = file.size() > 10 && file.ends_with(".play.json");
-    const auto found =
-        playSettings ? rickshaw::play::readPlaySettings(file).errors : loader.load(file).errors;
-    for (const auto& e : found) std::printf("%s\n", e.toString().c_str());
-    errors += found.size();
+    const int failed = guarded(file, 1, [&] {
+      const auto found =
+          playSettings ? rickshaw::play::readPlaySettings(file).errors : loader.load(file).errors;
+      for (const auto& e : found) std::printf("%s\n", e.toString().c_str());
+      errors += found.size();
+      return 0;
+    });
+    errors += failed;
   }
   std::printf("%zu scene file%s checked, %zu error%s\n", files.size(), files.size() == 1 ? "" : "s",
               errors, errors == 1 ? "" : "s");
@@ -182,18 +255,23 @@ int runScenario(const std::string& file) {
 int main(int argc, char** argv) {
   CLI::App app{"Auto-rickshaw driving game"};
   Options o;
-  app.add_option("--seed", o.seed, "Random seed of the headless run")->capture_default_str();
+  app.add_option("--seed", o.seed, "Random seed of the headless run")
+      ->check(seedNumber())
+      ->capture_default_str();
   app.add_option("--store", o.store, "Progress store file to use");
   app.add_flag("--player-store", o.playerStore, "Use the player's own progress store");
   app.add_option("--max-seconds", o.maxSeconds, "Give up after this much simulated real time")
-      ->check(CLI::PositiveNumber)
+      ->check(secondsNumber())
       ->capture_default_str();
-  app.add_option("--levels", o.levels, "Play: level indexes, \"5\" or \"0-9\" (default: all)");
+  app.add_option("--levels", o.levels, "Play: level indexes, \"5\" or \"0-9\" (default: all)")
+      ->check(nonEmpty());
   app.add_option("--scene", o.scene, "Play: scene file (default: assets/scenes/city.json)");
   app.add_flag("--all", o.all, "Play: every career in order (city, highway, offroad), one summary");
   app.add_option("--level-seconds", o.levelSeconds, "Play: give a level up after this much time")
-      ->check(CLI::PositiveNumber)
+      ->check(secondsNumber())
       ->capture_default_str();
+  app.add_option("--date", o.date, "Play: the trip slip's date, DD-MM-YYYY (default: 01-01-2026)")
+      ->check(slipDate());
   app.add_flag("--from-start", o.fromStart,
                "Play: start at the splash as a new player and go through the menu to each level");
   auto* demo = app.add_subcommand("demo", "Run the built-in headless demo");
@@ -215,12 +293,14 @@ int main(int argc, char** argv) {
     const int rc = app.exit(e);  // prints the help or the mistake
     return rc == 0 ? 0 : 2;      // a bad command line exits 2, like a bad file
   }
-  if (scenario->parsed()) return runScenario(scenarioFile);
+  if (scenario->parsed())
+    return guarded(scenarioFile, 2, [&] { return runScenario(scenarioFile); });
   if (*check) return runCheck(sceneFiles);
-  if (events->parsed()) return rickshaw::app::listEvents(eventsFile);
+  if (events->parsed())
+    return guarded(eventsFile, 1, [&] { return rickshaw::app::listEvents(eventsFile); });
   // The game itself reads the player's settings; checks and scenarios stay reproducible.
   rickshaw::app::readUserSettings();
-  if (demo->parsed()) return runDemo(o);
+  if (demo->parsed()) return guarded("demo", 1, [&] { return runDemo(o); });
   (void)play;
-  return runPlay(o);
+  return guarded(o.scene.empty() ? "play" : o.scene, 2, [&] { return runPlay(o); });
 }

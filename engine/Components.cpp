@@ -20,27 +20,27 @@ RK_DESCRIBE(Renderer, t) {
   t.field("material", &Renderer::material);
 }
 RK_DESCRIBE(Light, t) {
-  t.field("intensity", &Light::intensity);
+  t.field("intensity", &Light::intensity).atLeast(0);
   t.field("color", &Light::color);
 }
 RK_DESCRIBE(LineRenderer, t) {
-  t.field("startWidth", &LineRenderer::startWidth);
-  t.field("endWidth", &LineRenderer::endWidth);
+  t.field("startWidth", &LineRenderer::startWidth).atLeast(0);
+  t.field("endWidth", &LineRenderer::endWidth).atLeast(0);
   t.field("material", &LineRenderer::material);
   t.field("positions", &LineRenderer::positions);
 }
 RK_DESCRIBE(Camera, t) {
-  t.field("fieldOfView", &Camera::fieldOfView);
+  t.field("fieldOfView", &Camera::fieldOfView).range(1, 179);
   t.field("lensFlareLayer", &Camera::lensFlareLayer);
 }
 RK_DESCRIBE(LensFilter, t) {
-  t.field("dropSizeX", &LensFilter::dropSizeX);
-  t.field("dropSizeY", &LensFilter::dropSizeY);
-  t.field("speed", &LensFilter::speed);
+  t.field("dropSizeX", &LensFilter::dropSizeX).atLeast(0);
+  t.field("dropSizeY", &LensFilter::dropSizeY).atLeast(0);
+  t.field("speed", &LensFilter::speed).atLeast(0);
 }
 RK_DESCRIBE(AudioSource, t) {
   t.field("clip", &AudioSource::clip, AssetKind::AudioClips);
-  t.field("volume", &AudioSource::volume);
+  t.field("volume", &AudioSource::volume).range(0, 1);
 }
 
 void registerPhysicsTypes();

@@ -48,9 +48,9 @@ Mat4 interpolatedLocalToWorld(const SceneObject& object, float fraction) {
 }
 
 RK_DESCRIBE(Rigidbody, t) {
-  t.field("mass", &Rigidbody::mass);
-  t.field("drag", &Rigidbody::drag);
-  t.field("angularDrag", &Rigidbody::angularDrag);
+  t.field("mass", &Rigidbody::mass).atLeast(0);
+  t.field("drag", &Rigidbody::drag).atLeast(0);
+  t.field("angularDrag", &Rigidbody::angularDrag).atLeast(0);
   t.field("isKinematic", &Rigidbody::isKinematic);
   t.field("constraints", &Rigidbody::constraints);
 }
@@ -75,20 +75,20 @@ RK_DESCRIBE(TerrainCollider, t) {
 RK_DESCRIBE(VehicleController, t) {
   t.field("engineRunning", &VehicleController::engineRunning);
   t.field("engineSound", &VehicleController::engineSound);
-  t.field("maxSpeed", &VehicleController::maxSpeed);
+  t.field("maxSpeed", &VehicleController::maxSpeed).range(0, kFastestKmh);
 }
 RK_DESCRIBE(FollowCamera, t) {
   t.field("mode", &FollowCamera::mode, {"ThirdPerson", "WheelView"});
-  t.field("distance", &FollowCamera::distance);
+  t.field("distance", &FollowCamera::distance).atLeast(0);
   t.field("height", &FollowCamera::height);
 }
 RK_DESCRIBE(NavAgent, t) {
-  t.field("speed", &NavAgent::speed);
+  t.field("speed", &NavAgent::speed).range(0, kFastestKmh / 3.6);
   t.field("isStopped", &NavAgent::isStopped);
 }
 RK_DESCRIBE(PathMover, t) {
   t.field("waypoints", &PathMover::waypoints);
-  t.field("speed", &PathMover::speed);
+  t.field("speed", &PathMover::speed).range(0, kFastestKmh / 3.6);
   t.field("paused", &PathMover::paused);
 }
 

@@ -1,6 +1,7 @@
 // Small engine services: the log, settings, the device and the scene list.
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "platform/Device.h"
 #include "platform/Log.h"
@@ -35,6 +36,24 @@ double Settings::getNumber(std::string_view key, double fallback) const {
   char* end = nullptr;
   const double v = std::strtod(it->second.c_str(), &end);
   return end && *end == '\0' && end != it->second.c_str() ? v : fallback;
+}
+
+std::string Device::today() const {
+  if (!fixedDate_.empty()) return fixedDate_;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char date[16];
+  std::strftime(date, sizeof date, "%d-%m-%Y", &local);
+  return date;
+}
+
+bool isSlipDate(const std::string& text) {
+  if (text.size() != 10 || text[2] != '-' || text[5] != '-') return false;
+  for (std::size_t i : {0, 1, 3, 4, 6, 7, 8, 9})
+    if (text[i] < '0' || text[i] > '9') return false;
+  const int day = std::atoi(text.c_str()), month = std::atoi(text.c_str() + 3);
+  return day >= 1 && day <= 31 && month >= 1 && month <= 12;
 }
 
 bool Device::openUrl(const std::string& url) {

@@ -26,7 +26,7 @@ RK_DESCRIBE(Text, t) {
 RK_DESCRIBE(Image, t) {
   t.field("sprite", &Image::sprite, AssetKind::Sprites);
   t.field("color", &Image::color);
-  t.field("fillAmount", &Image::fillAmount);
+  t.field("fillAmount", &Image::fillAmount).range(0, 1);
 }
 RK_DESCRIBE(Button, t) {
   t.field("interactable", &Button::interactable);

@@ -128,7 +128,7 @@ void fuelFilling::startFillingFuel() {
     // The rewarded video or the decline button on this panel go on from here.
     notEnoughCash->setActive(true);
   } else {
-    store.setInt(key::cash, cash - refill.price);
+    addCash(store, -refill.price);
     startFilling = true;
     invoke("hideCollider", refill.seconds);
   }

@@ -7,7 +7,7 @@ namespace rickshaw {
 
 RK_DESCRIBE(continueRing, t) {
   t.field("ring", &continueRing::ring);
-  t.field("seconds", &continueRing::seconds);
+  t.field("seconds", &continueRing::seconds).range(0, rk::kLongestSeconds);
 }
 
 void continueRing::onFrame() {

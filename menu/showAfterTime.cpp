@@ -4,7 +4,7 @@ namespace rickshaw {
 
 RK_DESCRIBE(showAfterTime, t) {
   t.step("show", &showAfterTime::show);
-  t.field("time", &showAfterTime::time);
+  t.field("time", &showAfterTime::time).range(0, rk::kLongestSeconds);
   t.field("obj", &showAfterTime::obj);
 }
 

@@ -130,7 +130,7 @@ void storeScript::onPurchase() {
   setShown(buyBtn, false);
   setShown(priceImg, false);
   store.setInt(ownershipKey(index), 1);
-  store.setInt(key::cash, cash - cost);
+  addCash(store, -cost);
   setShown(startBtn, true);
   store.setInt(key::currentPlayer, index);
   setShownAt(colorsBtn, index, true);

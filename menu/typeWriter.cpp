@@ -6,7 +6,7 @@ namespace rickshaw {
 
 RK_DESCRIBE(typeWriter, t) {
   t.field("str", &typeWriter::str);
-  t.field("speed", &typeWriter::speed);
+  t.field("speed", &typeWriter::speed).range(0, rk::kLongestSeconds);
   t.field("myText", &typeWriter::myText);
 }
 

@@ -33,6 +33,12 @@ class Device {
   bool openUrl(const std::string& url);
   const std::vector<std::string>& openedUrls() const { return opened_; }
 
+  // Today's date as the trip slip shows it, "DD-MM-YYYY": the device's own, in local time, unless
+  // the session fixed one (headless runs do, so that a seeded run prints the same bytes anywhere
+  // and at any hour).
+  std::string today() const;
+  void fixDate(std::string date) { fixedDate_ = std::move(date); }
+
   // Releasing resources that nothing references: counted, nothing else to do headless.
   void releaseUnusedResources() { ++releases_; }
   int releaseCount() const { return releases_; }
@@ -50,6 +56,10 @@ class Device {
   bool quitRequested_ = false;
   int releases_ = 0;
   std::vector<std::string> opened_;
+  std::string fixedDate_;  // empty: the device's own
 };
+
+// "DD-MM-YYYY" of a real day (1 to 31, 1 to 12); the slip's date format.
+bool isSlipDate(const std::string& text);
 
 }  // namespace rk

@@ -56,10 +56,12 @@ struct FieldInfo {
   std::string name;
   FieldKind kind = FieldKind::Bool;
   bool array = false;
-  bool optional = false;                          // may be left out or null (std::optional)
-  AssetKind asset = AssetKind::None;              // for String fields that name an asset
-  std::vector<std::string> enumNames;             // Enum: by value, 0 first
-  const std::type_info* refType = nullptr;        // Component: the type referred to
+  bool optional = false;                    // may be left out or null (std::optional)
+  AssetKind asset = AssetKind::None;        // for String fields that name an asset
+  std::vector<std::string> enumNames;       // Enum: by value, 0 first
+  const std::type_info* refType = nullptr;  // Component: the type referred to
+  // Int and Float fields (each element of an array): the values that make sense, bounds included.
+  std::optional<double> atLeast, atMost;
   std::function<bool(const Component&)> accepts;  // Component: whether a component fits
 
   std::function<FieldValues(const Component&)> get;

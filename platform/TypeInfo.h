@@ -58,6 +58,11 @@ class TypeInfo {
   const FieldInfo* findField(std::string_view fieldName) const;
 };
 
+// Common ranges: a wait or duration in seconds (a day at most: longer is a typo), a fill amount
+// or volume, a speed in km/h.
+inline constexpr double kLongestSeconds = 86400;
+inline constexpr double kFastestKmh = 300;
+
 template <class T>
 class TypeBuilder {
  public:
@@ -85,6 +90,17 @@ class TypeBuilder {
   requires std::is_base_of_v<C, T> && std::is_enum_v<E> TypeBuilder& field(
       std::string name, E C::*member, std::vector<std::string> valueNames) {
     addField<C, E>(std::move(name), member, AssetKind::None, std::move(valueNames));
+    return *this;
+  }
+  // The field declared last (a number, or a list of them) takes values from `low` to `high` only:
+  // a scene file that gives one outside is an error. t.field("seconds", &T::seconds).range(0, 60)
+  TypeBuilder& range(double low, double high) {
+    info_.fields.back().atLeast = low;
+    info_.fields.back().atMost = high;
+    return *this;
+  }
+  TypeBuilder& atLeast(double low) {
+    info_.fields.back().atLeast = low;
     return *this;
   }
   TypeInfo& info() { return info_; }

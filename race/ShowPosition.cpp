@@ -16,7 +16,7 @@ RK_DESCRIBE(ShowPosition, t) {
   t.field("red", &ShowPosition::red, rk::AssetKind::Sprites);
   t.field("nameTxt", &ShowPosition::nameTxt);
   t.field("pointer", &ShowPosition::pointer);
-  t.field("totalCollidersCount", &ShowPosition::totalCollidersCount);
+  t.field("totalCollidersCount", &ShowPosition::totalCollidersCount).atLeast(0);
   t.field("Passengers_Alert", &ShowPosition::Passengers_Alert);
 }
 

@@ -7,7 +7,7 @@ namespace rickshaw {
 RK_DESCRIBE(destination, t) {
   t.field("goal", &destination::goal);
   t.field("anim", &destination::anim);
-  t.field("time", &destination::time);
+  t.field("time", &destination::time).range(0, rk::kLongestSeconds);
   t.step("startWalk", &destination::startWalk).step("comeOut", &destination::comeOut);
 }
 

@@ -14,7 +14,7 @@ rk::Ref<notificationView> notificationView::instance;
 RK_DESCRIBE(notificationView, t) {
   t.field("description", &notificationView::description);
   t.field("notification", &notificationView::notification);
-  t.field("time", &notificationView::time);
+  t.field("time", &notificationView::time).range(0, rk::kLongestSeconds);
   t.step("increaseTime", &notificationView::increaseTime)
       .step("showNotification", &notificationView::showNotification)
       .step("viewNotification", &notificationView::viewNotification)

@@ -3,7 +3,6 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 
 #include "menu/typeWriter.h"
 #include "platform/Engine.h"
@@ -65,12 +64,7 @@ void slipDetails::type(const rk::Ref<rk::Text>& label, std::string text) {
 }
 
 void slipDetails::onStart() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char date[16];
-  std::strftime(date, sizeof date, "%d-%m-%Y", &local);
-  dateTxt->text = date;
+  dateTxt->text = engine().device().today();
   const double km =
       distanceCalculator::instance ? distanceCalculator::instance->distanceTraveled : 0;
   type(distanceTxt, distanceText(km));

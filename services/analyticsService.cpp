@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 
+#include "platform/Files.h"
 #include "platform/UserFolders.h"
 
 namespace rickshaw {
@@ -37,13 +37,20 @@ void analyticsService::logEvent(std::string_view name) {
   std::error_code ec;
   const fs::path file(path_);
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-  std::ofstream out(file, std::ios::app);
-  out << "{\"time\":" << jsonString(utcNow()) << ",\"event\":" << jsonString(name) << "}\n";
-  out.flush();
-  if (!out && !warned_) {
+  // After a line was cut short (a full disk), the next starts on a line of its own: only the cut
+  // one is lost, not the next event glued onto it.
+  std::string line = cutLine_ ? "\n" : "";
+  line += "{\"time\":" + jsonString(utcNow()) + ",\"event\":" + jsonString(name) + "}\n";
+  const rk::Appended appended = rk::appendToFile(path_, line);
+  if (appended.why.empty()) {
+    cutLine_ = false;
+    return;
+  }
+  if (appended.written > 0) cutLine_ = true;
+  if (!warned_) {
     warned_ = true;
-    log_.warning("analytics: cannot write the event journal \"" + path_ +
-                 "\"; events are not recorded");
+    log_.warning("analytics: cannot write the event journal \"" + path_ + "\" (" + appended.why +
+                 "); events are not recorded");
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The analytics service behind the bridge's LogEvent: a local journal. Each event is appended to
-// a JSON Lines file as {"time":"<UTC, ISO 8601>","event":"<name>"}, one event a line.
+// a JSON Lines file as {"time":"<UTC, ISO 8601>","event":"<name>"}, one event a line, each
+// line in one write. A journal that is not a regular file (a FIFO) is not written to.
 
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@ class analyticsService {
   std::string path_;
   rk::Log& log_;
   bool warned_ = false;
+  bool cutLine_ = false;  // the last line reached the journal only in part
 };
 
 // The JSON form of a text, quotes included.

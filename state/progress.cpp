@@ -39,9 +39,7 @@ std::string moneyText(long long amount) {
 }
 
 void addCash(rk::KeyValueStore& store, int amount) {
-  const long long sum = static_cast<long long>(store.getInt(key::cash)) + amount;
-  store.setInt(key::cash,
-               static_cast<int>(std::clamp<long long>(sum, 0, std::numeric_limits<int>::max())));
+  store.addInt(key::cash, amount, 0);
 }
 
 bool soundOn(const rk::KeyValueStore& store) {

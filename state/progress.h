@@ -22,8 +22,9 @@ std::string selectedRickshawWarning(const rk::KeyValueStore& store);
 // Money as the player sees it: "$" followed by the decimal amount.
 std::string moneyText(long long amount);
 
-// Adds to the stored "cash", which stays within 0 and the largest stored number: a sum past the top
-// stays at the top.
+// Adds to the stored "cash" (or takes from it, with a negative amount) in one transaction of the
+// store, so that another run on the same store loses nothing; cash stays within 0 and the
+// largest stored number: a sum past the top stays at the top.
 void addCash(rk::KeyValueStore& store, int amount);
 
 // Sound is on when the stored "sound" reads 0.

@@ -10,9 +10,9 @@ RK_DESCRIBE(dropEffect, t) {
   t.step("stopAnimation", &dropEffect::stopAnimation);
   t.field("fall_speed", &dropEffect::fall_speed);
   t.field("finalPosition", &dropEffect::finalPosition);
-  t.field("fall_time", &dropEffect::fall_time);
+  t.field("fall_time", &dropEffect::fall_time).range(0, rk::kLongestSeconds);
   t.field("finalSize", &dropEffect::finalSize);
-  t.field("sizeUpTime", &dropEffect::sizeUpTime);
+  t.field("sizeUpTime", &dropEffect::sizeUpTime).range(0, rk::kLongestSeconds);
 }
 
 namespace {

@@ -1,8 +1,5 @@
 #include "app/host/GameHost.h"
 
-#include <fmt/format.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -26,11 +23,8 @@ GameHost::GameHost(rk::KeyValueStore& store, HostOptions options) {
   resetClassWideSlots();
   analyticsFile_ = options.analyticsFile;
   if (analyticsFile_.empty()) {
-    static int hosts = 0;
-    folder_ = std::filesystem::temp_directory_path() /
-              fmt::format("rickshaw-{}-{}-{}", options.tag, static_cast<long>(::getpid()), ++hosts);
-    std::filesystem::create_directories(folder_);
-    analyticsFile_ = folder_ / "events.jsonl";
+    folder_.emplace(options.tag);
+    if (folder_->made()) analyticsFile_ = folder_->path() / "events.jsonl";
   }
   engine_ = std::make_unique<rk::Engine>(rk::EngineConfig{.seed = options.seed, .store = &store});
   engine_->settings().set(setting::analyticsFile, analyticsFile_.string());
@@ -41,10 +35,7 @@ GameHost::GameHost(rk::KeyValueStore& store, HostOptions options) {
 GameHost::~GameHost() {
   audio_.reset();
   simulation_.reset();
-  engine_.reset();
-  if (folder_.empty()) return;
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
+  engine_.reset();  // before the folder it writes into goes
 }
 
 rk::Simulation& GameHost::startSimulation() {
@@ -53,6 +44,10 @@ rk::Simulation& GameHost::startSimulation() {
 }
 
 bool GameHost::boot(rk::FrameSource& frames, const std::string& scene, std::string* error) {
+  if (folder_ && !folder_->made()) {
+    if (error) *error = folder_->error();
+    return false;
+  }
   if (!engine_->start(scene)) {
     if (error) *error = "the engine did not start at " + rk::scene::quoted(scene);
     return false;
@@ -63,6 +58,7 @@ bool GameHost::boot(rk::FrameSource& frames, const std::string& scene, std::stri
 
 std::vector<std::string> GameHost::events() const {
   std::vector<std::string> names;
+  if (analyticsFile_.empty()) return names;
   std::ifstream in(analyticsFile_);
   for (std::string line; std::getline(in, line);) {
     const auto json = nlohmann::json::parse(line, nullptr, false);

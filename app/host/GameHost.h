@@ -11,8 +11,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/ScratchFolder.h"
 
 namespace rk {
 class AudioSystem;
@@ -54,7 +57,8 @@ class GameHost {
   rk::AudioSystem& audio() { return *audio_; }
 
   // Starts `scene` (the boot scene unless told) and runs its first frame, in which the bridge asks
-  // for its adverts. False, with the reason, when the engine does not start there.
+  // for its adverts. False, with the reason, when the engine does not start there or the host's
+  // temporary folder could not be made.
   bool boot(rk::FrameSource& frames, const std::string& scene = kBootScene,
             std::string* error = nullptr);
 
@@ -63,7 +67,7 @@ class GameHost {
   std::vector<std::string> events() const;
 
  private:
-  std::filesystem::path folder_;  // the host's own temporary folder, if it made one
+  std::optional<rk::ScratchFolder> folder_;  // the host's own temporary folder, if it needs one
   std::filesystem::path analyticsFile_;
   std::unique_ptr<rk::Engine> engine_;
   std::unique_ptr<rk::Simulation> simulation_;

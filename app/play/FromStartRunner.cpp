@@ -169,7 +169,7 @@ int FromStartRunner::run() {
     menuFrame();
   }
   printSummary(out_, results_);
-  return allWon ? 0 : 1;
+  return reportUnsaved(out_, store_) ? 3 : allWon ? 0 : 1;
 }
 
 }  // namespace rickshaw::play

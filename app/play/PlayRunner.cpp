@@ -7,6 +7,7 @@
 #include "app/play/SceneLookup.h"
 #include "app/session/HeadlessSession.h"
 #include "autopilot/Autopilot.h"
+#include "engine/TextFile.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneFileSource.h"
 #include "platform/Engine.h"
@@ -27,6 +28,8 @@ const char* outcomeWord(LevelResult::Outcome o) {
       return "timed out";
     case LevelResult::Outcome::locked:
       return "locked";
+    case LevelResult::Outcome::notSaved:
+      return "not saved";
   }
   return "";
 }
@@ -115,12 +118,13 @@ int PlayRunner::run() {
   for (std::size_t i = 0; i < options_.nextScenes.size(); ++i)
     if (!prepare(options_.nextScenes[i], std::nullopt, careers[i + 1])) return 2;
   bool allWon = true;
-  for (std::size_t i = 0; i < careers.size(); ++i) {
+  for (std::size_t i = 0; i < careers.size() && !storeFailed(); ++i) {
     const Career& career = careers[i];
     if (session_) earlierEvents_ = events();
     // Each career draws its own numbers (fares, praise), yet the run stays the seed's.
     session_ = std::make_unique<session::HeadlessSession>(store_, "play", options_.frameSeconds,
                                                           options_.seed + i);
+    if (!options_.date.empty()) session_->engine().device().fixDate(options_.date);
     std::vector<std::string> errors;
     if (!session_->boot(career.source, career.scene, session::VideoOutcome::finish, errors)) {
       for (const auto& e : errors) std::fprintf(err_, "error: %s\n", e.c_str());
@@ -129,7 +133,7 @@ int PlayRunner::run() {
     allWon = playCareer(career) && allWon;
   }
   printSummary(out_, results_);
-  return allWon ? 0 : 1;
+  return reportUnsaved(out_, store_) ? 3 : allWon ? 0 : 1;
 }
 
 bool PlayRunner::playCareer(const Career& career) {
@@ -140,7 +144,7 @@ bool PlayRunner::playCareer(const Career& career) {
     store_.setInt(career.unlockKey, career.range.first);
   }
   bool allWon = true;
-  for (int i = career.range.first; i <= career.range.last; ++i) {
+  for (int i = career.range.first; i <= career.range.last && !storeFailed(); ++i) {
     results_.push_back(play(career, i));
     allWon = allWon && results_.back().outcome == LevelResult::Outcome::won;
   }
@@ -178,7 +182,7 @@ LevelResult playLoadedLevel(session::HeadlessSession& session, const PlaySetting
   r.cashBefore = r.cashAfter = store.getInt(key::cash);
   Narrator narrator(engine, store, settings.autopilot.gauge,
                     [out](double t, const std::string& text) {
-                      std::fprintf(out, "  %7.2f s  %s\n", t, text.c_str());
+                      std::fprintf(out, "  %7.2f s  %s\n", t, rk::printable(text).c_str());
                     });
   narrator.tell("cash before: " + money(r.cashBefore));
   if (atStart) atStart(narrator);
@@ -205,6 +209,11 @@ LevelResult playLoadedLevel(session::HeadlessSession& session, const PlaySetting
       r.outcome = LevelResult::Outcome::failed;
       break;
     }
+    // Playing on would show progress that is not there.
+    if (!store.failures().empty()) {
+      r.outcome = LevelResult::Outcome::notSaved;
+      break;
+    }
   }
   if (r.outcome == LevelResult::Outcome::timedOut)
     narrator.tell(fmt::format("not finished within {:.0f} s: given up", options.levelSeconds));
@@ -215,6 +224,19 @@ LevelResult playLoadedLevel(session::HeadlessSession& session, const PlaySetting
   r.cashAfter = store.getInt(key::cash);
   narrator.tell("cash after: " + money(r.cashAfter));
   return r;
+}
+
+bool reportUnsaved(std::FILE* out, const rk::KeyValueStore& store) {
+  const auto failures = store.failures();
+  if (failures.empty()) return false;
+  std::string lost;
+  for (const auto& f : failures) lost += (lost.empty() ? "" : ", ") + f;
+  std::fprintf(out, "the progress store failed, so the play stopped: %s\n", lost.c_str());
+  return true;
+}
+
+bool PlayRunner::storeFailed() const {
+  return !store_.failures().empty();
 }
 
 void printSummary(std::FILE* out, const std::vector<LevelResult>& results) {

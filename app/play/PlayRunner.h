@@ -38,11 +38,12 @@ struct PlayOptions {
   bool unlockFirst = false;
   std::uint64_t seed = 1;
   double frameSeconds = 0.02;
+  std::string date;             // the trip slip's "DD-MM-YYYY"; empty: the session's fixed date
   bool skipRacePickup = false;  // the autopilot drives past the race passenger
 };
 
 struct LevelResult {
-  enum class Outcome { won, failed, timedOut, locked };
+  enum class Outcome { won, failed, timedOut, locked, notSaved };
   std::string scene;  // the career's scene
   int index = 0;
   Outcome outcome = Outcome::locked;
@@ -74,6 +75,9 @@ LevelResult playLoadedLevel(session::HeadlessSession& session, const PlaySetting
 
 // The table of results, one line per level, the totals, and the cash before and after.
 void printSummary(std::FILE* out, const std::vector<LevelResult>& results);
+// After a store failure (a play stops at once then): says which values were not saved, on `out`,
+// and returns true; false while every write has landed.
+bool reportUnsaved(std::FILE* out, const rk::KeyValueStore& store);
 
 class PlayRunner {
  public:
@@ -83,7 +87,8 @@ class PlayRunner {
   PlayRunner& operator=(const PlayRunner&) = delete;
 
   // 0: every level won; 1: a level was not won; 2: bad input (settings, scene or levels), said
-  // on `err` before anything plays.
+  // on `err` before anything plays; 3: the store failed to save progress, and the play stopped
+  // at once (the summary lists what was not saved).
   int run();
 
   Totals totals() const { return totalsOf(results_); }
@@ -107,6 +112,7 @@ class PlayRunner {
   bool prepare(const std::string& file, std::optional<LevelRange> levels, Career& career) const;
   bool playCareer(const Career& career);
   LevelResult play(const Career& career, int index);
+  bool storeFailed() const;
 
   PlayOptions options_;
   rk::KeyValueStore& store_;

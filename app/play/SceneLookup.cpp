@@ -18,7 +18,8 @@ const rk::scene::Json* gameplayLevels(const rk::scene::Json& objects) {
     if (!o.is_object()) continue;
     if (o.contains("components") && o["components"].is_array())
       for (const auto& c : o["components"])
-        if (c.is_object() && c.value("type", "") == "gameplay" && c.contains("levels"))
+        // Read before the loader has checked the file: any value may be of any kind here.
+        if (c.is_object() && c.contains("type") && c["type"] == "gameplay" && c.contains("levels"))
           return &c["levels"];
     if (o.contains("children"))
       if (const auto* found = gameplayLevels(o["children"])) return found;

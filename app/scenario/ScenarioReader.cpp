@@ -7,6 +7,8 @@
 #include "app/play/SceneLookup.h"
 #include "app/session/HeadlessSession.h"
 #include "engine/scene/JsonValues.h"
+#include "menu/storeScript.h"
+#include "state/storedKeys.h"
 
 namespace rickshaw::scenario {
 
@@ -126,8 +128,15 @@ class Parser {
   }
   void store(const Json& v, const std::string& at) {
     if (!object(v, at)) return;
-    for (const auto& [key, value] : v.items())
-      whole(value, pointerTo(at, key), r_.scenario.store[key]);
+    for (const auto& [key, value] : v.items()) {
+      int& stored = r_.scenario.store[key];
+      // Every per-rickshaw array of a scene is indexed by it.
+      const int last = storeScript::kRickshaws - 1;
+      if (whole(value, pointerTo(at, key), stored) && key == key::currentPlayer &&
+          (stored < 0 || stored > last))
+        error(pointerTo(at, key),
+              fmt::format("expected a rickshaw index from 0 to {}, found {}", last, stored));
+    }
   }
   void selection(const Json& v, const std::string& at) {
     if (!object(v, at)) return;

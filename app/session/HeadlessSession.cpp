@@ -29,7 +29,9 @@ std::string sceneNameOf(const rk::scene::ScenePlan& plan, const std::string& fil
 HeadlessSession::HeadlessSession(rk::KeyValueStore& store, const std::string& tag,
                                  double frameSeconds, std::uint64_t seed)
     : host_(std::make_unique<host::GameHost>(store, host::HostOptions{.seed = seed, .tag = tag})),
-      runner_(std::make_unique<rk::HeadlessRunner>(host_->engine(), frameSeconds)) {}
+      runner_(std::make_unique<rk::HeadlessRunner>(host_->engine(), frameSeconds)) {
+  engine().device().fixDate(kSessionDate);
+}
 
 HeadlessSession::~HeadlessSession() = default;
 

@@ -31,6 +31,9 @@ namespace rickshaw::session {
 // its end at its real length.
 enum class VideoOutcome { finish, skip, fail, watch };
 
+// The trip slip's date in a headless run, unless told another: the same bytes on any day.
+inline constexpr char kSessionDate[] = "01-01-2026";
+
 class HeadlessSession {
  public:
   // `store` outlives the session; `tag` names the temporary folder ("rickshaw-TAG-…").

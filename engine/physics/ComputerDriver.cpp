@@ -9,13 +9,13 @@
 namespace rk {
 
 RK_DESCRIBE(DrivingCourse, t) {
-  t.field("targetSpeed", &DrivingCourse::targetSpeed);
+  t.field("targetSpeed", &DrivingCourse::targetSpeed).range(0, kFastestKmh);
 }
 
 RK_DESCRIBE(ComputerDriver, t) {
   t.field("waypoints", &ComputerDriver::waypoints);
-  t.field("targetSpeed", &ComputerDriver::targetSpeed);
-  t.field("reachRadius", &ComputerDriver::reachRadius);
+  t.field("targetSpeed", &ComputerDriver::targetSpeed).range(0, kFastestKmh);
+  t.field("reachRadius", &ComputerDriver::reachRadius).atLeast(0);
   t.field("courses", &ComputerDriver::courses);
 }
 

@@ -30,6 +30,18 @@ std::string fieldLabel(const TypeInfo& type, const std::string& field) {
   return type.name + "." + field;
 }
 
+// Why `value` is outside the range the field declares; empty when it is inside.
+std::string outsideRange(const FieldInfo& f, double value, const char* kind) {
+  const bool low = f.atLeast && value < *f.atLeast;
+  const bool high = f.atMost && value > *f.atMost;
+  if (!low && !high) return {};
+  if (f.atLeast && f.atMost)
+    return fmt::format("expected {} from {} to {}, found {}", kind, *f.atLeast, *f.atMost, value);
+  if (f.atLeast)
+    return fmt::format("expected {} of at least {}, found {}", kind, *f.atLeast, value);
+  return fmt::format("expected {} of at most {}, found {}", kind, *f.atMost, value);
+}
+
 const char* kindName(const FieldInfo& f) {
   switch (f.kind) {
     case FieldKind::Bool:
@@ -251,12 +263,14 @@ bool FieldBinder::bindScalar(int n, const FieldInfo& f, const Json& v, BoundFiel
     case FieldKind::Int: {
       std::int64_t i = 0;
       problem = readInt(v, i);
+      if (problem.empty()) problem = outsideRange(f, static_cast<double>(i), "a whole number");
       if (problem.empty()) out.values.push_back(i);
       return problem.empty();
     }
     case FieldKind::Float: {
       double d = 0;
       problem = readFloat(v, d);
+      if (problem.empty()) problem = outsideRange(f, d, "a number");
       if (problem.empty()) out.values.push_back(d);
       return problem.empty();
     }

@@ -2,8 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <sstream>
+#include "engine/TextFile.h"
 
 namespace rk::scene {
 namespace {
@@ -64,13 +63,11 @@ std::string parseMessage(const std::string& what) {
 }  // namespace
 
 FileReader diskReader() {
-  return [](const std::string& path) -> std::optional<std::string> {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
+  return [](const std::string& path) -> FileText {
+    std::string why;
+    auto text = readTextFile(path, why);
+    if (!text) return {std::nullopt, why};
+    return text;
   };
 }
 
@@ -102,13 +99,14 @@ JsonFile parseJson(const std::string& file, const std::string& text) {
 }
 
 JsonFile readJson(const std::string& file, const FileReader& reader) {
-  auto text = reader(file);
-  if (!text) {
+  auto read = reader(file);
+  if (!read.text) {
     JsonFile out;
-    out.error = SceneError{file, "", "", "", "cannot read the file"};
+    out.error = SceneError{file, "", "", "",
+                           "cannot read the file" + (read.why.empty() ? "" : ": " + read.why)};
     return out;
   }
-  return parseJson(file, *text);
+  return parseJson(file, *read.text);
 }
 
 std::string pointerTo(const std::string& pointer, const std::string& key) {

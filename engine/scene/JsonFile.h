@@ -13,8 +13,16 @@ namespace rk::scene {
 
 using Json = nlohmann::json;
 
-// Returns a file's text, or nothing when it cannot be read. Tests give files from memory.
-using FileReader = std::function<std::optional<std::string>(const std::string& path)>;
+// A file's text, or nothing (with why, when known) when it cannot be read.
+struct FileText {
+  std::optional<std::string> text;
+  std::string why;
+  FileText(std::optional<std::string> t) : text(std::move(t)) {}  // NOLINT: readers return text
+  FileText(std::nullopt_t, std::string reason) : why(std::move(reason)) {}
+};
+// Returns a file's text. Tests give files from memory.
+using FileReader = std::function<FileText(const std::string& path)>;
+// Regular files only, up to rk::kMaxTextFileBytes (engine/TextFile.h).
 FileReader diskReader();
 
 // Deeper than this and the file is refused before it is parsed.

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/TextFile.h"
+
 namespace rk::scene {
 
 std::string SceneError::toString() const {
@@ -11,10 +13,8 @@ std::string SceneError::toString() const {
   if (!objectPath.empty()) out += "'" + objectPath + "' ";
   if (!field.empty()) out += field + ": ";
   out += message;
-  // Names come from the file itself; never let one break the line.
-  for (char& c : out)
-    if (c == '\n' || c == '\r') c = ' ';
-  return out;
+  // Names come from the file itself; never let one break the line or drive the terminal.
+  return printable(out);
 }
 
 std::string joinErrors(const std::vector<SceneError>& errors) {

@@ -164,5 +164,22 @@ TEST_F(GameSceneFileTest, AFieldTheBehaviourDoesNotDeclareIsAnError) {
   }
 }
 
+// Waits and durations take 0 to a day of seconds: a typo of 3e38 or a negative pause is refused.
+TEST_F(GameSceneFileTest, ATimerOutsideItsRangeIsAnError) {
+  Json scene = cityScene(pumpFields(), attendantFields());
+  for (auto& o : scene["objects"][0]["children"]) {
+    if (o["name"] == "ring") o["components"][1]["seconds"] = 3e38;
+    if (o["name"] == "slip") o["components"][1]["speed"] = -1;
+  }
+  const auto loaded = rk::scene::SceneLoader(files.reader()).loadText("city.json", scene.dump());
+  EXPECT_FALSE(loaded.plan);
+  EXPECT_THAT(errorLines(loaded),
+              ::testing::UnorderedElementsAre(
+                  ::testing::HasSubstr("'level/slip' typeWriter.speed: expected a number from 0 "
+                                       "to 86400, found -1"),
+                  ::testing::HasSubstr("'level/ring' continueRing.seconds: expected a number from "
+                                       "0 to 86400, found 3e+38")));
+}
+
 }  // namespace
 }  // namespace rktest

@@ -88,6 +88,41 @@ TEST_F(PlayTest, TheAutopilotWinsTheTestLevelAndTheNarrationFollowsIt) {
                             "won"});
 }
 
+// A store whose writes fail from the start, as on a full disk.
+class FullStore : public rk::KeyValueStore {
+ public:
+  rk::MemoryStore kept;
+  int getInt(std::string_view key) const override { return kept.getInt(key); }
+  void setInt(std::string_view key, int value) override {
+    failed_.push_back(fmt::format("\"{}\" = {} not saved", key, value));
+  }
+  std::optional<int> addInt(std::string_view key, int delta, int) override {
+    failed_.push_back(fmt::format("\"{}\" {:+} not saved", key, delta));
+    return std::nullopt;
+  }
+  std::vector<std::string> failures() const override { return failed_; }
+
+ private:
+  std::vector<std::string> failed_;
+};
+
+TEST_F(PlayTest, AStoreThatFailsToSaveStopsThePlayAndSaysWhatWasLost) {
+  FullStore full;
+  full.kept.setInt("levels", 5);
+  full.kept.setInt("cash", 900);
+  PlayOptions o = testLevel();
+  o.levels = LevelRange{5, 6};
+  PlayRunner runner(o, full, out.file, err.file);
+  EXPECT_EQ(runner.run(), 3);
+  ASSERT_EQ(runner.results().size(), 1u) << "the next level is not played";
+  EXPECT_EQ(runner.results()[0].outcome, LevelResult::Outcome::notSaved);
+  const std::string said = out.str();
+  EXPECT_THAT(said, HasSubstr("6      not saved"));
+  EXPECT_THAT(said, HasSubstr("the progress store failed, so the play stopped: \"levels\" = 6 not "
+                              "saved"));
+  EXPECT_THAT(said, ::testing::Not(HasSubstr("level 7 (index 6)")));
+}
+
 struct BadRun {
   const char* what;
   std::string scene;

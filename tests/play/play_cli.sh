@@ -23,6 +23,16 @@ read -r before after < <(sed -n 's/^cash \$\([0-9]*\) before, \$\([0-9]*\) after
   fail "cash $before -> ${after:-?} did not grow by the fare ${fare:-?}"
 grep -qF "\$$fare" <<<"$row" || fail "the summary row does not show the fare \$$fare: $row"
 
+# A seeded run prints the same bytes on any day and in any time zone (26 hours apart here): the
+# slip shows the session's date, or the one given.
+same=(play --scene tests/rides/scenes/two_rides.json --levels 5 --seed 7)
+east=$(TZ=Etc/GMT-14 "$rickshaw" "${same[@]}" 2>&1 | grep -v '^progress store: ')
+west=$(TZ=Etc/GMT+12 "$rickshaw" "${same[@]}" 2>&1 | grep -v '^progress store: ')
+[ "$east" = "$west" ] || fail "the same seed printed differently in two time zones: $(diff <(echo "$east") <(echo "$west"))"
+grep -qF "trip slip, date: 01-01-2026" <<<"$east" || fail "no session date on the slip"
+"$rickshaw" "${same[@]}" --date 29-02-2028 2>&1 | grep -qF "trip slip, date: 29-02-2028" ||
+  fail "--date 29-02-2028 did not reach the slip"
+
 # Bad options: a clear error naming the option, exit 2, nothing played.
 while IFS='|' read -r args message; do
   # shellcheck disable=SC2086
@@ -33,6 +43,7 @@ while IFS='|' read -r args message; do
 done <<'CASES'
 --levels 12-3|error: --levels: "12-3" ends before it starts
 --levels five|error: --levels: "five" is not a level index
+--date 2026-12-24|--date: "2026-12-24" is not a date DD-MM-YYYY
 --scene no/such/scene.json|error: --scene: no scene file "no/such/scene.json"
 --scene tests/rides/scenes/two_rides.json --levels 10|error: --levels 10-10: the scene has levels 0 to 9
 --all --levels 3|error: --all plays every level of every career; it takes neither --scene nor --levels

@@ -54,6 +54,19 @@ const std::vector<BadCase>& badCases() {
        withObjects(R"({"name": "car", "components": [{"type": "Rigidbody", "mass": 1e39}]})"),
        {"bad.json:/objects/0/components/0/mass: 'car' Rigidbody.mass: 1e+39 is out of range for a "
         "number"}},
+      {"fill amount past full",
+       withObjects(R"({"name": "gauge", "components": [{"type": "Image", "fillAmount": 1.5}]})"),
+       {"bad.json:/objects/0/components/0/fillAmount: 'gauge' Image.fillAmount: expected a number "
+        "from 0 to 1, found 1.5"}},
+      {"speed past any rickshaw's",
+       withObjects(
+           R"({"name": "car", "components": [{"type": "VehicleController", "maxSpeed": 1e9}]})"),
+       {"bad.json:/objects/0/components/0/maxSpeed: 'car' VehicleController.maxSpeed: expected a "
+        "number from 0 to 300, found 1000000000"}},
+      {"negative mass",
+       withObjects(R"({"name": "car", "components": [{"type": "Rigidbody", "mass": -2}]})"),
+       {"bad.json:/objects/0/components/0/mass: 'car' Rigidbody.mass: expected a number of at "
+        "least 0, found -2"}},
       {"fraction for a whole number",
        withObjects(R"({"name": "car", "components": [{"type": "Rigidbody", "constraints": 2.5}]})"),
        {"bad.json:/objects/0/components/0/constraints: 'car' Rigidbody.constraints: expected a "

@@ -79,7 +79,7 @@ bool HeadlessSession::startAt(const std::string& scene, std::vector<std::string>
     return false;
   }
   if (videos_ == VideoOutcome::fail && AdsManager::Instance && AdsManager::Instance->network())
-    AdsManager::Instance->network()->setFailing(adFormat::rewardedVideo, true);
+    AdsManager::Instance->network()->setFailing(rk::adFormat::rewardedVideo, true);
   return true;
 }
 
@@ -93,7 +93,7 @@ bool HeadlessSession::loadScene(std::string& error) {
 
 void HeadlessSession::frame() {
   if (auto ads = AdsManager::Instance;
-      ads && ads->network() && ads->network()->isShown(adFormat::rewardedVideo)) {
+      ads && ads->network() && ads->network()->isShown(rk::adFormat::rewardedVideo)) {
     if (videos_ == VideoOutcome::finish) ads->network()->finishVideo();
     if (videos_ == VideoOutcome::skip) ads->network()->skipVideo();
   }

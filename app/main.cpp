@@ -31,9 +31,9 @@
 #include "engine/SqliteStore.h"
 #include "engine/TextFile.h"
 #include "engine/scene/SceneLoader.h"
+#include "platform/AnalyticsService.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
-#include "services/analyticsService.h"
 #ifdef RK_HAS_WINDOW
 #include "app/window/WindowCommand.h"
 #endif
@@ -400,7 +400,7 @@ int main(int argc, char** argv) {
   auto* check = app.add_subcommand("check", "Check scene files and report every error");
   check->add_option("files", sceneFiles, "Scene files")->required();
   auto* events = app.add_subcommand("events", "List the recorded analytics events");
-  std::string eventsFile = rickshaw::analyticsService::defaultPath();
+  std::string eventsFile = rk::analyticsService::defaultPath();
   events->add_option("--file", eventsFile, "Event journal to read")->capture_default_str();
   std::string scenarioFile;
   auto* scenario = app.add_subcommand("scenario", "Play a scenario file and check what it expects");

@@ -1,8 +1,9 @@
 #pragma once
 // A bot player. Called once per frame, before the frame runs, it does what a person at the screen
 // would: it reads the shown route line, the arrow's target, the fuel gauge and the shown buttons,
-// fills the controls of the vehicle the player drives (VehicleController::current) and taps
-// buttons. It never moves the rickshaw or writes game state.
+// fills the controls of the vehicle the player drives (VehicleController::current), restarts a
+// stalled engine as the player's start button does, and taps buttons through rk::tap. It never
+// moves the rickshaw or writes game state.
 
 #include <functional>
 #include <optional>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/UserFolders.h"
+#include "platform/UserFolders.h"  // userConfigFolder(): where the file lives
 
 namespace rk {
 

@@ -4,12 +4,12 @@
 
 #include "level/gameplay.h"
 #include "level/lookAtObj.h"
+#include "level/playerRickshaw.h"
 #include "level/stopParking.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "rides/activePickUpPoint.h"
-#include "rides/rideHelpers.h"
 #include "state/progress.h"
 #include "state/storedKeys.h"
 

@@ -1,6 +1,7 @@
 #include "level/completeScript.h"
 
 #include "level/gameplay.h"
+#include "level/playerRickshaw.h"
 #include "level/stopParking.h"
 #include "platform/Engine.h"
 #include "rides/rideHelpers.h"

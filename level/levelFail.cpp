@@ -1,7 +1,7 @@
 #include "level/levelFail.h"
 
 #include "level/gameplay.h"
-#include "rides/rideHelpers.h"
+#include "level/playerRickshaw.h"
 
 namespace rickshaw {
 

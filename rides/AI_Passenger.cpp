@@ -1,6 +1,7 @@
 #include "rides/AI_Passenger.h"
 
 #include "platform/Engine.h"
+#include "rides/boardingWalk.h"
 #include "rides/sit_in_AI.h"
 
 namespace rickshaw {
@@ -21,18 +22,8 @@ void AI_Passenger::onStart() {
 void AI_Passenger::onPhysicsStep() {
   sit_in_AI* point = sit_in_AI::instance.get();
   if (!point || !agent || !destination) return;
-  if (point->isReached) {
-    myAnim->play("walk");
-    agent->setDestination(destination->transform().position());
-    agent->isStopped = false;
-  }
-  if (agent->pathStatus() == rk::NavAgent::PathStatus::Complete &&
-      agent->remainingDistance() <= 1.2f && once2 && !isOnce) {
+  if (stepBoardingWalk({myAnim, agent, destination, 1.2f}, point->isReached, once2, isOnce))
     myAnim->crossFade(kSeatedClip, 0.3f);
-    isOnce = true;
-    agent->isStopped = true;
-    point->isReached = false;
-  }
 }
 
 void AI_Passenger::fazool() {

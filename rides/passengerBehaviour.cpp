@@ -1,6 +1,7 @@
 #include "rides/passengerBehaviour.h"
 
 #include "platform/Engine.h"
+#include "rides/boardingWalk.h"
 #include "rides/readyToSit.h"
 #include "state/progress.h"
 #include "state/storedKeys.h"
@@ -26,18 +27,9 @@ void passengerBehaviour::onStart() {
 void passengerBehaviour::onPhysicsStep() {
   readyToSit* point = readyToSit::instance.get();
   if (!point || !destination || !agent) return;
-  if (point->isReached) {
-    myAnim->play("walk");
-    agent->setDestination(destination->transform().position());
-    agent->isStopped = false;
-  }
   // The first to arrive ends the walk for both; the other keeps walking its path.
-  if (agent->pathStatus() == rk::NavAgent::PathStatus::Complete &&
-      agent->remainingDistance() <= 0.2f && once2 && !isOnce) {
+  if (stepBoardingWalk({myAnim, agent, destination, 0.2f}, point->isReached, once2, isOnce)) {
     myAnim->crossFade("enteringCar", 0.3f);
-    isOnce = true;
-    agent->isStopped = true;
-    point->isReached = false;
     invoke("hideObj", 1.7);
   }
 }

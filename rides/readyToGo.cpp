@@ -2,6 +2,7 @@
 
 #include "level/destroyGameObj.h"
 #include "level/gameplay.h"
+#include "level/playerRickshaw.h"
 #include "level/stopParking.h"
 #include "platform/Engine.h"
 #include "rides/distanceCalculator.h"

@@ -1,12 +1,9 @@
 #include "rides/rideHelpers.h"
 
 #include "fuel/fuelFilling.h"
-#include "level/gameplay.h"
 #include "level/lookAtObj.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
-#include "state/progress.h"
-#include "state/storedKeys.h"
 
 namespace rickshaw {
 
@@ -31,26 +28,12 @@ void destroyRouteLine(rk::Engine& engine) {
   engine.destroy(engine.findWithTag("path"));
 }
 
-rk::Ref<rk::SceneObject> playerRickshaw(rk::Engine& engine) {
-  const int c = selectedRickshaw(engine.store());
-  return gameplay::instace->players.at(static_cast<std::size_t>(c));
-}
-
 void fillSeatedPassengers(rk::Engine& engine, std::vector<rk::Ref<rk::SceneObject>>& seats) {
   if (seats.size() < 2) seats.resize(2);
   // A point shown during the intro starts while the rickshaw, and its seats, are still hidden:
   // a seat not found then is looked for again when it is needed.
   if (!seats[0]) seats[0] = engine.findWithTag("passenger");
   if (!seats[1]) seats[1] = engine.findWithTag("passenger1");
-}
-
-bool isPlayer(const rk::SceneObject& other) {
-  return other.compareTag("Player");
-}
-
-bool arrivesInPlay(const rk::SceneObject& other) {
-  const gameplay* level = gameplay::instace.get();
-  return isPlayer(other) && !(level && level->levelFailed);
 }
 
 }  // namespace rickshaw

@@ -26,18 +26,8 @@ void setLookAt(const rk::Ref<rk::SceneObject>& followCamera, bool on);
 // Destroys the route line of the stage that ends (the object tagged "path"), if there is one.
 void destroyRouteLine(rk::Engine& engine);
 
-// The player's rickshaw: the controller's rickshaw at the stored "currentPlayer".
-rk::Ref<rk::SceneObject> playerRickshaw(rk::Engine& engine);
-
 // The rickshaw's seated passenger figures (tagged "passenger" and "passenger1") into slots 0 and 1,
 // for the slots still empty.
 void fillSeatedPassengers(rk::Engine& engine, std::vector<rk::Ref<rk::SceneObject>>& seats);
-
-// Whether the collider that touched a stop is the player's rickshaw (tagged "Player").
-bool isPlayer(const rk::SceneObject& other);
-
-// Whether a stop, the parking slot or a pump takes this arrival: the player's rickshaw, in a level
-// that has not failed (a failed level is neither won, paid nor refilled by driving on).
-bool arrivesInPlay(const rk::SceneObject& other);
 
 }  // namespace rickshaw

@@ -35,17 +35,17 @@ RK_DESCRIBE(AdsManager, t) {
 
 namespace {
 
-const char* formatName(adFormat f) {
+const char* formatName(rk::adFormat f) {
   switch (f) {
-    case adFormat::banner:
+    case rk::adFormat::banner:
       return "banner";
-    case adFormat::rectBanner:
+    case rk::adFormat::rectBanner:
       return "rectangle banner";
-    case adFormat::interstitialMediation:
+    case rk::adFormat::interstitialMediation:
       return "mediated interstitial";
-    case adFormat::interstitialLoading:
+    case rk::adFormat::interstitialLoading:
       return "loading interstitial";
-    case adFormat::rewardedVideo:
+    case rk::adFormat::rewardedVideo:
       return "rewarded video";
   }
   return "advert";
@@ -62,16 +62,16 @@ void AdsManager::onCreate() {
   Instance = this;
   engine().keepAcrossLoads(object());
   rk::Settings& settings = engine().settings();
-  adNetworkTiming timing;
+  rk::adNetworkTiming timing;
   timing.loadSeconds = settings.getNumber(setting::adLoadSeconds, timing.loadSeconds);
   timing.videoSeconds = settings.getNumber(setting::adVideoSeconds, timing.videoSeconds);
   timing.interstitialSeconds =
       settings.getNumber(setting::adInterstitialSeconds, timing.interstitialSeconds);
-  network_ = std::make_unique<adNetwork>([this] { return engine().time().realTime(); }, timing);
+  network_ = std::make_unique<rk::adNetwork>([this] { return engine().time().realTime(); }, timing);
   network_->initialise(appId);
   // Ready from creation, so that no event reported before the first frame is lost.
-  analytics_ = std::make_unique<analyticsService>(
-      settings.get(setting::analyticsFile, analyticsService::defaultPath()), engine().log());
+  analytics_ = std::make_unique<rk::analyticsService>(
+      settings.get(setting::analyticsFile, rk::analyticsService::defaultPath()), engine().log());
   buildSkippedMessage();
 }
 
@@ -98,10 +98,10 @@ void AdsManager::buildSkippedMessage() {
 }
 
 void AdsManager::hookCallbacks() {
-  adNetwork::Listener l;
-  l.loaded = [this](adFormat f) { onAdLoaded(f); };
-  l.failedToLoad = [this](adFormat f) { onAdFailedToLoad(f); };
-  l.closed = [this](adFormat f) { onAdClosed(f); };
+  rk::adNetwork::Listener l;
+  l.loaded = [this](rk::adFormat f) { onAdLoaded(f); };
+  l.failedToLoad = [this](rk::adFormat f) { onAdFailedToLoad(f); };
+  l.closed = [this](rk::adFormat f) { onAdClosed(f); };
   l.rewarded = [this] { onVideoRewarded(); };
   network_->setListener(std::move(l));
 }
@@ -118,37 +118,37 @@ void AdsManager::LogEvent(const std::string& name) {
 }
 
 void AdsManager::ShowBannerAd() {
-  if (network_->exists(adFormat::banner))
-    network_->show(adFormat::banner);
+  if (network_->exists(rk::adFormat::banner))
+    network_->show(rk::adFormat::banner);
   else
     RequestBanner();
 }
 
 void AdsManager::HideBannerAd() {
-  if (network_->exists(adFormat::banner)) network_->hide(adFormat::banner);
+  if (network_->exists(rk::adFormat::banner)) network_->hide(rk::adFormat::banner);
 }
 
 void AdsManager::ShowRectBannerAd() {
-  if (isRectBannerAdLoaded) network_->show(adFormat::rectBanner);
+  if (isRectBannerAdLoaded) network_->show(rk::adFormat::rectBanner);
 }
 
 void AdsManager::HideRectBannerAd() {
-  if (network_->exists(adFormat::rectBanner)) network_->hide(adFormat::rectBanner);
+  if (network_->exists(rk::adFormat::rectBanner)) network_->hide(rk::adFormat::rectBanner);
 }
 
 void AdsManager::RequestInterstitialMediation() {
-  network_->request(adFormat::interstitialMediation);
+  network_->request(rk::adFormat::interstitialMediation);
 }
 
 void AdsManager::ShowInterstitialMediation() {
-  if (network_->show(adFormat::interstitialMediation))
+  if (network_->show(rk::adFormat::interstitialMediation))
     LogEvent("interstitial_showed");
   else
     RequestInterstitialMediation();
 }
 
 void AdsManager::ShowInterstitialLoading() {
-  if (network_->show(adFormat::interstitialLoading))
+  if (network_->show(rk::adFormat::interstitialLoading))
     LogEvent("interstitial_showed");
   else
     RequestInterstitialLoading();
@@ -156,34 +156,34 @@ void AdsManager::ShowInterstitialLoading() {
 
 void AdsManager::ShowRewardedVideoAd() {
   isVideoCompleted = false;
-  if (isRewardedVideoAdLoaded && network_->show(adFormat::rewardedVideo))
+  if (isRewardedVideoAdLoaded && network_->show(rk::adFormat::rewardedVideo))
     LogEvent("rewarded_showed");
   else
     RequestRewardedVideo();
 }
 
 void AdsManager::RequestBanner() {
-  network_->request(adFormat::banner);
+  network_->request(rk::adFormat::banner);
 }
 void AdsManager::RequestInterstitialLoading() {
-  network_->request(adFormat::interstitialLoading);
+  network_->request(rk::adFormat::interstitialLoading);
 }
 void AdsManager::RequestRewardedVideo() {
-  network_->request(adFormat::rewardedVideo);
+  network_->request(rk::adFormat::rewardedVideo);
 }
 void AdsManager::RequestRectBanner() {
-  network_->request(adFormat::rectBanner);
+  network_->request(rk::adFormat::rectBanner);
 }
 
 // ---- network callbacks
 
-void AdsManager::onAdLoaded(adFormat f) {
+void AdsManager::onAdLoaded(rk::adFormat f) {
   debugLog(std::string(formatName(f)) + " loaded");
-  if (f == adFormat::rewardedVideo) isRewardedVideoAdLoaded = true;
-  if (f == adFormat::rectBanner) isRectBannerAdLoaded = true;
+  if (f == rk::adFormat::rewardedVideo) isRewardedVideoAdLoaded = true;
+  if (f == rk::adFormat::rectBanner) isRectBannerAdLoaded = true;
 }
 
-void AdsManager::onAdFailedToLoad(adFormat f) {
+void AdsManager::onAdFailedToLoad(rk::adFormat f) {
   debugLog(std::string(formatName(f)) + " failed to load");
 }
 
@@ -193,18 +193,18 @@ void AdsManager::onVideoRewarded() {
   OnRewardedVideoComplete();
 }
 
-void AdsManager::onAdClosed(adFormat f) {
+void AdsManager::onAdClosed(rk::adFormat f) {
   debugLog(std::string(formatName(f)) + " closed");
   switch (f) {
-    case adFormat::rewardedVideo:
+    case rk::adFormat::rewardedVideo:
       isRewardedVideoAdLoaded = false;
       RequestRewardedVideo();
       if (!isVideoCompleted) skippedMessage_->show(kSkippedMessage);
       break;
-    case adFormat::interstitialMediation:
+    case rk::adFormat::interstitialMediation:
       RequestInterstitialMediation();
       break;
-    case adFormat::interstitialLoading:
+    case rk::adFormat::interstitialLoading:
       RequestInterstitialLoading();
       break;
     default:

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/AdNetwork.h"
+#include "platform/AnalyticsService.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
-#include "services/adNetwork.h"
-#include "services/analyticsService.h"
 #include "services/toastMessage.h"
 
 namespace rickshaw {
@@ -57,28 +57,28 @@ class AdsManager : public rk::Behaviour {
 
   // A shown rewarded video fills the screen until it closes.
   bool isRewardedVideoOnScreen() const {
-    return network_ && network_->isShown(adFormat::rewardedVideo);
+    return network_ && network_->isShown(rk::adFormat::rewardedVideo);
   }
 
   // The payout of a rewarded video that earned its reward.
   void OnRewardedVideoComplete();
 
   // The network behind the bridge (tests and headless runs steer it); absent on a duplicate.
-  adNetwork* network() { return network_.get(); }
-  const analyticsService* analytics() const { return analytics_.get(); }
+  rk::adNetwork* network() { return network_.get(); }
+  const rk::analyticsService* analytics() const { return analytics_.get(); }
   rk::Ref<toastMessage> skippedMessage() const { return skippedMessage_; }
 
  private:
   void hookCallbacks();
-  void onAdLoaded(adFormat format);
-  void onAdFailedToLoad(adFormat format);
-  void onAdClosed(adFormat format);
+  void onAdLoaded(rk::adFormat format);
+  void onAdFailedToLoad(rk::adFormat format);
+  void onAdClosed(rk::adFormat format);
   void onVideoRewarded();
   void debugLog(const std::string& line);
   void buildSkippedMessage();
 
-  std::unique_ptr<adNetwork> network_;
-  std::unique_ptr<analyticsService> analytics_;
+  std::unique_ptr<rk::adNetwork> network_;
+  std::unique_ptr<rk::analyticsService> analytics_;
   rk::Ref<toastMessage> skippedMessage_;
 };
 

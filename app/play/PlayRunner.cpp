@@ -9,6 +9,8 @@
 #include "app/session/HeadlessSession.h"
 #include "autopilot/Autopilot.h"
 #include "engine/TextFile.h"
+#include "engine/scene/SceneError.h"
+#include "engine/scene/SceneFileSource.h"
 #include "platform/Engine.h"
 #include "platform/Store.h"
 #include "state/storedKeys.h"
@@ -81,16 +83,26 @@ bool PlayRunner::prepare(const std::string& file, std::optional<LevelRange> leve
   career.settings = read.settings;
   career.settings.autopilot.skipRacePickup =
       career.settings.autopilot.skipRacePickup || options_.skipRacePickup;
-  std::string why;
-  const auto count = careerLevelCount(file, why);
-  if (!count) return std::fprintf(err_, "error: %s\n", why.c_str()), false;
+  career.source = std::make_shared<rk::scene::SceneFileSource>(file);
+  if (std::string ignored; !career.source->prepare(ignored)) {
+    for (const auto& e : career.source->errors())
+      std::fprintf(err_, "error: %s\n", e.toString().c_str());
+    std::fprintf(err_, "error: the scene file %s does not load\n", rk::scene::quoted(file).c_str());
+    return false;
+  }
+  const rk::scene::ScenePlan& plan = *career.source->plan();
+  const auto count = careerLevelCount(plan);
+  if (!count)
+    return std::fprintf(err_, "error: %s: no gameplay controller with career levels\n",
+                        file.c_str()),
+           false;
   career.range = levels.value_or(career.settings.levels.value_or(LevelRange{0, *count - 1}));
   if (career.range.last >= *count) {
     std::fprintf(err_, "error: --levels %d-%d: the scene has levels 0 to %d\n", career.range.first,
                  career.range.last, *count - 1);
     return false;
   }
-  career.scene = session::sceneNameOf(file);
+  career.scene = session::sceneNameOf(plan, file);
   career.unlockKey = unlockKeyOf(career.scene);
   const int unlocked = store_.getInt(career.unlockKey);
   if (career.range.first > unlocked && !options_.unlockFirst) {
@@ -117,7 +129,7 @@ int PlayRunner::run() {
                                                           options_.seed + i);
     if (!options_.date.empty()) session_->engine().device().fixDate(options_.date);
     std::vector<std::string> errors;
-    if (!session_->boot(career.file, session::VideoOutcome::finish, errors)) {
+    if (!session_->boot(career.source, career.scene, session::VideoOutcome::finish, errors)) {
       for (const auto& e : errors) std::fprintf(err_, "error: %s\n", e.c_str());
       return 2;
     }

@@ -18,6 +18,9 @@
 namespace rk {
 class Engine;
 class KeyValueStore;
+namespace scene {
+class SceneFileSource;
+}
 }  // namespace rk
 
 namespace rickshaw::session {
@@ -106,6 +109,9 @@ class PlayRunner {
   // One scene's career as it is to be played.
   struct Career {
     std::string file;
+    // The scene file read once here: its name and level count come from it, and the session
+    // boots with it.
+    std::shared_ptr<rk::scene::SceneFileSource> source;
     PlaySettings settings;
     LevelRange range;
     std::string scene;                 // the scene's name, whose career is played

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/scene/JsonFile.h"
+#include "engine/scene/ScenePlan.h"
 
 namespace rickshaw::play {
 
@@ -51,6 +52,15 @@ std::optional<int> careerLevelCount(const std::string& sceneFile, std::string& w
     return std::nullopt;
   }
   return static_cast<int>(levels->size());
+}
+
+std::optional<int> careerLevelCount(const rk::scene::ScenePlan& plan) {
+  for (const auto& node : plan.nodes)
+    for (const auto& c : node.components)
+      if (c.type->name == "gameplay")
+        if (const auto* levels = c.field("levels"); levels && !levels->targets.empty())
+          return static_cast<int>(levels->targets.size());
+  return std::nullopt;
 }
 
 }  // namespace rickshaw::play

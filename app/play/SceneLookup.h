@@ -4,6 +4,10 @@
 #include <optional>
 #include <string>
 
+namespace rk::scene {
+struct ScenePlan;
+}
+
 namespace rickshaw::play {
 
 // The city scene, and the test level played in its place until the city exists.
@@ -22,5 +26,7 @@ std::optional<std::string> findSceneFile(const std::string& path, const std::str
 // The length of the gameplay controller's "levels" in the scene file; nullopt with `why` said
 // when the file has no controller with levels.
 std::optional<int> careerLevelCount(const std::string& sceneFile, std::string& why);
+// The same in a scene read already; nullopt when it has no controller with levels.
+std::optional<int> careerLevelCount(const rk::scene::ScenePlan& plan);
 
 }  // namespace rickshaw::play

@@ -18,6 +18,10 @@ std::string sceneNameOf(const std::string& file) {
   return std::filesystem::path(file).stem().string();
 }
 
+std::string sceneNameOf(const rk::scene::ScenePlan& plan, const std::string& file) {
+  return plan.sceneName.empty() ? std::filesystem::path(file).stem().string() : plan.sceneName;
+}
+
 HeadlessSession::HeadlessSession(rk::KeyValueStore& store, const std::string& tag,
                                  double frameSeconds, std::uint64_t seed)
     : host_(std::make_unique<host::GameHost>(store, host::HostOptions{.seed = seed, .tag = tag})),
@@ -37,18 +41,25 @@ rk::AudioSystem& HeadlessSession::audio() {
 
 bool HeadlessSession::boot(const std::string& sceneFile, VideoOutcome videos,
                            std::vector<std::string>& errors) {
-  videos_ = videos;
   auto source = std::make_shared<rk::scene::SceneFileSource>(sceneFile);
   if (std::string ignored; !source->prepare(ignored)) {
     for (const auto& e : source->errors()) errors.push_back(e.toString());
     errors.push_back("the scene file " + rk::scene::quoted(sceneFile) + " does not load");
     return false;
   }
-  sceneName_ = sceneNameOf(sceneFile);
+  const std::string name = sceneNameOf(*source->plan(), sceneFile);
+  return boot(std::move(source), name, videos, errors);
+}
+
+bool HeadlessSession::boot(std::shared_ptr<rk::scene::SceneFileSource> prepared,
+                           const std::string& sceneName, VideoOutcome videos,
+                           std::vector<std::string>& errors) {
+  videos_ = videos;
+  sceneName_ = sceneName;
   // Every scene the game loads by name is there; the file given plays in place of the shipped
   // scene of its name.
   app::addGameScenes(engine());
-  engine().scenes().add(sceneName_, source);
+  engine().scenes().add(sceneName_, std::move(prepared));
   // The splash carries its own bridge: a session that starts there does not boot the bridge first.
   return startAt(sceneName_ == app::kSplashScene ? sceneName_ : host::kBootScene, errors);
 }
@@ -71,7 +82,7 @@ bool HeadlessSession::startAt(const std::string& scene, std::vector<std::string>
     return false;
   }
   if (videos_ == VideoOutcome::fail && AdsManager::Instance && AdsManager::Instance->network())
-    AdsManager::Instance->network()->setFailing(adFormat::rewardedVideo, true);
+    AdsManager::Instance->network()->setFailing(rk::adFormat::rewardedVideo, true);
   return true;
 }
 
@@ -90,7 +101,7 @@ void HeadlessSession::frame() {
 
 void HeadlessSession::settleVideos() {
   if (auto ads = AdsManager::Instance;
-      ads && ads->network() && ads->network()->isShown(adFormat::rewardedVideo)) {
+      ads && ads->network() && ads->network()->isShown(rk::adFormat::rewardedVideo)) {
     if (videos_ == VideoOutcome::finish) ads->network()->finishVideo();
     if (videos_ == VideoOutcome::skip) ads->network()->skipVideo();
   }

@@ -14,6 +14,10 @@
 
 namespace rk {
 class AudioSystem;
+namespace scene {
+class SceneFileSource;
+struct ScenePlan;
+}  // namespace scene
 class Engine;
 class HeadlessRunner;
 class KeyValueStore;
@@ -44,6 +48,9 @@ class HeadlessSession {
   // Registers the scene file and boots the bridge (or the splash, when that is the scene). False
   // with every error, one per line.
   bool boot(const std::string& sceneFile, VideoOutcome videos, std::vector<std::string>& errors);
+  // The same with a scene file read already (prepared without errors), under the scene's name.
+  bool boot(std::shared_ptr<rk::scene::SceneFileSource> prepared, const std::string& sceneName,
+            VideoOutcome videos, std::vector<std::string>& errors);
   // Registers the game's own scenes as the application does and starts at its first scene, the
   // splash, where the bridge comes to life. False with every error, one per line.
   bool bootGame(VideoOutcome videos, std::vector<std::string>& errors);
@@ -73,5 +80,7 @@ class HeadlessSession {
 
 // The name a scene file gives its scene (the game's rules go by it); else the file's stem.
 std::string sceneNameOf(const std::string& file);
+// The same from the scene as read from `file`.
+std::string sceneNameOf(const rk::scene::ScenePlan& plan, const std::string& file);
 
 }  // namespace rickshaw::session

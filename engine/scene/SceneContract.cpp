@@ -9,96 +9,7 @@
 namespace rk::scene {
 namespace {
 
-using Scenes = std::vector<std::string>;
-const Scenes kDriving = {"city", "highway", "offroad", "multiPlayer"};
-
-// Exactly one component of this type.
-struct SingleRule {
-  Scenes scenes;
-  const char* type;
-};
-const SingleRule kSingles[] = {
-    {kDriving, "gameplay"},
-    {{"multiPlayer"}, "MultiPlayer_Manager"},
-    {{"multiPlayer"}, "win_lose_checker"},
-    {{"mainmenu"}, "menuManager"},
-};
-
-// An entry for every index from 0 to count - 1 (rickshaw indices, level indices, candidates).
-struct ArrayRule {
-  Scenes scenes;
-  const char* type;
-  const char* field;
-  int count;
-  const char* buttonStep = nullptr;  // level lists: entry i carries a Button calling it with i
-};
-const ArrayRule kArrays[] = {
-    {kDriving, "gameplay", "players", 6},
-    {kDriving, "gameplay", "musicClips", 6},
-    {kDriving, "gameplay", "directionArrow", 6},
-    {{"city"}, "gameplay", "levels", 10},
-    {{"highway"}, "gameplay", "levels", 10},
-    {{"offroad"}, "gameplay", "levels", 5},
-    {{"multiPlayer"}, "gameplay", "levels", 5},
-    {{"multiPlayer"}, "MultiPlayer_Manager", "opponent_to_Active", 5},
-    {{"multiPlayer"}, "MultiPlayer_Manager", "gamePlayImg", 5},
-    {{"mainmenu"}, "levelSelection", "levels", 10, "selectLevel"},
-    {{"mainmenu"}, "highwayLevelSelection", "levels", 10, "SelectHighwayLevel"},
-    {{"mainmenu"}, "offroadLevelSelection", "levels", 5, "selectOffroadLevel"},
-    {{"mainmenu"}, "multiPlayerLevelSelection", "levels", 5, "selectMultiPlayerLevel"},
-};
-
-// Exactly one object with this tag.
-struct TagRule {
-  Scenes scenes;
-  const char* tag;
-};
-const TagRule kTags[] = {
-    {{"multiPlayer"}, "opponent"},
-    {{"multiPlayer"}, "start"},
-    {{"multiPlayer"}, "AI_pos"},
-};
-
-// The animator a field refers to must have these states.
-struct StatesRule {
-  Scenes scenes;
-  const char* type;
-  const char* field;
-  std::vector<std::string> states;
-};
-const StatesRule kStates[] = {
-    {kDriving, "gameplay", "gamePlayAnimator", {"showAnim", "hideAnim"}},
-};
-
-// Every entry of the list names an object: a route line leaves out a point that names none.
-struct NoEmptyEntriesRule {
-  Scenes scenes;
-  const char* type;
-  const char* field;
-  const char* consequence;
-};
-const NoEmptyEntriesRule kNoEmptyEntries[] = {
-    {kDriving, "drawPath", "checkpoints", "the route line would leave it out"},
-};
-
-// Where the scene holds a component of type `when`, every entry of the list carries a component of
-// type `holds` on itself or below it.
-struct EntriesHoldRule {
-  Scenes scenes;
-  const char* when;
-  const char* type;
-  const char* field;
-  const char* holds;
-  const char* why;
-};
-const EntriesHoldRule kEntriesHold[] = {
-    {{"city", "highway", "offroad"},
-     "readyToSit",
-     "gameplay",
-     "players",
-     "distanceCalculator",
-     "boarding starts the trip meter of whichever rickshaw is driven"},
-};
+using Scenes = SceneRules::Scenes;
 
 bool applies(const Scenes& scenes, const std::string& name) {
   return std::find(scenes.begin(), scenes.end(), name) != scenes.end();
@@ -117,7 +28,7 @@ std::vector<Found> componentsOf(const ScenePlan& plan, const std::string& type) 
   return out;
 }
 
-Place placeOf(const PlanComponent& c, const char* field) {
+Place placeOf(const PlanComponent& c, const std::string& field) {
   for (const auto& r : c.raw)
     if (r.name == field) return r.place;
   return c.place;
@@ -127,15 +38,15 @@ class ContractChecker {
  public:
   ContractChecker(const ScenePlan& plan, Diagnostics& diag) : plan_(plan), diag_(diag) {}
 
-  void tagsAndLayers() {
+  void tagsAndLayers(const SceneRules& rules) {
     for (std::size_t i = 0; i < plan_.nodes.size(); ++i) {
       const PlanNode& n = plan_.nodes[i];
-      check(static_cast<int>(i), n.tag, contractTags(), "tag", true);
-      check(static_cast<int>(i), n.layer, contractLayers(), "layer", false);
+      check(static_cast<int>(i), n.tag, rules.tags, "tag", true);
+      check(static_cast<int>(i), n.layer, rules.layers, "layer", false);
     }
   }
 
-  void single(const SingleRule& r) {
+  void single(const SceneRules::Single& r) {
     const auto found = componentsOf(plan_, r.type);
     if (found.size() == 1) return;
     if (found.empty()) {
@@ -150,11 +61,11 @@ class ContractChecker {
                       quoted(plan_.sceneName), r.type, node(found[0].node).path));
   }
 
-  void array(const ArrayRule& r) {
+  void array(const SceneRules::Array& r) {
     for (const Found& f : componentsOf(plan_, r.type)) {
       const BoundField* b = f.component->field(r.field);
       const Place place = placeOf(*f.component, r.field);
-      const std::string label = std::string(r.type) + "." + r.field;
+      const std::string label = r.type + "." + r.field;
       const int written =
           b ? static_cast<int>(std::max({b->values.size(), b->targets.size(), b->materials.size()}))
             : 0;
@@ -167,25 +78,25 @@ class ContractChecker {
       for (int i = 0; i < r.count; ++i) {
         if (empty(*b, i))
           diag_.error(place, f.node, label, fmt::format("entry {} is empty", i));
-        else if (r.buttonStep && b->targets.size() > static_cast<std::size_t>(i))
+        else if (!r.buttonStep.empty() && b->targets.size() > static_cast<std::size_t>(i))
           levelButton(f, place, label, b->targets[static_cast<std::size_t>(i)].node, i,
                       r.buttonStep);
       }
     }
   }
 
-  void noEmptyEntries(const NoEmptyEntriesRule& r) {
+  void noEmptyEntries(const SceneRules::NoEmptyEntries& r) {
     for (const Found& f : componentsOf(plan_, r.type)) {
       const BoundField* b = f.component->field(r.field);
       if (!b) continue;
       for (std::size_t i = 0; i < b->targets.size(); ++i)
         if (b->targets[i].node < 0)
-          diag_.error(placeOf(*f.component, r.field), f.node, std::string(r.type) + "." + r.field,
+          diag_.error(placeOf(*f.component, r.field), f.node, r.type + "." + r.field,
                       fmt::format("entry {} names no object; {}", i, r.consequence));
     }
   }
 
-  void entriesHold(const EntriesHoldRule& r) {
+  void entriesHold(const SceneRules::EntriesHold& r) {
     if (componentsOf(plan_, r.when).empty()) return;
     for (const Found& f : componentsOf(plan_, r.type)) {
       const BoundField* b = f.component->field(r.field);
@@ -193,14 +104,14 @@ class ContractChecker {
       for (std::size_t i = 0; i < b->targets.size(); ++i) {
         const int entry = b->targets[i].node;
         if (entry < 0 || holds(entry, r.holds)) continue;
-        diag_.error(placeOf(*f.component, r.field), f.node, std::string(r.type) + "." + r.field,
+        diag_.error(placeOf(*f.component, r.field), f.node, r.type + "." + r.field,
                     fmt::format("entry {} ('{}') has no {} on it or below it; {}", i,
                                 node(entry).path, r.holds, r.why));
       }
     }
   }
 
-  void uniqueTag(const TagRule& r) {
+  void uniqueTag(const SceneRules::UniqueTag& r) {
     std::vector<int> tagged;
     for (std::size_t i = 0; i < plan_.nodes.size(); ++i)
       if (plan_.nodes[i].tag == r.tag) tagged.push_back(static_cast<int>(i));
@@ -214,7 +125,7 @@ class ContractChecker {
                               quoted(plan_.sceneName), quoted(r.tag), node(tagged[0]).path));
   }
 
-  void states(const StatesRule& r) {
+  void states(const SceneRules::States& r) {
     for (const Found& f : componentsOf(plan_, r.type)) {
       const BoundField* b = f.component->field(r.field);
       if (!b || b->targets.empty() || b->targets[0].node < 0) continue;
@@ -243,7 +154,7 @@ class ContractChecker {
                             didYouMean(value, allowed)));
   }
 
-  bool holds(int n, const char* type) const {
+  bool holds(int n, const std::string& type) const {
     for (const auto& c : node(n).components)
       if (c.type->name == type) return true;
     for (int child : node(n).children)
@@ -260,12 +171,12 @@ class ContractChecker {
   }
 
   void levelButton(const Found& list, const Place& place, const std::string& label, int entry,
-                   int index, const char* step) {
+                   int index, const std::string& step) {
     for (const auto& c : node(entry).components) {
       if (c.type->name != "Button") continue;
       const BoundField* s = c.field("step");
       const BoundField* a = c.field("argument");
-      if (s && s->values[0] == FieldScalar{std::string(step)} && a && !a->values.empty() &&
+      if (s && s->values[0] == FieldScalar{step} && a && !a->values.empty() &&
           a->values[0] == FieldScalar{std::int64_t{index}})
         return;
     }
@@ -286,35 +197,31 @@ class ContractChecker {
 
 }  // namespace
 
-const std::vector<std::string>& contractTags() {
-  static const std::vector<std::string> tags = {
-      "Player",    "AI",         "opponent",    "myPlayer",   "pickUp", "drop",
-      "passenger", "passenger1", "destination", "path",       "target", "phoneCam",
-      "phone",     "camPos",     "pickCam",     "drvPhone",   "driver", "driver2",
-      "start",     "AI_pos",     "pos",         "stoptrafic", "People"};
-  return tags;
-}
-
-const std::vector<std::string>& contractLayers() {
-  static const std::vector<std::string> layers = {"Default", "MiniMap", "UI"};
-  return layers;
-}
-
 void checkContract(const ScenePlan& plan, Diagnostics& diagnostics) {
+  const SceneRules& rules = SceneRules::global();
   ContractChecker c(plan, diagnostics);
-  c.tagsAndLayers();
-  for (const auto& r : kSingles)
+  c.tagsAndLayers(rules);
+  for (const auto& r : rules.singles)
     if (applies(r.scenes, plan.sceneName)) c.single(r);
-  for (const auto& r : kArrays)
+  for (const auto& r : rules.arrays)
     if (applies(r.scenes, plan.sceneName)) c.array(r);
-  for (const auto& r : kNoEmptyEntries)
+  for (const auto& r : rules.noEmptyEntries)
     if (applies(r.scenes, plan.sceneName)) c.noEmptyEntries(r);
-  for (const auto& r : kEntriesHold)
+  for (const auto& r : rules.entriesHold)
     if (applies(r.scenes, plan.sceneName)) c.entriesHold(r);
-  for (const auto& r : kTags)
+  for (const auto& r : rules.uniqueTags)
     if (applies(r.scenes, plan.sceneName)) c.uniqueTag(r);
-  for (const auto& r : kStates)
+  for (const auto& r : rules.states)
     if (applies(r.scenes, plan.sceneName)) c.states(r);
 }
 
 }  // namespace rk::scene
+
+namespace rk {
+
+SceneRules& SceneRules::global() {
+  static SceneRules rules;
+  return rules;
+}
+
+}  // namespace rk

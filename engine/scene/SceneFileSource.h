@@ -21,6 +21,8 @@ class SceneFileSource final : public SceneSource {
   bool prepare(std::string& error) override;
   void build(Engine& engine) override;
   const std::vector<SceneError>& errors() const { return errors_; }
+  // What the last successful prepare() read; null before it or after a failed one.
+  const ScenePlan* plan() const { return plan_.get(); }
 
  private:
   std::string path_;

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
-#include "services/analyticsService.h"
+#include "platform/AnalyticsService.h"
 #include "state/sceneNames.h"
 #include "state/settingKeys.h"
 #include "state/storedKeys.h"
@@ -12,12 +12,12 @@
 namespace rktest {
 namespace {
 
-using rickshaw::adFormat;
+using rk::adFormat;
 namespace key = rickshaw::key;
 
 class AdsManagerTest : public LevelTest {
  protected:
-  rickshaw::adNetwork& network() { return *bridge().network(); }
+  rk::adNetwork& network() { return *bridge().network(); }
   bool messageShown() { return shown(bridge().skippedMessage()->object()); }
   // In the main menu a rewarded video pays cash.
   void inMenuWithVideoLoaded() {
@@ -30,7 +30,7 @@ class AdsManagerTest : public LevelTest {
 TEST_F(AdsManagerTest, AVideoAskedForBeforeItLoadedShowsNothingAndPaysNothing) {
   play(rickshaw::scene::mainmenu);
   bridge().ShowRewardedVideoAd();
-  EXPECT_FALSE(network().isShown(adFormat::rewardedVideo));
+  EXPECT_FALSE(network().isShown(rk::adFormat::rewardedVideo));
   runner.runFor(20);
   EXPECT_EQ(store.getInt(key::cash), 0);
   EXPECT_TRUE(bridge().isRewardedVideoAdLoaded);  // the request went out; the next ask shows it
@@ -46,11 +46,11 @@ TEST_P(RewardedVideoTest, PaysOnlyAWatchedVideoAndAsksForTheNext) {
   store.setInt(key::cash, 120);
   inMenuWithVideoLoaded();
   bridge().ShowRewardedVideoAd();
-  ASSERT_TRUE(network().isShown(adFormat::rewardedVideo));
+  ASSERT_TRUE(network().isShown(rk::adFormat::rewardedVideo));
   EXPECT_EQ(events(), std::vector<std::string>{"rewarded_showed"});
   if (end == VideoEnd::runsItsTime) {
     runner.runFor(14.75);
-    EXPECT_TRUE(network().isShown(adFormat::rewardedVideo));
+    EXPECT_TRUE(network().isShown(rk::adFormat::rewardedVideo));
     runner.runFor(0.25);
   } else if (end == VideoEnd::finishedEarly) {
     network().finishVideo();
@@ -58,7 +58,7 @@ TEST_P(RewardedVideoTest, PaysOnlyAWatchedVideoAndAsksForTheNext) {
     network().skipVideo();
   }
   const bool paid = end != VideoEnd::skipped;
-  EXPECT_FALSE(network().isShown(adFormat::rewardedVideo));
+  EXPECT_FALSE(network().isShown(rk::adFormat::rewardedVideo));
   EXPECT_EQ(store.getInt(key::cash), paid ? 620 : 120);
   EXPECT_EQ(bridge().isVideoCompleted, paid);
   EXPECT_EQ(messageShown(), !paid);
@@ -86,17 +86,17 @@ TEST_F(AdsManagerTest, TheSkippedMessageShowsForAMomentEvenWhilePaused) {
 
 TEST_F(AdsManagerTest, AFailedRequestLeavesNothingToShow) {
   play(rickshaw::scene::mainmenu);
-  network().setFailing(adFormat::interstitialMediation, true);
+  network().setFailing(rk::adFormat::interstitialMediation, true);
   bridge().ShowDebugLogs = true;
   bridge().RequestInterstitialMediation();
   runner.runFor(2);
   bridge().ShowInterstitialMediation();
-  EXPECT_FALSE(network().isShown(adFormat::interstitialMediation));
+  EXPECT_FALSE(network().isShown(rk::adFormat::interstitialMediation));
   EXPECT_TRUE(engine.log().contains("mediated interstitial failed to load"));
-  network().setFailing(adFormat::interstitialMediation, false);
+  network().setFailing(rk::adFormat::interstitialMediation, false);
   runner.runFor(1);  // the failed show asked again
   bridge().ShowInterstitialMediation();
-  EXPECT_TRUE(network().isShown(adFormat::interstitialMediation));
+  EXPECT_TRUE(network().isShown(rk::adFormat::interstitialMediation));
   EXPECT_EQ(events(), std::vector<std::string>{"interstitial_showed"});
 }
 
@@ -104,11 +104,11 @@ TEST_F(AdsManagerTest, AClosedInterstitialAsksForTheNextOne) {
   play(rickshaw::scene::mainmenu);
   runner.runFor(1);
   bridge().ShowInterstitialLoading();
-  ASSERT_TRUE(network().isShown(adFormat::interstitialLoading));
-  network().closeInterstitial(adFormat::interstitialLoading);
-  EXPECT_FALSE(network().isLoaded(adFormat::interstitialLoading));
+  ASSERT_TRUE(network().isShown(rk::adFormat::interstitialLoading));
+  network().closeInterstitial(rk::adFormat::interstitialLoading);
+  EXPECT_FALSE(network().isLoaded(rk::adFormat::interstitialLoading));
   runner.runFor(1);
-  EXPECT_TRUE(network().isLoaded(adFormat::interstitialLoading));
+  EXPECT_TRUE(network().isLoaded(rk::adFormat::interstitialLoading));
 }
 
 TEST_F(AdsManagerTest, BannersShowOnlyOnceLoadedAndHideOnRequest) {
@@ -116,14 +116,14 @@ TEST_F(AdsManagerTest, BannersShowOnlyOnceLoadedAndHideOnRequest) {
   bridge().ShowRectBannerAd();  // not loaded yet: nothing
   bridge().ShowBannerAd();
   runner.runFor(1);
-  EXPECT_FALSE(network().isShown(adFormat::rectBanner));
-  EXPECT_TRUE(network().isShown(adFormat::banner));
+  EXPECT_FALSE(network().isShown(rk::adFormat::rectBanner));
+  EXPECT_TRUE(network().isShown(rk::adFormat::banner));
   bridge().ShowRectBannerAd();
-  EXPECT_TRUE(network().isShown(adFormat::rectBanner));
+  EXPECT_TRUE(network().isShown(rk::adFormat::rectBanner));
   bridge().HideBannerAd();
   bridge().HideRectBannerAd();
-  EXPECT_FALSE(network().isShown(adFormat::banner));
-  EXPECT_FALSE(network().isShown(adFormat::rectBanner));
+  EXPECT_FALSE(network().isShown(rk::adFormat::banner));
+  EXPECT_FALSE(network().isShown(rk::adFormat::rectBanner));
 }
 
 struct DelayCase {
@@ -172,7 +172,7 @@ TEST_F(AdsManagerTest, ASecondBridgeLeavesExactlyOneAlive) {
 
 TEST_F(AdsManagerTest, EventsAreAppendedWithTheirTimeAcrossRuns) {
   bridge().LogEvent("scene1_mainmenu");
-  rickshaw::analyticsService laterRun(eventsFile().string(), engine.log());
+  rk::analyticsService laterRun(eventsFile().string(), engine.log());
   laterRun.logEvent("odd \"name\"\\\n");
   std::ifstream in(eventsFile());
   std::vector<nlohmann::json> lines;
@@ -187,8 +187,7 @@ TEST_F(AdsManagerTest, EventsAreAppendedWithTheirTimeAcrossRuns) {
 TEST_F(AdsManagerTest, AnUnwritableJournalWarnsOnceAndTheGameGoesOn) {
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "plainFile") << "x";
-  rickshaw::analyticsService journal((folder / "plainFile" / "events.jsonl").string(),
-                                     engine.log());
+  rk::analyticsService journal((folder / "plainFile" / "events.jsonl").string(), engine.log());
   journal.logEvent("a");
   journal.logEvent("b");
   int warnings = 0;

@@ -145,9 +145,7 @@ void LevelTest::runUntil(const std::function<bool()>& done, double maxRealSecond
 
 void LevelTest::watchVideoToItsEnd() {
   level().onWatchVideo();
-  const auto onScreen = [&] {
-    return bridge().network()->isShown(rickshaw::adFormat::rewardedVideo);
-  };
+  const auto onScreen = [&] { return bridge().network()->isShown(rk::adFormat::rewardedVideo); };
   ASSERT_TRUE(onScreen()) << "no rewarded video was shown";
   runUntil([&] { return !onScreen(); }, 20, "the end of the video");
 }

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/AnalyticsService.h"
 #include "platform/Log.h"
-#include "services/analyticsService.h"
 
 namespace rktest {
 namespace {
@@ -45,7 +45,7 @@ class JournalTest : public ::testing::Test {
 TEST_F(JournalTest, AFifoIsNotWrittenToWithOrWithoutAReader) {
   const fs::path fifo = dir / "events.jsonl";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  rickshaw::analyticsService journal(fifo.string(), log);
+  rk::analyticsService journal(fifo.string(), log);
   journal.logEvent("no_reader");  // would wait for a reader forever
   const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
@@ -64,7 +64,7 @@ TEST_F(JournalTest, AfterALineCutByAFullDiskTheNextEventStartsAFreshLine) {
     // The file size limit stands in for a full disk: a write past it is cut at the limit.
     ::signal(SIGXFSZ, SIG_IGN);
     rk::Log childLog;
-    rickshaw::analyticsService journal(file.string(), childLog);
+    rk::analyticsService journal(file.string(), childLog);
     journal.logEvent("before");
     rlimit limit{};
     ::getrlimit(RLIMIT_FSIZE, &limit);

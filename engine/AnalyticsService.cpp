@@ -1,4 +1,4 @@
-#include "services/analyticsService.h"
+#include "platform/AnalyticsService.h"
 
 #include <chrono>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include "platform/Files.h"
 #include "platform/UserFolders.h"
 
-namespace rickshaw {
+namespace rk {
 namespace {
 
 std::string utcNow() {
@@ -86,4 +86,4 @@ std::string jsonString(std::string_view text) {
   return out + "\"";
 }
 
-}  // namespace rickshaw
+}  // namespace rk

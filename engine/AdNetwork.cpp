@@ -1,8 +1,8 @@
-#include "services/adNetwork.h"
+#include "platform/AdNetwork.h"
 
 #include <algorithm>
 
-namespace rickshaw {
+namespace rk {
 
 adNetwork::adNetwork(std::function<double()> realClock, adNetworkTiming timing)
     : clock_(std::move(realClock)), timing_(timing) {
@@ -88,4 +88,4 @@ void adNetwork::closeInterstitial(adFormat format) {
     close(format, false);
 }
 
-}  // namespace rickshaw
+}  // namespace rk

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-namespace rickshaw {
+namespace rk {
 
 enum class adFormat {
   banner,
@@ -85,4 +85,4 @@ class adNetwork {
   std::array<Slot, 5> slots_{};
 };
 
-}  // namespace rickshaw
+}  // namespace rk

@@ -8,7 +8,7 @@
 
 #include "platform/Log.h"
 
-namespace rickshaw {
+namespace rk {
 
 class analyticsService {
  public:
@@ -31,4 +31,4 @@ class analyticsService {
 // The JSON form of a text, quotes included.
 std::string jsonString(std::string_view text);
 
-}  // namespace rickshaw
+}  // namespace rk

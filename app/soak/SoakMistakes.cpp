@@ -65,13 +65,13 @@ void toggleFailingVideos(MistakeContext& c) {
   auto ads = AdsManager::Instance;
   if (!ads || !ads->network()) return;
   c.videosFailing = !c.videosFailing;
-  ads->network()->setFailing(adFormat::rewardedVideo, c.videosFailing);
+  ads->network()->setFailing(rk::adFormat::rewardedVideo, c.videosFailing);
   c.told = c.videosFailing ? "videos now fail to load" : "videos load again";
 }
 
 void skipShownVideo(MistakeContext& c) {
   auto ads = AdsManager::Instance;
-  if (!ads || !ads->network() || !ads->network()->isShown(adFormat::rewardedVideo)) return;
+  if (!ads || !ads->network() || !ads->network()->isShown(rk::adFormat::rewardedVideo)) return;
   ads->network()->skipVideo();
   c.told = "skips the video";
 }

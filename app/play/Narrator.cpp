@@ -16,6 +16,7 @@
 #include "rides/notificationView.h"
 #include "rides/pickUpCall.h"
 #include "rides/slipDetails.h"
+#include "state/progress.h"
 #include "state/storedKeys.h"
 
 namespace rickshaw::play {
@@ -29,10 +30,6 @@ constexpr float kGaugeStep = 1e-4f;  // smaller changes of the gauge are not see
 
 bool isShown(const rk::Ref<rk::SceneObject>& o) {
   return o && o->activeInHierarchy();
-}
-
-std::string money(int amount) {
-  return fmt::format("${}", amount);
 }
 
 std::string percent(float fill) {
@@ -272,7 +269,7 @@ void Narrator::slip() {
 void Narrator::cash() {
   const int shown = store_.getInt(key::cash);
   if (shown == cash_) return;
-  tell("cash " + money(cash_) + " -> " + money(shown));
+  tell("cash " + moneyText(cash_) + " -> " + moneyText(shown));
   if (shown < cash_) spent_ += cash_ - shown;
   cash_ = shown;
 }

@@ -13,6 +13,7 @@
 #include "engine/scene/SceneFileSource.h"
 #include "platform/Engine.h"
 #include "platform/Store.h"
+#include "state/progress.h"
 #include "state/storedKeys.h"
 
 namespace rickshaw::play {
@@ -35,10 +36,6 @@ const char* outcomeWord(LevelResult::Outcome o) {
       return "not saved";
   }
   return "";
-}
-
-std::string money(int amount) {
-  return fmt::format("${}", amount);
 }
 
 }  // namespace
@@ -190,7 +187,7 @@ LevelResult playLoadedLevel(session::HeadlessSession& session, const PlaySetting
                     [out](double t, const std::string& text) {
                       std::fprintf(out, "  %7.2f s  %s\n", t, rk::printable(text).c_str());
                     });
-  narrator.tell("cash before: " + money(r.cashBefore));
+  narrator.tell("cash before: " + moneyText(r.cashBefore));
   if (atStart) atStart(narrator);
   autopilot::Autopilot pilot(engine, settings.autopilot);
   pilot.onPress = [&](const autopilot::Press& p) {
@@ -235,7 +232,7 @@ LevelResult playLoadedLevel(session::HeadlessSession& session, const PlaySetting
   r.refuelCost = narrator.cashSpent();
   r.knockedDown = narrator.knockedDown();
   r.cashAfter = store.getInt(key::cash);
-  narrator.tell("cash after: " + money(r.cashAfter));
+  narrator.tell("cash after: " + moneyText(r.cashAfter));
   if (hasher && options.hash) {
     r.stateHash = hasher->runHash();
     std::fprintf(out, "  state hash %016llx after %ld physics steps\n",
@@ -263,14 +260,14 @@ void printSummary(std::FILE* out, const std::vector<LevelResult>& results) {
   for (const auto& r : results)
     std::fprintf(out, "%-8s %-6d %-10s %8.1f s %7s %7s %7d %11s %12d\n", r.scene.c_str(),
                  r.index + 1, outcomeWord(r.outcome), r.gameSeconds,
-                 r.fare ? money(*r.fare).c_str() : "-", money(r.refuelCost).c_str(), r.videos,
-                 money(r.cashAfter).c_str(), r.knockedDown);
+                 r.fare ? moneyText(*r.fare).c_str() : "-", moneyText(r.refuelCost).c_str(),
+                 r.videos, moneyText(r.cashAfter).c_str(), r.knockedDown);
   if (results.empty()) return;
   const Totals t = totalsOf(results);
   std::fprintf(out, "%d of %zu levels won; fares %s, refuels %s, videos watched %d\n", t.won,
-               results.size(), money(t.fares).c_str(), money(t.refuels).c_str(), t.videos);
-  std::fprintf(out, "cash %s before, %s after\n", money(results.front().cashBefore).c_str(),
-               money(results.back().cashAfter).c_str());
+               results.size(), moneyText(t.fares).c_str(), moneyText(t.refuels).c_str(), t.videos);
+  std::fprintf(out, "cash %s before, %s after\n", moneyText(results.front().cashBefore).c_str(),
+               moneyText(results.back().cashAfter).c_str());
 }
 
 }  // namespace rickshaw::play

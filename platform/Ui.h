@@ -79,6 +79,15 @@ class Button final : public Component {
   std::string step;
   std::optional<int> argument;
 
+  // How a pointer or gamepad sees the button this frame, written by the window's input and read
+  // by the renderer for its hover, pressed and focus looks; never part of a scene file.
+  struct Look {
+    bool hovered = false;  // the pointer is over it
+    bool held = false;     // pressed down and not yet released
+    bool focused = false;  // the gamepad's focus is on it
+  };
+  Look look;
+
   // What a tap does: nothing unless the button is shown, enabled and interactable. Returns
   // whether the step was called.
   bool press();

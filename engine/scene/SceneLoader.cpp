@@ -168,6 +168,7 @@ class Load {
       plan_.materials = catalog_.materials();
       plan_.meshes = catalog_.meshes();
       plan_.textureFiles = catalog_.textureFiles();
+      plan_.clipFiles = catalog_.clipFiles();
       out.plan = std::make_unique<ScenePlan>(std::move(plan_));
     }
     return out;

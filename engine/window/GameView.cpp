@@ -101,7 +101,8 @@ void GameView::pressDueKeys() {
 bool GameView::pollEvents() {
   pressDueKeys();
   SDL_Event e;
-  while (SDL_PollEvent(&e)) input_->handle(e, window_->width());
+  while (SDL_PollEvent(&e))
+    if (!overlay_ || !overlay_->handle(e)) input_->handle(e, window_->width());
   if (input_->takeFullscreen()) window_->toggleFullscreen();
   return !input_->quitRequested();
 }
@@ -112,6 +113,7 @@ void GameView::present() {
       (shots.empty() || shots.front().gameSeconds > engine_.time().gameTime() + 1e-9))
     return;
   renderer_->draw(window_->width(), window_->height(), engine_.time().realTime());
+  if (overlay_) overlay_->draw(window_->width(), window_->height());
   saveDueScreenshots();
   window_->swap();
   const std::uint64_t now = SDL_GetPerformanceCounter();

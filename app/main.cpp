@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/CommandLine.h"
 #include "app/Demo.h"
 #include "app/Events.h"
 #include "app/UserSettings.h"
@@ -346,7 +347,7 @@ int runSoak(rickshaw::soak::SoakOptions options) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int rickshaw::app::runCommandLine(int argc, char** argv, CommandLineRun run) {
   CLI::App app{"Auto-rickshaw driving game"};
   Options o;
   app.add_option("--seed", o.seed, "Random seed of the headless run")
@@ -433,6 +434,7 @@ int main(int argc, char** argv) {
     const int rc = app.exit(e);  // prints the help or the mistake
     return rc == 0 ? 0 : 2;      // a bad command line exits 2, like a bad file
   }
+  if (run == CommandLineRun::parseOnly) return 0;
   if (scenario->parsed())
     return guarded(scenarioFile, 2, [&] { return runScenario(scenarioFile); });
   if (soak->parsed()) return guarded("soak", 2, [&] { return runSoak(soakOptions); });
@@ -464,3 +466,9 @@ int main(int argc, char** argv) {
   (void)play;
   return guarded(o.scene.empty() ? "play" : o.scene, 2, [&] { return runPlay(o); });
 }
+
+#ifndef RK_COMMAND_LINE_ONLY
+int main(int argc, char** argv) {
+  return rickshaw::app::runCommandLine(argc, argv, rickshaw::app::CommandLineRun::whole);
+}
+#endif

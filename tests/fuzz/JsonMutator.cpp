@@ -21,6 +21,9 @@ constexpr std::size_t kDeepest = 512;
 constexpr std::size_t kMostNodes = 20000;
 // Stands in for a number literal no double holds; swapped into the text after the dump.
 constexpr const char* kHugeNumberMark = "\x01rk-huge-number\x01";
+// Starts a key that names an existing one: the dump turns it into that key given twice, which
+// the parse resolves to the last.
+constexpr const char* kTwiceMark = "\x01rk-twice\x01";
 
 struct Node {
   Json* value;
@@ -180,7 +183,11 @@ bool changeOne(Random& random, Json& root) {
     case 3: {  // a member copied under another key, or an element given twice
       if (!v.is_structured() || v.empty()) return false;
       const Json copy = *randomChild(random, v);
-      if (v.is_object())
+      if (v.is_object() && chance(random, 2)) {  // the same key twice in the text
+        const std::string key =
+            std::next(v.begin(), static_cast<std::ptrdiff_t>(below(random, v.size()))).key();
+        v[kTwiceMark + key] = chance(random, 2) ? copy : otherKind(random, copy, words);
+      } else if (v.is_object())
         v[words.empty() ? "x" : words[below(random, words.size())]] = copy;
       else
         v.insert(v.begin() + static_cast<std::ptrdiff_t>(below(random, v.size() + 1)), copy);
@@ -221,6 +228,10 @@ std::string dumped(Random& random, const Json& root, bool oneLine) {
   const std::string mark = Json(kHugeNumberMark).dump();
   for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at))
     text.replace(at, mark.size(), chance(random, 2) ? "1e999" : "-123456789012345678901234567890");
+  std::string twice = Json(kTwiceMark).dump();
+  twice.pop_back();  // the key's opening quote and the mark, before the key's own name
+  for (auto at = text.find(twice); at != std::string::npos; at = text.find(twice, at))
+    text.replace(at, twice.size(), "\"");
   return text;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,10 +44,24 @@ std::size_t depthOf(const Json& v) {
   return deepest + (v.is_structured() ? 1 : 0);
 }
 
+// Whether an object of the text gives a key twice (the parse keeps the last).
+bool hasKeyTwice(const std::string& text) {
+  std::vector<std::set<std::string>> open;
+  bool twice = false;
+  const Json parsed = Json::parse(text, [&](int, Json::parse_event_t event, Json& value) {
+    if (event == Json::parse_event_t::object_start) open.emplace_back();
+    if (event == Json::parse_event_t::object_end) open.pop_back();
+    if (event == Json::parse_event_t::key && !open.back().insert(value.get<std::string>()).second)
+      twice = true;
+    return true;
+  });
+  return twice && !parsed.is_discarded();
+}
+
 TEST(JsonMutator, MutantsStayJsonAndReachTheFaultsOfAReader) {
   const Json original = Json::parse(kScene);
   bool retyped = false, keyDropped = false, tooDeep = false, hugeNumber = false;
-  bool structural = false;
+  bool structural = false, keyTwice = false;
   for (unsigned seed = 0; seed < 2000; ++seed) {
     const Mutant m = mutate(kScene, seed);
     if (m.byBytes) continue;
@@ -58,7 +73,11 @@ TEST(JsonMutator, MutantsStayJsonAndReachTheFaultsOfAReader) {
     }
     const Json mutant = Json::parse(m.text, nullptr, false);
     ASSERT_FALSE(mutant.is_discarded()) << "seed " << seed << ": " << m.text;
-    EXPECT_NE(mutant, original) << "seed " << seed;
+    const bool twice = hasKeyTwice(m.text);
+    keyTwice |= twice;
+    if (!twice) {  // a key given twice may parse as the original
+      EXPECT_NE(mutant, original) << "seed " << seed;
+    }
     if (mutant.is_object() && mutant.contains("scene") && !mutant["scene"].is_string())
       retyped = true;
     if (mutant.is_object() && !mutant.contains("catalog")) keyDropped = true;
@@ -68,6 +87,7 @@ TEST(JsonMutator, MutantsStayJsonAndReachTheFaultsOfAReader) {
   EXPECT_TRUE(retyped) << "no mutant gave \"scene\" another type";
   EXPECT_TRUE(keyDropped) << "no mutant left out \"catalog\"";
   EXPECT_TRUE(tooDeep) << "no mutant nested past 128 levels";
+  EXPECT_TRUE(keyTwice) << "no mutant gave a key twice";
   EXPECT_TRUE(hugeNumber) << "no mutant held a number too large for a double";
 }
 

@@ -146,10 +146,11 @@ void Animator::start(const AnimationState& state) {
     const Ref<SceneObject> target =
         track.path.empty() ? Ref<SceneObject>(object()) : object().find(track.path);
     if (!target || !carries(*target, track.property)) {
-      engine().log().error(fmt::format(
-          "animator on '{}', state \"{}\": {} has no {} to move", object().path(), current_,
-          target ? "'" + target->path() + "'" : "no object '" + track.path + "' below it",
-          propertyName(track.property)));
+      engine().log().error(fmt::format("animator on '{}', state \"{}\": {} has no {} to move",
+                                       object().path(), current_,
+                                       target ? fmt::format("'{}'", target->path())
+                                              : fmt::format("no object '{}' below it", track.path),
+                                       propertyName(track.property)));
       continue;
     }
     const Rest& rest = restOf(*target);

@@ -54,6 +54,17 @@ btTransform poseUnder(const SceneObject& object, const SceneObject& root) {
   return t;
 }
 
+// Bounds of a Bullet object where it stands now.
+Bounds boundsOf(const btCollisionObject& o) {
+  Bounds b;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), b.min, b.max);
+  return b;
+}
+
+// A pair of a volume and a mover keeps its contact algorithm while their bounds are within this of
+// each other: a contact point that Bullet keeps between steps dies before they are 2 cm apart.
+constexpr btScalar kPairSlack = 0.1f;
+
 }  // namespace
 
 enum class Role { Static, Trigger, Part };
@@ -72,6 +83,7 @@ struct PhysicsWorld::ColliderEntry {
   btTransform partPose = btTransform::getIdentity();
   std::unique_ptr<ColliderShape> shape;
   std::unique_ptr<btCollisionObject> object;  // static and trigger colliders
+  int volume = -1;                            // a box trigger's handle in the volumes
   std::string lastError;
 };
 
@@ -142,7 +154,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
       filter_(std::make_unique<PairFilter>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get())) {
+                                                       solver_.get(), config_.get())),
+      volumeDispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())) {
   world_->setGravity(btVector3(0, -kGravity, 0));
   // Static colliders are moved (and their bounds refreshed) by hand, only when they move.
   world_->setForceUpdateAllAabbs(false);
@@ -153,6 +166,11 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 PhysicsWorld::~PhysicsWorld() {
   engine_.removeComponentListener(this);
   vehicles_.clear();
+  for (auto& [key, pair] : volumePairs_) {
+    pair.algorithm->~btCollisionAlgorithm();
+    volumeDispatcher_->freeCollisionAlgorithm(pair.algorithm);
+  }
+  volumePairs_.clear();
   for (auto& c : colliders_) teardownCollider(*c);
   for (auto& b : bodies_) removeBody(*b);
 }
@@ -205,11 +223,15 @@ void PhysicsWorld::step(float seconds) {
   for (auto& b : bodies_)
     if (Rigidbody* rb = b->ref.get(); rb && b->inWorld) prepareBody(*b, *rb);
   syncVehicles(seconds);
+  collideVolumes();  // where the bodies start the step, as in Bullet's own collision pass
 
   world_->stepSimulation(seconds, 0);
 
   writeBack();
-  ContactEvents::deliver(contacts_.update(touchingPairs()));
+  touching_.clear();
+  addTouching(*dispatcher_);
+  addTouching(*volumeDispatcher_);
+  ContactEvents::deliver(contacts_.update(touching_));
 }
 
 // ---------------------------------------------------------------- bodies
@@ -223,6 +245,7 @@ void PhysicsWorld::syncBodies() {
 }
 
 void PhysicsWorld::removeBody(BodyEntry& b) {
+  if (b.body) dropVolumePairs(*b.body);
   if (b.inWorld) world_->removeRigidBody(b.body.get());
   b.inWorld = false;
 }
@@ -431,11 +454,16 @@ bool PhysicsWorld::buildCollider(ColliderEntry& e, Collider& c, BodyEntry* owner
   e.object->setUserPointer(&e);
   e.object->setWorldTransform(toBt(c.transform().position(), c.transform().rotation()) *
                               e.shape->offset());
-  world_->addCollisionObject(e.object.get());
   // A fixed collider sleeps: only moving things test against it. A volume riding on a body is one
   // of the moving things, or two such volumes (or one and a fixed volume) would never meet.
   e.object->forceActivationState(e.role == Role::Trigger && e.body ? DISABLE_DEACTIVATION
                                                                    : ISLAND_SLEEPING);
+  if (e.role == Role::Trigger && e.shape->box()) {
+    e.volume = volumes_.add(&e, boundsOf(*e.object));
+    if (e.body) riders_.push_back(&e);
+  } else {
+    world_->addCollisionObject(e.object.get());
+  }
   return true;
 }
 
@@ -443,10 +471,15 @@ void PhysicsWorld::teardownCollider(ColliderEntry& e) {
   if (!e.built) return;
   e.built = false;
   contacts_.forget(e.number);
-  if (e.object) {
+  if (e.volume >= 0) {
+    dropVolumePairs(*e.object);
+    volumes_.remove(e.volume);
+    e.volume = -1;
+    std::erase(riders_, &e);
+  } else if (e.object) {
     world_->removeCollisionObject(e.object.get());
-    e.object.reset();
   }
+  e.object.reset();
   if (e.role == Role::Part && e.body) {
     std::erase(e.body->parts, &e);
     e.body->rebuild = true;
@@ -466,7 +499,10 @@ void PhysicsWorld::placeCollider(ColliderEntry& e, Collider& c) {
     return;
   }
   e.object->setWorldTransform(toBt(t.position(), t.rotation()) * e.shape->offset());
-  world_->updateSingleAabb(e.object.get());
+  if (e.volume >= 0)
+    volumes_.move(e.volume, boundsOf(*e.object));
+  else
+    world_->updateSingleAabb(e.object.get());
 }
 
 // ---------------------------------------------------------------- vehicles
@@ -503,8 +539,67 @@ void PhysicsWorld::syncVehicles(float seconds) {
 
 // ---------------------------------------------------------------- contacts
 
-std::vector<ContactPair> PhysicsWorld::touchingPairs() const {
-  std::vector<ContactPair> out;
+// The volumes near each body and near each volume riding on a body (never the body it rides on),
+// through the same contact algorithms as in Bullet's world; pairs that have drifted apart let go.
+void PhysicsWorld::collideVolumes() {
+  ++volumeStep_;
+  if (volumes_.empty()) return;
+  const auto near = [](Bounds b) {
+    const btVector3 slack(kPairSlack, kPairSlack, kPairSlack);
+    return Bounds{b.min - slack, b.max + slack};
+  };
+  for (auto& b : bodies_) {
+    if (!b->inWorld) continue;
+    volumes_.overlapping(near(boundsOf(*b->body)), [&](void* owner) {
+      auto& volume = *static_cast<ColliderEntry*>(owner);
+      if (volume.body != b.get()) collidePair(*b->body, *volume.object);
+    });
+  }
+  for (ColliderEntry* rider : riders_)
+    volumes_.overlapping(near(volumes_.bounds(rider->volume)), [&](void* owner) {
+      auto& volume = *static_cast<ColliderEntry*>(owner);
+      if (volume.body == rider->body) return;                    // itself, or on the same body
+      if (volume.body && volume.number < rider->number) return;  // the other rider's pair
+      collidePair(*rider->object, *volume.object);
+    });
+  std::erase_if(volumePairs_, [&](auto& kv) {
+    if (kv.second.seen == volumeStep_) return false;
+    if (kv.second.algorithm) {
+      kv.second.algorithm->~btCollisionAlgorithm();
+      volumeDispatcher_->freeCollisionAlgorithm(kv.second.algorithm);
+    }
+    return true;
+  });
+}
+
+void PhysicsWorld::collidePair(btCollisionObject& mover, btCollisionObject& volume) {
+  VolumePair& pair = volumePairs_[{&mover, &volume}];
+  pair.seen = volumeStep_;
+  if (!volumeDispatcher_->needsCollision(&mover, &volume)) return;
+  const btCollisionObjectWrapper a(nullptr, mover.getCollisionShape(), &mover,
+                                   mover.getWorldTransform(), -1, -1);
+  const btCollisionObjectWrapper b(nullptr, volume.getCollisionShape(), &volume,
+                                   volume.getWorldTransform(), -1, -1);
+  if (!pair.algorithm)
+    pair.algorithm = volumeDispatcher_->findAlgorithm(&a, &b, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+  if (!pair.algorithm) return;
+  btManifoldResult result(&a, &b);
+  pair.algorithm->processCollision(&a, &b, world_->getDispatchInfo(), &result);
+}
+
+void PhysicsWorld::dropVolumePairs(const btCollisionObject& object) {
+  std::erase_if(volumePairs_, [&](auto& kv) {
+    if (kv.first.mover != &object && kv.first.volume != &object) return false;
+    if (kv.second.algorithm) {
+      kv.second.algorithm->~btCollisionAlgorithm();
+      volumeDispatcher_->freeCollisionAlgorithm(kv.second.algorithm);
+    }
+    return true;
+  });
+}
+
+// The touching pairs in the contact manifolds of `dispatcher`.
+void PhysicsWorld::addTouching(btDispatcher& dispatcher) {
   const auto colliderOf = [](const btCollisionObject* o, int child) -> const ColliderEntry* {
     if (o->getUserIndex() == kColliderTag)
       return static_cast<const ColliderEntry*>(o->getUserPointer());
@@ -512,9 +607,9 @@ std::vector<ContactPair> PhysicsWorld::touchingPairs() const {
     if (child < 0 || static_cast<std::size_t>(child) >= b->parts.size()) return nullptr;
     return b->parts[static_cast<std::size_t>(child)];
   };
-  const int n = dispatcher_->getNumManifolds();
+  const int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
-    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     const bool trigger =
         !m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse();
     for (int k = 0; k < m->getNumContacts(); ++k) {
@@ -532,10 +627,9 @@ std::vector<ContactPair> PhysicsWorld::touchingPairs() const {
       pair.trigger = trigger;
       pair.point = fromBt(p.getPositionWorldOnB());
       pair.normalOnB = fromBt(swap ? -p.m_normalWorldOnB : p.m_normalWorldOnB);
-      out.push_back(pair);
+      touching_.push_back(pair);
     }
   }
-  return out;
 }
 
 }  // namespace rk

@@ -46,6 +46,17 @@ bool rescaled(Vec3 now, Vec3 built) {
   return glm::length(now - built) > 1e-4f * glm::length(built);
 }
 
+// Whether the collider's world scale differs from the one it was built with. Rotations keep
+// lengths, so a collider built at scale 1 under unit scales all the way up still has it: most
+// moving colliders, checked at every move without multiplying their matrices.
+bool rescaled(const Collider& c, Vec3 built) {
+  constexpr float kNearOne = 1e-5f;
+  bool unit = glm::length(built - Vec3(1, 1, 1)) < kNearOne;
+  for (const SceneObject* o = &c.object(); unit && o; o = o->parent().get())
+    unit = o->transform().localScale() == Vec3(1, 1, 1);
+  return !unit && rescaled(worldScale(c), built);
+}
+
 // Pose of `object` in the frame of its ancestor `root` (identity when they are the same).
 btTransform poseUnder(const SceneObject& object, const SceneObject& root) {
   btTransform t = btTransform::getIdentity();
@@ -71,6 +82,7 @@ enum class Role { Static, Trigger, Part };
 
 struct PhysicsWorld::ColliderEntry {
   Ref<Collider> ref;
+  const BoxCollider* box = nullptr;  // the collider itself when it is a box, while ref lives
   std::uint64_t number = 0;
   bool built = false;
   Role role = Role::Static;
@@ -105,6 +117,8 @@ struct PhysicsWorld::BodyEntry {
 
 struct PhysicsWorld::VehicleEntry {
   Ref<VehicleController> ref;
+  Ref<ComputerDriver> driver;  // looked up again when a driver appears or this one goes
+  bool driverLooked = false;
   std::unique_ptr<RaycastVehicle> vehicle;
   bool wasActive = false;
   std::string lastError;
@@ -159,6 +173,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
   world_->setGravity(btVector3(0, -kGravity, 0));
   // Static colliders are moved (and their bounds refreshed) by hand, only when they move.
   world_->setForceUpdateAllAabbs(false);
+  // A moving body's place in the broadphase tree reaches ahead of it, so that it is moved in the
+  // tree every few steps rather than at every step.
+  static_cast<btDbvtBroadphase&>(*broadphase_).setVelocityPrediction(1);
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   engine_.addComponentListener(this);  // also hears of what the scene holds already
 }
@@ -166,10 +183,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 PhysicsWorld::~PhysicsWorld() {
   engine_.removeComponentListener(this);
   vehicles_.clear();
-  for (auto& [key, pair] : volumePairs_) {
-    pair.algorithm->~btCollisionAlgorithm();
-    volumeDispatcher_->freeCollisionAlgorithm(pair.algorithm);
-  }
+  for (auto& [key, pair] : volumePairs_) release(pair);
   volumePairs_.clear();
   for (auto& c : colliders_) teardownCollider(*c);
   for (auto& b : bodies_) removeBody(*b);
@@ -179,6 +193,7 @@ void PhysicsWorld::componentAdded(Component& component) {
   if (auto* c = dynamic_cast<Collider*>(&component)) {
     auto e = std::make_unique<ColliderEntry>();
     e->ref = Ref<Collider>(c);
+    e->box = dynamic_cast<const BoxCollider*>(c);
     e->number = ++nextNumber_;
     colliders_.push_back(std::move(e));
   } else if (auto* rb = dynamic_cast<Rigidbody*>(&component)) {
@@ -186,6 +201,9 @@ void PhysicsWorld::componentAdded(Component& component) {
     b->ref = Ref<Rigidbody>(rb);
     b->number = ++nextNumber_;
     bodyByComponent_[key(rb->id())] = b.get();
+    if (auto [at, added] = bodyByObject_.try_emplace(&rb->object(), b.get());
+        !added && !at->second->ref)
+      at->second = b.get();  // the object's earlier body is gone
     bodies_.push_back(std::move(b));
     // Colliders already on the object or below it now belong to this body.
     for (auto& e : colliders_) e->version = ~std::uint64_t{0};
@@ -193,6 +211,8 @@ void PhysicsWorld::componentAdded(Component& component) {
     auto e = std::make_unique<VehicleEntry>();
     e->ref = Ref<VehicleController>(v);
     vehicles_.push_back(std::move(e));
+  } else if (dynamic_cast<ComputerDriver*>(&component)) {
+    for (auto& e : vehicles_) e->driverLooked = false;
   }
 }
 
@@ -206,11 +226,19 @@ void PhysicsWorld::report(std::string& last, const std::string& error) {
   engine_.log().error(error);
 }
 
+// The body of the nearest object at or above the collider's that has one. Every body is known
+// here, so a climb that meets none has none; one that meets a body since gone asks the scene.
 PhysicsWorld::BodyEntry* PhysicsWorld::ownerOf(const Collider& c) const {
-  Ref<Rigidbody> rb = c.object().getComponentInParent<Rigidbody>();
-  if (!rb) return nullptr;
-  auto it = bodyByComponent_.find(key(rb->id()));
-  return it == bodyByComponent_.end() ? nullptr : it->second;
+  for (const SceneObject* o = &c.object(); o; o = o->parent().get()) {
+    auto it = bodyByObject_.find(o);
+    if (it == bodyByObject_.end()) continue;
+    if (const Rigidbody* rb = it->second->ref.get(); rb && &rb->object() == o) return it->second;
+    Ref<Rigidbody> rb = c.object().getComponentInParent<Rigidbody>();
+    if (!rb) return nullptr;
+    auto found = bodyByComponent_.find(key(rb->id()));
+    return found == bodyByComponent_.end() ? nullptr : found->second;
+  }
+  return nullptr;
 }
 
 // ---------------------------------------------------------------- step
@@ -387,6 +415,7 @@ void PhysicsWorld::syncColliders() {
       if (v->vehicle && &v->vehicle->chassis() == b->body.get()) v->vehicle.reset();
     removeBody(*b);
     std::erase_if(bodyByComponent_, [&](const auto& kv) { return kv.second == b.get(); });
+    std::erase_if(bodyByObject_, [&](const auto& kv) { return kv.second == b.get(); });
     return true;
   });
 }
@@ -399,13 +428,13 @@ void PhysicsWorld::syncCollider(ColliderEntry& e) {
     return;
   }
   const bool moved = c.transform().version() != e.version;
-  const auto* box = dynamic_cast<const BoxCollider*>(&c);
+  const BoxCollider* box = e.box;
   const bool boxChanged = box && (box->center != e.center || box->size != e.size);
   const bool toggled = c.enableChanges() != e.enableChanges;
   if (e.failed && !moved && !toggled && !boxChanged) return;  // unusable until it changes
   BodyEntry* owner = moved || !e.built ? ownerOf(c) : e.body;
   if (e.built && (toggled || boxChanged || c.isTrigger != e.isTrigger || owner != e.body ||
-                  (moved && rescaled(worldScale(c), e.scale))))
+                  (moved && rescaled(c, e.scale))))
     teardownCollider(e);
   e.enableChanges = c.enableChanges();
   if (!e.built)
@@ -417,7 +446,7 @@ void PhysicsWorld::syncCollider(ColliderEntry& e) {
 bool PhysicsWorld::buildCollider(ColliderEntry& e, Collider& c, BodyEntry* owner) {
   e.isTrigger = c.isTrigger;
   e.scale = worldScale(c);
-  if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+  if (const BoxCollider* box = e.box) {
     e.center = box->center;
     e.size = box->size;
   }
@@ -526,7 +555,11 @@ void PhysicsWorld::syncVehicles(float seconds) {
     if (drivable && !entry->vehicle)
       entry->vehicle = std::make_unique<RaycastVehicle>(*world_, *b->body, v);
 
-    Ref<ComputerDriver> driver = v.object().getComponent<ComputerDriver>();
+    if (!entry->driverLooked || (entry->driver.id().generation && !entry->driver)) {
+      entry->driver = v.object().getComponent<ComputerDriver>();
+      entry->driverLooked = true;
+    }
+    ComputerDriver* driver = entry->driver.get();
     const bool computerDriven = driver && driver->enabled();
     // The newest vehicle to appear that a person drives is the one the player drives.
     if (active && !entry->wasActive && !computerDriven) VehicleController::current = Ref(v);
@@ -548,11 +581,26 @@ void PhysicsWorld::collideVolumes() {
     const btVector3 slack(kPairSlack, kPairSlack, kPairSlack);
     return Bounds{b.min - slack, b.max + slack};
   };
+  const auto boxOf = [](const btCollisionObject& o, const btTransform& child,
+                        const btCollisionShape& shape) {
+    return OrientedBox{o.getWorldTransform() * child,
+                       static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin()};
+  };
+  const auto volumeBox = [&](const ColliderEntry& v) {
+    return boxOf(*v.object, btTransform::getIdentity(), *v.object->getCollisionShape());
+  };
   for (auto& b : bodies_) {
     if (!b->inWorld) continue;
+    const btCompoundShape& compound = *b->compound;
     volumes_.overlapping(near(boundsOf(*b->body)), [&](void* owner) {
       auto& volume = *static_cast<ColliderEntry*>(owner);
-      if (volume.body != b.get()) collidePair(*b->body, *volume.object);
+      if (volume.body == b.get()) return;
+      const OrientedBox theirs = volumeBox(volume);
+      bool overlapping = false;
+      for (int i = 0; i < compound.getNumChildShapes() && !overlapping; ++i)
+        overlapping = boxesOverlap(
+            boxOf(*b->body, compound.getChildTransform(i), *compound.getChildShape(i)), theirs);
+      collidePair(*b->body, *volume.object, overlapping);
     });
   }
   for (ColliderEntry* rider : riders_)
@@ -560,21 +608,23 @@ void PhysicsWorld::collideVolumes() {
       auto& volume = *static_cast<ColliderEntry*>(owner);
       if (volume.body == rider->body) return;                    // itself, or on the same body
       if (volume.body && volume.number < rider->number) return;  // the other rider's pair
-      collidePair(*rider->object, *volume.object);
+      collidePair(*rider->object, *volume.object,
+                  boxesOverlap(volumeBox(*rider), volumeBox(volume)));
     });
   std::erase_if(volumePairs_, [&](auto& kv) {
     if (kv.second.seen == volumeStep_) return false;
-    if (kv.second.algorithm) {
-      kv.second.algorithm->~btCollisionAlgorithm();
-      volumeDispatcher_->freeCollisionAlgorithm(kv.second.algorithm);
-    }
+    release(kv.second);
     return true;
   });
 }
 
-void PhysicsWorld::collidePair(btCollisionObject& mover, btCollisionObject& volume) {
+// Bullet's contact algorithm for a volume and a mover. Apart and without points kept from before,
+// it would find nothing: the pair waits.
+void PhysicsWorld::collidePair(btCollisionObject& mover, btCollisionObject& volume,
+                               bool overlapping) {
   VolumePair& pair = volumePairs_[{&mover, &volume}];
   pair.seen = volumeStep_;
+  if (!overlapping && !pair.hasPoints) return;
   if (!volumeDispatcher_->needsCollision(&mover, &volume)) return;
   const btCollisionObjectWrapper a(nullptr, mover.getCollisionShape(), &mover,
                                    mover.getWorldTransform(), -1, -1);
@@ -585,15 +635,23 @@ void PhysicsWorld::collidePair(btCollisionObject& mover, btCollisionObject& volu
   if (!pair.algorithm) return;
   btManifoldResult result(&a, &b);
   pair.algorithm->processCollision(&a, &b, world_->getDispatchInfo(), &result);
+  manifolds_.resize(0);
+  pair.algorithm->getAllContactManifolds(manifolds_);
+  pair.hasPoints = false;
+  for (int i = 0; i < manifolds_.size(); ++i)
+    pair.hasPoints = pair.hasPoints || manifolds_[i]->getNumContacts() > 0;
+}
+
+void PhysicsWorld::release(const VolumePair& pair) {
+  if (!pair.algorithm) return;
+  pair.algorithm->~btCollisionAlgorithm();  // its manifolds go back to the dispatcher
+  volumeDispatcher_->freeCollisionAlgorithm(pair.algorithm);
 }
 
 void PhysicsWorld::dropVolumePairs(const btCollisionObject& object) {
   std::erase_if(volumePairs_, [&](auto& kv) {
     if (kv.first.mover != &object && kv.first.volume != &object) return false;
-    if (kv.second.algorithm) {
-      kv.second.algorithm->~btCollisionAlgorithm();
-      volumeDispatcher_->freeCollisionAlgorithm(kv.second.algorithm);
-    }
+    release(kv.second);
     return true;
   });
 }

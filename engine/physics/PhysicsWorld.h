@@ -60,8 +60,10 @@ class PhysicsWorld final : public ComponentListener, public System {
   void syncVehicles(float seconds);
   void writeBack();
   void collideVolumes();
-  void collidePair(btCollisionObject& mover, btCollisionObject& volume);
+  void collidePair(btCollisionObject& mover, btCollisionObject& volume, bool overlapping);
   void dropVolumePairs(const btCollisionObject& object);
+  struct VolumePair;
+  void release(const VolumePair& pair);
   void addTouching(btDispatcher& dispatcher);
   BodyEntry* ownerOf(const Collider& c) const;
   void report(std::string& last, const std::string& error);
@@ -77,6 +79,7 @@ class PhysicsWorld final : public ComponentListener, public System {
   std::vector<std::unique_ptr<ColliderEntry>> colliders_;  // in the order they were added
   std::vector<std::unique_ptr<BodyEntry>> bodies_;
   std::unordered_map<std::uint64_t, BodyEntry*> bodyByComponent_;
+  std::unordered_map<const SceneObject*, BodyEntry*> bodyByObject_;  // the first body on each
   std::vector<std::unique_ptr<VehicleEntry>> vehicles_;
   // Trigger volumes outside Bullet's world. Each pair of a volume and a body (or a volume riding on
   // one) whose bounds come near keeps Bullet's own contact algorithm, run here, so that it touches
@@ -84,6 +87,7 @@ class PhysicsWorld final : public ComponentListener, public System {
   struct VolumePair {
     btCollisionAlgorithm* algorithm = nullptr;
     std::uint64_t seen = 0;
+    bool hasPoints = false;  // its contact points, kept from step to step, after the last run
   };
   struct PairKey {
     const btCollisionObject *mover, *volume;
@@ -99,6 +103,7 @@ class PhysicsWorld final : public ComponentListener, public System {
   std::vector<ColliderEntry*> riders_;  // volumes that ride on a body
   std::unordered_map<PairKey, VolumePair, PairHash> volumePairs_;
   std::uint64_t volumeStep_ = 0;
+  btManifoldArray manifolds_;          // scratch
   std::vector<ContactPair> touching_;  // this step's, reused
   ContactEvents contacts_;
   std::uint64_t nextNumber_ = 0;

@@ -18,6 +18,47 @@ int cellOf(btScalar coordinate) {
 
 }  // namespace
 
+// In the order and with the tolerances of Bullet's test: the face axes of each box, then the nine
+// edge pairs (their reach slightly padded).
+bool boxesOverlap(const OrientedBox& a, const OrientedBox& b) {
+  const btMatrix3x3& ra = a.pose.getBasis();
+  const btMatrix3x3& rb = b.pose.getBasis();
+  const btVector3 p = b.pose.getOrigin() - a.pose.getOrigin();
+  const btVector3 ua[3] = {ra.getColumn(0), ra.getColumn(1), ra.getColumn(2)};
+  const btVector3 ub[3] = {rb.getColumn(0), rb.getColumn(1), rb.getColumn(2)};
+  const btVector3& A = a.half;
+  const btVector3& B = b.half;
+  btScalar r[3][3], q[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      r[i][j] = ua[i].dot(ub[j]);
+      q[i][j] = std::fabs(r[i][j]);
+    }
+  const btScalar pp[3] = {ua[0].dot(p), ua[1].dot(p), ua[2].dot(p)};
+
+  for (int i = 0; i < 3; ++i)
+    if (std::fabs(pp[i]) - (A[i] + B[0] * q[i][0] + B[1] * q[i][1] + B[2] * q[i][2]) > 0)
+      return false;
+  for (int j = 0; j < 3; ++j)
+    if (std::fabs(ub[j].dot(p)) - (A[0] * q[0][j] + A[1] * q[1][j] + A[2] * q[2][j] + B[j]) > 0)
+      return false;
+
+  constexpr btScalar kPad = 1e-5f;
+  for (auto& row : q)
+    for (btScalar& v : row) v += kPad;
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      const btScalar distance = pp[i2] * r[i1][j] - pp[i1] * r[i2][j];
+      const btScalar reach =
+          A[i1] * q[i2][j] + A[i2] * q[i1][j] + B[j1] * q[i][j2] + B[j2] * q[i][j1];
+      if (std::fabs(distance) - reach > SIMD_EPSILON) return false;
+    }
+  }
+  return true;
+}
+
 bool TriggerVolumes::Cells::wide() const {
   return x1 - x0 >= kMostCellsSide || z1 - z0 >= kMostCellsSide;
 }

@@ -21,6 +21,16 @@ struct Bounds {
   }
 };
 
+// A box: its centre and axes, and half its size along each.
+struct OrientedBox {
+  btTransform pose;
+  btVector3 half;
+};
+
+// Whether two boxes overlap or touch: the separating-axis test that Bullet's box-box contact runs
+// before it makes any contact point, so that it finds no point exactly when this says no.
+bool boxesOverlap(const OrientedBox& a, const OrientedBox& b);
+
 class TriggerVolumes {
  public:
   // A new volume; `owner` comes back from `overlapping`. Returns its handle.

@@ -1,5 +1,7 @@
 // The grid of trigger volumes: a query finds exactly the volumes whose bounds meet its own, however
-// the volumes were added, moved or removed, wherever they stand and however big they are.
+// the volumes were added, moved or removed, wherever they stand and however big they are; and the
+// box overlap test says no exactly when Bullet's box-box contact finds no penetrating point.
+#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,6 +96,49 @@ TEST(TriggerVolumesTest, TouchingBoundsMeetAndAnEmptyGridFindsNothing) {
   EXPECT_TRUE(grid.found(around({0, 3, 0}, {1, 1, 1})).empty());          // above it
   grid.volumes.remove(grid.handles[static_cast<std::size_t>(a)]);
   EXPECT_TRUE(grid.volumes.empty());
+}
+
+// The deepest point Bullet's box-box contact reports, if any.
+struct Deepest : btDiscreteCollisionDetectorInterface::Result {
+  int points = 0;
+  btScalar distance = BT_LARGE_FLOAT;
+  void setShapeIdentifiersA(int, int) override {}
+  void setShapeIdentifiersB(int, int) override {}
+  void addContactPoint(const btVector3&, const btVector3&, btScalar d) override {
+    ++points;
+    distance = std::min(distance, d);
+  }
+};
+
+TEST(TriggerVolumesTest, BoxesOverlapExactlyWhenBulletFindsThemPenetrating) {
+  std::mt19937 random(11);
+  const auto in = [&](float low, float high) {
+    return std::uniform_real_distribution<float>(low, high)(random);
+  };
+  int overlapping = 0;
+  for (int i = 0; i < 20000; ++i) {
+    // A rickshaw-sized box, upright or tumbling, near a volume turned about the vertical.
+    const btVector3 half(in(0.3f, 1), in(0.3f, 1), in(0.5f, 1.5f));
+    const btVector3 axis =
+        i % 2 ? btVector3(0, 1, 0) : btVector3(in(-1, 1), in(-1, 1), in(-1, 1)).normalized();
+    const btTransform pose(btQuaternion(axis, in(-3, 3)), {in(-3, 3), in(-3, 3), in(-3, 3)});
+    const btVector3 volumeHalf(in(0.5f, 2), in(0.5f, 1.5f), in(1, 3));
+    const btTransform volumePose(btQuaternion({0, 1, 0}, in(-3, 3)), {0, 0, 0});
+    btBoxShape box(half), volume(volumeHalf);
+    btBoxBoxDetector detector(&box, &volume);
+    btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+    input.m_transformA = pose;
+    input.m_transformB = volumePose;
+    Deepest deepest;
+    detector.getClosestPoints(input, deepest, nullptr);
+    const bool bullet = deepest.points > 0 && deepest.distance <= 0;
+    const bool ours = rk::boxesOverlap({pose, box.getHalfExtentsWithMargin()},
+                                       {volumePose, volume.getHalfExtentsWithMargin()});
+    ASSERT_EQ(ours, bullet) << "case " << i;
+    overlapping += ours;
+  }
+  EXPECT_GT(overlapping, 2000) << "the cases cover both answers";
+  EXPECT_LT(overlapping, 18000);
 }
 
 }  // namespace

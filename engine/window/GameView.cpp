@@ -101,8 +101,13 @@ void GameView::pressDueKeys() {
 bool GameView::pollEvents() {
   pressDueKeys();
   SDL_Event e;
+  int pointsWide = 0, pointsHigh = 0;
+  SDL_GetWindowSize(window_->sdl(), &pointsWide, &pointsHigh);
+  const Vec2 pixels{static_cast<float>(window_->width()), static_cast<float>(window_->height())};
+  input_->setScreen(pixels, {static_cast<float>(pointsWide), static_cast<float>(pointsHigh)});
   while (SDL_PollEvent(&e))
-    if (!overlay_ || !overlay_->handle(e)) input_->handle(e, window_->width());
+    if (!overlay_ || !overlay_->handle(e)) input_->handle(e);
+  input_->refreshButtons();
   if (input_->takeFullscreen()) window_->toggleFullscreen();
   return !input_->quitRequested();
 }

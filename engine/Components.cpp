@@ -45,6 +45,9 @@ RK_DESCRIBE(LensFilter, t) {
 RK_DESCRIBE(AudioSource, t) {
   t.field("clip", &AudioSource::clip, AssetKind::AudioClips);
   t.field("volume", &AudioSource::volume).range(0, 1);
+  t.field("loop", &AudioSource::loop);
+  t.field("playOnAwake", &AudioSource::playOnAwake);
+  t.field("positional", &AudioSource::positional);
 }
 
 void registerPhysicsTypes();

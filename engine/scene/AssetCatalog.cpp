@@ -140,6 +140,9 @@ void AssetCatalog::addEntry(AssetKind kind, const std::string& name, const Json&
       if (problem.empty()) textureFiles_[name] = fileBeside(where.file, value["file"]);
       break;
     case AssetKind::AudioClips:
+      problem = checkFileEntry(value);
+      if (problem.empty()) clipFiles_[name] = fileBeside(where.file, value["file"]);
+      break;
     case AssetKind::Fonts:
       problem = checkFileEntry(value);
       break;

@@ -35,6 +35,7 @@ class AssetCatalog {
   const std::map<std::string, MeshShape>& meshes() const { return meshes_; }
   // Texture files by name, each relative to the folder of the file that declared it.
   const std::map<std::string, std::string>& textureFiles() const { return textureFiles_; }
+  const std::map<std::string, std::string>& clipFiles() const { return clipFiles_; }
 
   // "materials" for AssetKind::Materials, and so on; "asset" for None.
   static const char* sectionName(AssetKind kind);
@@ -55,6 +56,7 @@ class AssetCatalog {
   std::map<std::string, Material> materials_;
   std::map<std::string, MeshShape> meshes_;
   std::map<std::string, std::string> textureFiles_;
+  std::map<std::string, std::string> clipFiles_;
   std::map<std::string, std::vector<std::string>> animatorStates_;
   std::map<std::string, std::shared_ptr<const AnimationSet>> animatorMotion_;
 };

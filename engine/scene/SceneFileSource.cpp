@@ -25,6 +25,7 @@ class Instantiator {
     if (!plan_.skybox.empty()) render.skybox = materials_.at(plan_.skybox);
     render.meshes = plan_.meshes;
     render.textureFiles = plan_.textureFiles;
+    engine_.audio().clipFiles = plan_.clipFiles;
   }
 
  private:

@@ -169,6 +169,7 @@ class Load {
       plan_.meshes = catalog_.meshes();
       plan_.animatorMotion = catalog_.animatorMotion();
       plan_.textureFiles = catalog_.textureFiles();
+      plan_.clipFiles = catalog_.clipFiles();
       out.plan = std::make_unique<ScenePlan>(std::move(plan_));
     }
     return out;

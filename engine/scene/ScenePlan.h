@@ -74,6 +74,7 @@ struct ScenePlan {
   std::map<std::string, MeshShape> meshes;
   std::map<std::string, std::shared_ptr<const AnimationSet>> animatorMotion;
   std::map<std::string, std::string> textureFiles;
+  std::map<std::string, std::string> clipFiles;
 
   std::optional<Color> fogColor, ambientLight;
   std::string skybox;  // a material name; empty: none

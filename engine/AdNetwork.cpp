@@ -4,6 +4,22 @@
 
 namespace rk {
 
+const char* adFormatName(adFormat format) {
+  switch (format) {
+    case adFormat::banner:
+      return "banner";
+    case adFormat::rectBanner:
+      return "rectBanner";
+    case adFormat::interstitialMediation:
+      return "interstitialMediation";
+    case adFormat::interstitialLoading:
+      return "interstitialLoading";
+    case adFormat::rewardedVideo:
+      return "rewardedVideo";
+  }
+  return "unknown";
+}
+
 adNetwork::adNetwork(std::function<double()> realClock, adNetworkTiming timing)
     : clock_(std::move(realClock)), timing_(timing) {
   timing_.loadSeconds = std::max(0.0, timing_.loadSeconds);
@@ -11,13 +27,20 @@ adNetwork::adNetwork(std::function<double()> realClock, adNetworkTiming timing)
   timing_.interstitialSeconds = std::max(0.0, timing_.interstitialSeconds);
 }
 
+void adNetwork::initialise(std::string appId) {
+  calls_.record("initialise");
+  appId_ = std::move(appId);
+}
+
 void adNetwork::request(adFormat format) {
+  calls_.record(std::string("request ") + adFormatName(format));
   Slot& s = slot(format);
   s.exists = true;
   if (s.loading || s.loaded) return;
   if (!isBanner(format) && s.shown) return;  // the next one is asked for when this one closes
   s.loading = true;
   s.due = clock_() + timing_.loadSeconds;
+  tell(format, "requested");
 }
 
 bool adNetwork::isShown(adFormat format) const {
@@ -26,10 +49,12 @@ bool adNetwork::isShown(adFormat format) const {
 }
 
 bool adNetwork::show(adFormat format) {
+  calls_.record(std::string("show ") + adFormatName(format));
   Slot& s = slot(format);
   if (isBanner(format)) {
     if (!s.exists) return false;
     s.shown = true;
+    tell(format, "shown");
     return true;
   }
   if (!s.loaded || s.shown) return false;
@@ -38,11 +63,16 @@ bool adNetwork::show(adFormat format) {
   s.shown = true;
   s.due = clock_() +
           (format == adFormat::rewardedVideo ? timing_.videoSeconds : timing_.interstitialSeconds);
+  tell(format, "shown");
   return true;
 }
 
 void adNetwork::hide(adFormat format) {
-  if (isBanner(format)) slot(format).shown = false;
+  calls_.record(std::string("hide ") + adFormatName(format));
+  if (isBanner(format) && slot(format).shown) {
+    slot(format).shown = false;
+    tell(format, "hidden");
+  }
 }
 
 void adNetwork::update() {
@@ -62,15 +92,18 @@ void adNetwork::finishLoad(adFormat f) {
   s.loading = false;
   if (s.failing) {
     s.exists = false;
+    tell(f, "failed to load");
     if (listener_.failedToLoad) listener_.failedToLoad(f);
     return;
   }
   s.loaded = true;
+  tell(f, "loaded");
   if (listener_.loaded) listener_.loaded(f);
 }
 
 void adNetwork::close(adFormat f, bool rewarded) {
   slot(f).shown = false;
+  tell(f, rewarded ? "rewarded and closed" : "closed");
   if (rewarded && listener_.rewarded) listener_.rewarded();
   if (listener_.closed) listener_.closed(f);
 }

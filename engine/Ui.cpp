@@ -42,6 +42,7 @@ bool Button::press() {
     engine().log().error(fmt::format("button '{}' is wired to no live behaviour", object().path()));
     return false;
   }
+  if (auto* listener = engine().inputListener()) listener->buttonPressed(*this);
   return b->call(step, argument);
 }
 
@@ -104,6 +105,8 @@ bool usable(const Button& b) {
 void findTop(const SceneObject& o, std::optional<Placed> parent, Vec2 point, Vec2 screen,
              Ref<Button>& top) {
   if (!o.activeSelf()) return;
+  // A switched-off canvas is not drawn, and nothing on it can be tapped.
+  if (auto canvas = o.getComponent<Canvas>(); canvas && !canvas->enabled()) return;
   if (parent || o.getComponent<Canvas>()) {
     const Placed here = place(o, parent.value_or(Placed{}), screen);
     if (here.rect.contains(point))

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/CallLog.h"
+
 namespace rk {
 
 enum class adFormat {
@@ -17,6 +19,9 @@ enum class adFormat {
   interstitialLoading,
   rewardedVideo
 };
+
+// The format's name as the call log writes it: "banner", "rectBanner", "rewardedVideo", ...
+const char* adFormatName(adFormat format);
 
 struct adNetworkTiming {
   double loadSeconds = 1;          // from a request to its load; 0 loads at the next update
@@ -37,9 +42,13 @@ class adNetwork {
   // `realClock` gives real seconds; the network's delays run in real time, paused game or not.
   adNetwork(std::function<double()> realClock, adNetworkTiming timing);
 
-  void initialise(std::string appId) { appId_ = std::move(appId); }
+  void initialise(std::string appId);
   const std::string& appId() const { return appId_; }
   void setListener(Listener listener) { listener_ = std::move(listener); }
+  // Told of each request, load, failed load, show, hide, reward and close as it happens, beside
+  // the listener (the developer screen's list of the bridge's events).
+  using Watcher = std::function<void(adFormat, const char* what)>;
+  void setWatcher(Watcher watcher) { watcher_ = std::move(watcher); }
 
   // Creates the ad of that format and starts loading it; an ad loading or loaded already stays.
   void request(adFormat format);
@@ -62,6 +71,9 @@ class adNetwork {
   // The viewer closes the running rewarded video before its reward.
   void skipVideo();
   void closeInterstitial(adFormat format);
+  // What the game asked of the network, in order: "initialise", then "request FORMAT",
+  // "show FORMAT" and "hide FORMAT" as they came, whether or not the network had one to show.
+  const CallLog& calls() const { return calls_; }
 
  private:
   struct Slot {
@@ -82,7 +94,12 @@ class adNetwork {
   adNetworkTiming timing_;
   std::string appId_;
   Listener listener_;
+  Watcher watcher_;
+  void tell(adFormat f, const char* what) const {
+    if (watcher_) watcher_(f, what);
+  }
   std::array<Slot, 5> slots_{};
+  CallLog calls_;
 };
 
 }  // namespace rk

@@ -89,6 +89,11 @@ RaycastVehicle::RaycastVehicle(btDynamicsWorld& world, btRigidBody& chassis,
   suspension_ = vehicle.suspensionLength;
   for (int i = 0; i < 3; ++i)
     vehicle_->addWheel(toBt(layout_[i]), kDown, kAxle, suspension_, radius_, tuning_, i == 0);
+  // Bullet leaves a new wheel's ray state unset, yet places the wheel by its suspension length
+  // before the first ray is cast: the wheel's first pose would follow whatever the memory held
+  // (a second level in one process drew its wheels elsewhere). Start every wheel at rest.
+  vehicle_->resetSuspension();
+  for (int i = 0; i < 3; ++i) vehicle_->updateWheelTransform(i, false);
   world_.addAction(vehicle_.get());
 }
 

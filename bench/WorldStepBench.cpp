@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -187,24 +187,28 @@ class BareWorld {
   std::vector<std::unique_ptr<btRaycastVehicle>> vehicles_;
 };
 
-// Microseconds per call of `step`, the median of a few rounds.
+// Processor microseconds of this thread per call of `step`, the median of a few rounds: time
+// taken by other programs on a busy machine does not count.
 template <class Step>
 double microsecondsPerStep(Step&& step) {
   constexpr int kRounds = 5, kSteps = 50;
+  const auto now = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+  };
   std::vector<double> rounds;
   for (int r = 0; r < kRounds; ++r) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = now();
     for (int i = 0; i < kSteps; ++i) step();
-    rounds.push_back(
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-            .count() /
-        kSteps);
+    rounds.push_back((now() - start) / kSteps);
   }
   std::sort(rounds.begin(), rounds.end());
   return rounds[kRounds / 2];
 }
 
-// Our step, timed by the benchmark; then ours and the floor timed in turn, for the ratio.
+// Our step, timed by the benchmark; then ours and the floor timed one after the other in processor
+// time, for the ratio.
 void BM_PhysicsStep(benchmark::State& state) {
   const Layout layout{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
   Bench b;
@@ -218,6 +222,7 @@ void BM_PhysicsStep(benchmark::State& state) {
   for (int i = 0; i < 100; ++i) floor.step();  // up to speed and among the volumes
   const double ours = microsecondsPerStep([&] { physics.step(0.02f); });
   const double bare = microsecondsPerStep([&] { floor.step(); });
+  state.counters["us"] = ours;
   state.counters["floor_us"] = bare;
   state.counters["x_floor"] = ours / bare;
   state.SetLabel(fmt::format("{} Bullet objects", physics.objectsInWorld()));

@@ -36,10 +36,14 @@ void Transform::setLocalScale(Vec3 s) {
 }
 
 Mat4 Transform::localToWorld() const {
+  const std::uint64_t now = version();
+  if (now == matrixVersion_) return worldMatrix_;
   Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                glm::scale(Mat4(1.0f), localScale_);
   const Transform* p = parentOf(*this);
-  return p ? p->localToWorld() * local : local;
+  worldMatrix_ = p ? p->localToWorld() * local : local;
+  matrixVersion_ = now;
+  return worldMatrix_;
 }
 
 Mat4 Transform::worldToLocal() const {
@@ -58,7 +62,12 @@ void Transform::setPosition(Vec3 world) {
 
 Quat Transform::rotation() const {
   const Transform* p = parentOf(*this);
-  return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+  if (!p) return localRotation_;
+  const std::uint64_t now = version();
+  if (now == rotationVersion_) return worldRotation_;
+  worldRotation_ = glm::normalize(p->rotation() * localRotation_);
+  rotationVersion_ = now;
+  return worldRotation_;
 }
 
 void Transform::setRotation(Quat world) {

@@ -57,6 +57,12 @@ class Transform {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
   std::uint64_t version_ = 0;
+  // The world matrix and rotation as last worked out, and the version they were worked out at: a
+  // chain of objects that did not move is not multiplied out again for every child that asks.
+  mutable Mat4 worldMatrix_{1.0f};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable std::uint64_t matrixVersion_ = ~std::uint64_t{0};
+  mutable std::uint64_t rotationVersion_ = ~std::uint64_t{0};
 };
 
 }  // namespace rk

@@ -20,24 +20,21 @@ using rk::adFormat;
 
 struct AdKind {
   adFormat format;
-  const char* name;
   void (AdsManager::*request)();
   void (AdsManager::*show)();
   void (AdsManager::*hide)();  // banners only
 };
 
-// In the order of adFormat, which indexes it.
 constexpr std::array kAdKinds{
-    AdKind{adFormat::banner, "banner", &AdsManager::RequestBanner, &AdsManager::ShowBannerAd,
+    AdKind{adFormat::banner, &AdsManager::RequestBanner, &AdsManager::ShowBannerAd,
            &AdsManager::HideBannerAd},
-    AdKind{adFormat::rectBanner, "rectBanner", &AdsManager::RequestRectBanner,
-           &AdsManager::ShowRectBannerAd, &AdsManager::HideRectBannerAd},
-    AdKind{adFormat::interstitialMediation, "interstitialMediation",
-           &AdsManager::RequestInterstitialMediation, &AdsManager::ShowInterstitialMediation,
-           nullptr},
-    AdKind{adFormat::interstitialLoading, "interstitialLoading",
-           &AdsManager::RequestInterstitialLoading, &AdsManager::ShowInterstitialLoading, nullptr},
-    AdKind{adFormat::rewardedVideo, "rewardedVideo", &AdsManager::RequestRewardedVideo,
+    AdKind{adFormat::rectBanner, &AdsManager::RequestRectBanner, &AdsManager::ShowRectBannerAd,
+           &AdsManager::HideRectBannerAd},
+    AdKind{adFormat::interstitialMediation, &AdsManager::RequestInterstitialMediation,
+           &AdsManager::ShowInterstitialMediation, nullptr},
+    AdKind{adFormat::interstitialLoading, &AdsManager::RequestInterstitialLoading,
+           &AdsManager::ShowInterstitialLoading, nullptr},
+    AdKind{adFormat::rewardedVideo, &AdsManager::RequestRewardedVideo,
            &AdsManager::ShowRewardedVideoAd, nullptr},
 };
 
@@ -63,7 +60,7 @@ DevScreen::DevScreen(rk::window::GameView& view, session::HeadlessSession& sessi
   view_.setOverlay(this);
   if (AdsManager* ads = bridge())
     ads->network()->setWatcher([this](adFormat f, const char* what) {
-      note(std::string(kAdKinds[static_cast<std::size_t>(f)].name) + " " + what);
+      note(std::string(rk::adFormatName(f)) + " " + what);
     });
 }
 
@@ -127,8 +124,9 @@ void DevScreen::adsWindow() {
   }
   rk::adNetwork& network = *ads->network();
   for (const AdKind& kind : kAdKinds) {
-    ImGui::PushID(kind.name);
-    ImGui::Text("%-22s %s%s%s", kind.name, network.exists(kind.format) ? "made " : "",
+    const char* name = rk::adFormatName(kind.format);
+    ImGui::PushID(name);
+    ImGui::Text("%-22s %s%s%s", name, network.exists(kind.format) ? "made " : "",
                 network.isLoaded(kind.format) ? "loaded " : "",
                 network.isShown(kind.format) ? "shown" : "");
     if (ImGui::Button("request")) (ads->*kind.request)();

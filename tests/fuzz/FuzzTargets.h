@@ -21,6 +21,7 @@ int eventJournal(const std::uint8_t* data, std::size_t size);      // the analyt
 int settingsFile(const std::uint8_t* data, std::size_t size);      // settings.conf
 int keyBindingsFile(const std::uint8_t* data, std::size_t size);   // keys.json
 int commandLine(const std::uint8_t* data, std::size_t size);       // arguments, NUL-separated
+int replayFile(const std::uint8_t* data, std::size_t size);        // a recorded play
 
 struct Target {
   const char* name;  // the fuzzer is fuzz_<name>; its regressions are in regressions/<name>/
@@ -36,6 +37,7 @@ inline constexpr Target kTargets[] = {
     {"settings", &settingsFile},
     {"key_bindings", &keyBindingsFile},
     {"command_line", &commandLine},
+    {"replay", &replayFile},
 };
 
 // The entry of the target named `name`, or null.

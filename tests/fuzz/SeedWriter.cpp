@@ -1,7 +1,7 @@
 // Assembles the seed corpora in CORPUS/<target>/: the shipped files given as TARGET=FILE, and
 // what the game writes itself: the settings file and the key bindings as a first run writes them,
-// a journal of the game's events, and the command lines of a list (one a line, arguments split on
-// spaces), NUL-separated.
+// a journal of the game's events, a replay file, and the command lines of a list (one a line,
+// arguments split on spaces), NUL-separated.
 //   fuzz_seeds CORPUS COMMAND_LINES [TARGET=FILE...]
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/UserSettings.h"
+#include "app/replay/Recording.h"
 #include "engine/SettingsFile.h"
 #include "engine/window/KeyBindings.h"
 #include "platform/AnalyticsService.h"
@@ -26,6 +27,14 @@ void writeDefaults(const fs::path& corpus) {
                              rickshaw::app::userSettingSpecs());
   fs::remove(corpus / "key_bindings" / "keys.json");
   (void)rk::window::loadKeyBindings(corpus / "key_bindings" / "keys.json");
+}
+
+// A replay file as `play --record` writes it, of a play that had not begun a level.
+void writeReplay(const fs::path& corpus) {
+  fs::create_directories(corpus / "replay");
+  rickshaw::replay::Recording recording;
+  recording.store = {{"cash", 1000}, {"currentPlayer", 0}};
+  std::ofstream(corpus / "replay" / "replay.json") << rickshaw::replay::toJson(recording);
 }
 
 void writeJournal(const fs::path& corpus) {
@@ -84,6 +93,7 @@ int main(int argc, char** argv) {
     }
   writeDefaults(corpus);
   writeJournal(corpus);
+  writeReplay(corpus);
   if (!writeCommandLines(corpus, argv[2])) {
     std::fprintf(stderr, "fuzz_seeds: cannot read %s\n", argv[2]);
     return 1;

@@ -11,7 +11,7 @@ shift 2
 src="$(cd "$(dirname "$0")" && pwd)"
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(scene catalog play_settings scenario journal settings
-                                     key_bindings command_line)
+                                     key_bindings command_line replay)
 failed=()
 for t in "${targets[@]}"; do
   fuzzer="$build/tests/fuzz/fuzz_$t"

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/scenario/ScenarioReader.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "engine/ScratchFolder.h"
 #include "engine/scene/SceneError.h"
 
 namespace rktest {
@@ -586,6 +588,28 @@ TEST(ScenarioRun, TheExitButtonEndsARunFromTheSplash) {
   EXPECT_EQ(slurp(err), "");
   EXPECT_NE(slurp(out).find("the game quit at /steps/3; the steps after it do not run"),
             std::string::npos);
+}
+
+}  // namespace
+}  // namespace rktest
+
+namespace rktest {
+namespace {
+
+// The check reads each scene once while it stays as it was: an edited scene is read again.
+TEST(ScenarioCheck, ASceneEditedBetweenTwoReadsIsReadAgain) {
+  const rk::ScratchFolder folder("scenario-test");
+  ASSERT_TRUE(folder.made()) << folder.error();
+  const auto scene = folder.path() / "yard.json";
+  const std::string scenario = (folder.path() / "press.json").string();
+  const std::string text = R"({"scene": "yard.json", "steps": [{"press": "gate"}]})";
+  std::ofstream(scene) << R"({"scene": "yard", "objects": [{"name": "wall"}]})";
+  const auto before = readScenarioText(scenario, text);
+  ASSERT_EQ(before.errors.size(), 1u);
+  EXPECT_NE(before.errors[0].toString().find("no object \"gate\""), std::string::npos)
+      << before.errors[0].toString();
+  std::ofstream(scene) << R"({"scene": "yard", "objects": [{"name": "wall"}, {"name": "gate"}]})";
+  EXPECT_TRUE(readScenarioText(scenario, text).errors.empty());
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ bool parseScreenshot(const std::string& seconds, const std::string& file,
 bool parseKeyPress(const std::string& seconds, const std::string& key, rk::window::KeyPress& out,
                    std::string& why);
 
-// "T PATH" pairs of --show and --tap (`option` names which), and "WIDTHxHEIGHT" of --size (16 to 8192 pixels each way).
+// "T PATH" pairs of --show and --tap (`option` names which), and "WIDTHxHEIGHT" of --size (16
+// to 8192 pixels each way).
 bool parseShow(const char* option, const std::string& seconds, const std::string& path,
                ShowObject& out, std::string& why);
 bool parseSize(const std::string& text, int& width, int& height, std::string& why);

@@ -62,12 +62,17 @@ class Reader {
     for (const auto& text : o.getComponents<Text>())
       if (text->enabled() && !text->text.empty()) layer.push_back(labelOf(*text, rect, scale));
     if (look.focused) {
+      // Around the button's own shape: round ends and discs get round ends.
       const float grow = kFocusLine * scale;
+      const ScreenRect around{rect.min - Vec2(grow, grow), rect.size + Vec2(grow, grow) * 2.f};
+      bool round = false;
+      for (const auto& image : o.getComponents<Image>()) {
+        const Shape s = shapeOfSprite(image->sprite);
+        round = round || s == Shape::Pill || s == Shape::Disc || s == Shape::Gauge;
+      }
+      const float half = std::min(around.size.x, around.size.y) / 2;
       UiElement e;
-      e.quad = {{rect.min - Vec2(grow, grow), rect.size + Vec2(grow, grow) * 2.f},
-                kFocusColor,
-                Shape::Frame,
-                kCorner * scale,
+      e.quad = {around, kFocusColor, Shape::Frame, round ? half : kCorner * scale,
                 kFocusLine * scale};
       layer.push_back(e);
     }
@@ -94,7 +99,10 @@ class Reader {
     else if (look.hovered)
       q.color = scaled(q.color, 1.15f);
     q.shape = shapeOfSprite(image.sprite);
-    q.corner = std::min(kCorner * scale, std::min(rect.size.x, rect.size.y) / 2);
+    const float half = std::min(rect.size.x, rect.size.y) / 2;
+    q.corner = q.shape == Shape::Frame && has(image.sprite, "pill")
+                   ? half
+                   : std::min(kCorner * scale, half);
     q.line = q.shape == Shape::Ring ? std::min(rect.size.x, rect.size.y) / 2 * kRingShare
                                     : kFrameLine * scale;
     q.fill = image.fillMethod;

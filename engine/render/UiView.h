@@ -18,8 +18,8 @@ namespace rk::render {
 
 // The shapes the interface's procedural sprites are made of, picked by words in the sprite's name:
 // "panel" rounded corners, "pill" or "button" round ends, "circle" or "badge" or "stamp" a disc,
-// "ring" a ring, "frame" a rounded outline, "gauge" round ends shaded red to green along its
-// length. Any other sprite, and an image without one, is a plain rectangle.
+// "ring" a ring, "frame" a rounded outline ("pillFrame" with round ends), "gauge" round ends shaded
+// red to green along its length. Any other sprite, and an image without one, is a plain rectangle.
 enum class Shape { Rect, Rounded, Pill, Disc, Ring, Frame, Gauge, Glyph };
 Shape shapeOfSprite(const std::string& sprite);
 

@@ -26,6 +26,29 @@ std::string notAnEvent(const nlohmann::json& event) {
 
 }  // namespace
 
+void listEvents(std::FILE* in, const std::string& shown, std::FILE* out, std::FILE* err) {
+  int lineNo = 0;
+  std::string line;
+  for (rk::LineRead read;
+       (read = rk::readLine(in, line, kMaxEventLineBytes)) != rk::LineRead::end;) {
+    ++lineNo;
+    if (read == rk::LineRead::tooLong) {
+      std::fprintf(err, "warning: %s line %d is longer than %s; skipped\n", shown.c_str(), lineNo,
+                   rk::byteSize(kMaxEventLineBytes).c_str());
+      continue;
+    }
+    if (line.empty()) continue;
+    const auto event = nlohmann::json::parse(line, nullptr, false);
+    if (const std::string wrong = notAnEvent(event); !wrong.empty()) {
+      std::fprintf(err, "warning: %s line %d %s; skipped\n", shown.c_str(), lineNo, wrong.c_str());
+      continue;
+    }
+    const std::string time = event.value("time", "");
+    std::fprintf(out, "%s  %s\n", rk::printable(time).c_str(),
+                 rk::printable(event["event"].get<std::string>()).c_str());
+  }
+}
+
 int listEvents(const std::string& path) {
   const std::string shown = rk::printable(path);
   std::error_code ec;
@@ -40,27 +63,7 @@ int listEvents(const std::string& path) {
                  file.why().c_str());
     return 1;
   }
-  int lineNo = 0;
-  std::string line;
-  for (rk::LineRead read;
-       (read = rk::readLine(in, line, kMaxEventLineBytes)) != rk::LineRead::end;) {
-    ++lineNo;
-    if (read == rk::LineRead::tooLong) {
-      std::fprintf(stderr, "warning: %s line %d is longer than %s; skipped\n", shown.c_str(),
-                   lineNo, rk::byteSize(kMaxEventLineBytes).c_str());
-      continue;
-    }
-    if (line.empty()) continue;
-    const auto event = nlohmann::json::parse(line, nullptr, false);
-    if (const std::string wrong = notAnEvent(event); !wrong.empty()) {
-      std::fprintf(stderr, "warning: %s line %d %s; skipped\n", shown.c_str(), lineNo,
-                   wrong.c_str());
-      continue;
-    }
-    const std::string time = event.value("time", "");
-    std::printf("%s  %s\n", rk::printable(time).c_str(),
-                rk::printable(event["event"].get<std::string>()).c_str());
-  }
+  listEvents(in, shown, stdout, stderr);
   std::fclose(in);
   return 0;
 }

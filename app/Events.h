@@ -2,6 +2,7 @@
 // `rickshaw events`: lists the analytics journal, one event a line.
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 namespace rickshaw::app {
@@ -13,5 +14,9 @@ inline constexpr std::size_t kMaxEventLineBytes = 64 * 1024;
 // a line that is not an event is named on stderr and passed over. Returns the exit code: 1 when
 // the journal is not a regular file or cannot be read.
 int listEvents(const std::string& path);
+
+// The same for a journal already open: `shown` names it in warnings, the events go to `out` and
+// the warnings to `err`.
+void listEvents(std::FILE* in, const std::string& shown, std::FILE* out, std::FILE* err);
 
 }  // namespace rickshaw::app

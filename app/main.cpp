@@ -4,15 +4,18 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
+#include "app/CommandLine.h"
 #include "app/Demo.h"
 #include "app/Events.h"
 #include "app/UserSettings.h"
@@ -43,6 +46,8 @@ namespace {
 // Seconds of simulated time an option may give: beyond a day is a typo, and frame counts stay
 // far inside their range.
 constexpr double kLongestSeconds = 86400;
+// A soak's levels and its first level's number: far past a week of play, and their sum fits.
+constexpr int kMostSoakLevels = 1'000'000'000;
 
 // Whole numbers only, written in decimal, that fit: "-1", "1e23" or 2^64 are not altered into
 // some other seed.
@@ -59,19 +64,26 @@ CLI::Validator seedNumber() {
           "0 to 2^64-1"};
 }
 
-// A finite number of seconds above 0 and at most a day; "nan" and "inf" are refused.
-CLI::Validator secondsNumber() {
-  return {[](std::string& text) -> std::string {
+// A finite number above 0 and at most `most`; "nan" and "inf" are refused (CLI11's PositiveNumber
+// lets "nan" through).
+CLI::Validator positiveNumber(const std::string& what, double most, const std::string& shown) {
+  return {[=](std::string& text) -> std::string {
             double value = 0;
             const char* end = text.data() + text.size();
             const auto [at, ec] = std::from_chars(text.data(), end, value);
             if (text.empty() || ec != std::errc() || at != end || !std::isfinite(value) ||
-                value <= 0 || value > kLongestSeconds)
-              return fmt::format("\"{}\" is not a number of seconds above 0 and at most {:.0f}",
-                                 rk::printable(text), kLongestSeconds);
+                value <= 0 || value > most)
+              return fmt::format("\"{}\" is not {}", rk::printable(text), what);
             return {};
           },
-          "seconds, above 0, at most 86400"};
+          shown};
+}
+
+// Seconds above 0 and at most a day.
+CLI::Validator secondsNumber() {
+  return positiveNumber(
+      fmt::format("a number of seconds above 0 and at most {:.0f}", kLongestSeconds),
+      kLongestSeconds, "seconds, above 0, at most 86400");
 }
 
 // A headless run's slip shows a fixed date, so that a seeded run prints the same bytes anywhere.
@@ -362,7 +374,7 @@ int runSoak(rickshaw::soak::SoakOptions options) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int rickshaw::app::runCommandLine(int argc, char** argv, CommandLineRun run) {
   CLI::App app{"Auto-rickshaw driving game"};
   Options o;
   app.add_option("--seed", o.seed, "Random seed of the headless run")
@@ -413,10 +425,10 @@ int main(int argc, char** argv) {
   app.add_flag("--no-vsync", o.noVsync, "Window: do not wait for the display between frames");
   app.add_option("--fixed-frame", o.fixedFrame,
                  "Window: seconds of game per frame instead of real time (tests)")
-      ->check(CLI::PositiveNumber);
+      ->check(secondsNumber());
   app.add_flag("--window", o.window, "Play: show the autopilot playing in a window");
   app.add_option("--speed", o.speed, "Play --window: game time per real time")
-      ->check(CLI::PositiveNumber)
+      ->check(positiveNumber("a number above 0", std::numeric_limits<double>::max(), "above 0"))
       ->capture_default_str();
   auto* window = app.add_subcommand("window", "Drive a career level in a window");
   window->fallthrough();
@@ -442,15 +454,18 @@ int main(int argc, char** argv) {
   rickshaw::soak::SoakOptions soakOptions;
   auto* soak = app.add_subcommand(
       "soak", "Play random levels with a careless player's mistakes, checking the invariants");
+  // Both bounded, so that the last level's number (--from + --levels - 1) is a number.
   soak->add_option("--levels", soakOptions.levels, "Levels to play")
-      ->check(CLI::PositiveNumber)
+      ->check(CLI::Range(1, kMostSoakLevels))
       ->capture_default_str();
-  soak->add_option("--seed", soakOptions.seed, "The soak's seed")->capture_default_str();
+  soak->add_option("--seed", soakOptions.seed, "The soak's seed")
+      ->check(seedNumber())
+      ->capture_default_str();
   soak->add_option("--from", soakOptions.from, "First level's number in the seed's sequence")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Range(0, kMostSoakLevels));
   soak->add_option("--level-seconds", soakOptions.levelSeconds,
                    "A level with no outcome after this much time is stuck")
-      ->check(CLI::PositiveNumber)
+      ->check(secondsNumber())
       ->capture_default_str();
   soak->add_option("--out", soakOptions.failureFolder,
                    "Folder of the scenario file written when an invariant breaks")
@@ -461,6 +476,12 @@ int main(int argc, char** argv) {
     const int rc = app.exit(e);  // prints the help or the mistake
     return rc == 0 ? 0 : 2;      // a bad command line exits 2, like a bad file
   }
+  // What the options' checks let through is a number the commands can use (the command-line
+  // fuzzer stops here).
+  assert(std::isfinite(o.speed) && std::isfinite(o.fixedFrame) && std::isfinite(o.maxSeconds) &&
+         std::isfinite(o.levelSeconds) && std::isfinite(soakOptions.levelSeconds));
+  assert(soakOptions.from <= std::numeric_limits<int>::max() - soakOptions.levels);
+  if (run == CommandLineRun::parseOnly) return 0;
   if (scenario->parsed())
     return guarded(scenarioFile, 2, [&] { return runScenario(scenarioFile); });
   if (soak->parsed()) return guarded("soak", 2, [&] { return runSoak(soakOptions); });
@@ -492,3 +513,9 @@ int main(int argc, char** argv) {
   (void)play;
   return guarded(o.scene.empty() ? "play" : o.scene, 2, [&] { return runPlay(o); });
 }
+
+#ifndef RK_COMMAND_LINE_ONLY
+int main(int argc, char** argv) {
+  return rickshaw::app::runCommandLine(argc, argv, rickshaw::app::CommandLineRun::whole);
+}
+#endif

@@ -4,6 +4,22 @@
 
 namespace rk {
 
+const char* adFormatName(adFormat format) {
+  switch (format) {
+    case adFormat::banner:
+      return "banner";
+    case adFormat::rectBanner:
+      return "rectBanner";
+    case adFormat::interstitialMediation:
+      return "interstitialMediation";
+    case adFormat::interstitialLoading:
+      return "interstitialLoading";
+    case adFormat::rewardedVideo:
+      return "rewardedVideo";
+  }
+  return "unknown";
+}
+
 adNetwork::adNetwork(std::function<double()> realClock, adNetworkTiming timing)
     : clock_(std::move(realClock)), timing_(timing) {
   timing_.loadSeconds = std::max(0.0, timing_.loadSeconds);
@@ -11,7 +27,13 @@ adNetwork::adNetwork(std::function<double()> realClock, adNetworkTiming timing)
   timing_.interstitialSeconds = std::max(0.0, timing_.interstitialSeconds);
 }
 
+void adNetwork::initialise(std::string appId) {
+  calls_.record("initialise");
+  appId_ = std::move(appId);
+}
+
 void adNetwork::request(adFormat format) {
+  calls_.record(std::string("request ") + adFormatName(format));
   Slot& s = slot(format);
   s.exists = true;
   if (s.loading || s.loaded) return;
@@ -26,6 +48,7 @@ bool adNetwork::isShown(adFormat format) const {
 }
 
 bool adNetwork::show(adFormat format) {
+  calls_.record(std::string("show ") + adFormatName(format));
   Slot& s = slot(format);
   if (isBanner(format)) {
     if (!s.exists) return false;
@@ -42,6 +65,7 @@ bool adNetwork::show(adFormat format) {
 }
 
 void adNetwork::hide(adFormat format) {
+  calls_.record(std::string("hide ") + adFormatName(format));
   if (isBanner(format)) slot(format).shown = false;
 }
 

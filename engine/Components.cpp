@@ -10,9 +10,6 @@
 
 namespace rk {
 
-RK_DESCRIBE(Animator, t) {
-  t.field("states", &Animator::states, AssetKind::AnimatorStates);
-}
 RK_DESCRIBE(ClipAnimation, t) {}
 RK_DESCRIBE(Renderer, t) {
   t.field("kind", &Renderer::kind, {"Mesh", "SkinnedMesh"});
@@ -48,6 +45,9 @@ RK_DESCRIBE(LensFilter, t) {
 RK_DESCRIBE(AudioSource, t) {
   t.field("clip", &AudioSource::clip, AssetKind::AudioClips);
   t.field("volume", &AudioSource::volume).range(0, 1);
+  t.field("loop", &AudioSource::loop);
+  t.field("playOnAwake", &AudioSource::playOnAwake);
+  t.field("positional", &AudioSource::positional);
 }
 
 void registerPhysicsTypes();
@@ -61,22 +61,6 @@ void registerEngineTypes() {
         &Renderer::staticType, &Light::staticType, &LineRenderer::staticType, &Camera::staticType,
         &LensFilter::staticType, &MiniMap::staticType, &AudioSource::staticType})
     TypeRegistry::global().add(get());
-}
-
-bool Animator::play(const std::string& state) {
-  if (!states.empty() && std::find(states.begin(), states.end(), state) == states.end()) {
-    engine().log().error(
-        fmt::format("animator on '{}' has no state \"{}\"", object().path(), state));
-    return false;
-  }
-  current_ = state;
-  ++plays_;
-  return true;
-}
-
-int Animator::getInteger(const std::string& name) const {
-  auto it = ints_.find(name);
-  return it == ints_.end() ? 0 : it->second;
 }
 
 void ClipAnimation::play(const std::string& clip) {

@@ -60,6 +60,7 @@ bool Device::openUrl(const std::string& url) {
   const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
   if (!web) return false;
   opened_.push_back(url);
+  calls_.record("openUrl " + url);
   if (opener_) opener_->open(url);
   return true;
 }

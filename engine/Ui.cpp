@@ -111,6 +111,8 @@ bool usable(const Button& b) {
 void findTop(const SceneObject& o, std::optional<Placed> parent, Vec2 point, Vec2 screen,
              Ref<Button>& top) {
   if (!o.activeSelf()) return;
+  // A switched-off canvas is not drawn, and nothing on it can be tapped.
+  if (auto canvas = o.getComponent<Canvas>(); canvas && !canvas->enabled()) return;
   if (parent || o.getComponent<Canvas>()) {
     const Placed here = place(o, parent.value_or(Placed{}), screen);
     if (here.rect.contains(point))

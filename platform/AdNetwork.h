@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/CallLog.h"
+
 namespace rk {
 
 enum class adFormat {
@@ -17,6 +19,9 @@ enum class adFormat {
   interstitialLoading,
   rewardedVideo
 };
+
+// The format's name as the call log writes it: "banner", "rectBanner", "rewardedVideo", ...
+const char* adFormatName(adFormat format);
 
 struct adNetworkTiming {
   double loadSeconds = 1;          // from a request to its load; 0 loads at the next update
@@ -37,7 +42,7 @@ class adNetwork {
   // `realClock` gives real seconds; the network's delays run in real time, paused game or not.
   adNetwork(std::function<double()> realClock, adNetworkTiming timing);
 
-  void initialise(std::string appId) { appId_ = std::move(appId); }
+  void initialise(std::string appId);
   const std::string& appId() const { return appId_; }
   void setListener(Listener listener) { listener_ = std::move(listener); }
 
@@ -62,6 +67,9 @@ class adNetwork {
   // The viewer closes the running rewarded video before its reward.
   void skipVideo();
   void closeInterstitial(adFormat format);
+  // What the game asked of the network, in order: "initialise", then "request FORMAT",
+  // "show FORMAT" and "hide FORMAT" as they came, whether or not the network had one to show.
+  const CallLog& calls() const { return calls_; }
 
  private:
   struct Slot {
@@ -83,6 +91,7 @@ class adNetwork {
   std::string appId_;
   Listener listener_;
   std::array<Slot, 5> slots_{};
+  CallLog calls_;
 };
 
 }  // namespace rk

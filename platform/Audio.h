@@ -1,14 +1,18 @@
 #pragma once
 // Audio as state: what plays, at what volume. The global volume scales everything. One-shots
 // queue on their source until the audio system (after the frame) takes them: every one-shot of a
-// frame is heard, however many there are.
+// frame is heard, however many there are. Each frame the audio system also tells its output what
+// is playing (the sources and the vehicles' engines), so a sound library can follow the state.
 
 #include <cstddef>
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 #include "platform/Ref.h"
 
 namespace rk {
@@ -23,6 +27,9 @@ class AudioSource final : public Component {
  public:
   std::string clip;
   float volume = 1;
+  bool loop = false;         // plays the clip over and over until stopped
+  bool playOnAwake = false;  // plays each time its object is shown (the music)
+  bool positional = false;   // heard from where its object stands; else as if at the listener
 
   void play() {
     playing_ = true;
@@ -60,14 +67,35 @@ struct SoundCue {
 
 // Where the audio system sends each frame's sounds: a sound library behind a window; nothing in a
 // headless run.
+// Something heard this frame that lasts: a source that plays, or a running engine's loop. `id`
+// stays the same from frame to frame while it plays; `plays` changes when it starts again.
+struct Voice {
+  const void* id = nullptr;
+  std::string clip;
+  float volume = 1;
+  float pitch = 1;
+  bool loop = false;
+  std::optional<Vec3> position;  // absent: heard as if at the listener
+  int plays = 0;
+};
+
+// What the mixer should hear after a frame: the global volume and every voice that plays.
+struct AudioMix {
+  float globalVolume = 1;
+  std::vector<Voice> voices;
+};
+
 class AudioOutput {
  public:
   virtual ~AudioOutput() = default;
   virtual void play(const SoundCue& cue) = 0;
+  // Once a frame, after the frame's one-shots: a voice missing from the mix is silent.
+  virtual void mix(const AudioMix& mix) { (void)mix; }
 };
 
 struct AudioSettings {
   float globalVolume = 1;
+  std::map<std::string, std::string> clipFiles;  // clip name to a path; set by the scene's load
 };
 
 }  // namespace rk

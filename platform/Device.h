@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/CallLog.h"
+
 namespace rk {
 
 // Opens a web address outside the game. Implementations never pass it through a shell.
@@ -25,13 +27,19 @@ class Device {
   int sleepTimeout() const { return sleepTimeout_; }
   void setSleepTimeout(int seconds) { sleepTimeout_ = seconds; }
 
-  void quit() { quitRequested_ = true; }
+  void quit() {
+    calls_.record("quit");
+    quitRequested_ = true;
+  }
   bool quitRequested() const { return quitRequested_; }
 
   // Opens an http or https address; anything else is refused and logged by the caller's engine.
   // Returns whether the address was handed on.
   bool openUrl(const std::string& url);
   const std::vector<std::string>& openedUrls() const { return opened_; }
+  // What the game asked of the device, in order: "openUrl ADDRESS" for each address handed on,
+  // "quit".
+  const CallLog& calls() const { return calls_; }
 
   // Today's date as the trip slip shows it, "DD-MM-YYYY": the device's own, in local time, unless
   // the session fixed one (headless runs do, so that a seeded run prints the same bytes anywhere
@@ -56,6 +64,7 @@ class Device {
   bool quitRequested_ = false;
   int releases_ = 0;
   std::vector<std::string> opened_;
+  CallLog calls_;
   std::string fixedDate_;  // empty: the device's own
 };
 

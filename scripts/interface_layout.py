@@ -134,6 +134,7 @@ def city():
 
     # --- the driving interface
     gp = child(canvas, 'gamePlayPanel')
+    lay(gp, stretch())  # the whole screen, with a position its animation slides
     add(gp, obj("fuelFrame", rect('tl', (24, 24), (310, 60)), image("pill", PANEL),
                 children=[obj("label", rect('ml', (22, 0), (80, 40), pivot='ml'),
                               text("FUEL", 22, YELLOW, "MiddleLeft"))]), before='fuel')
@@ -216,8 +217,7 @@ def city():
     lay(child(nec, 'declineBtn'), rect('bc', (150, -60), (280, 76)))
     button(child(nec, 'declineBtn'), "No thanks", GREY)
 
-    # --- the fade starts clear: its fade comes from its animation
-    lay(child(canvas, 'fadeOut'), image(None, [0, 0, 0, 0]))
+    # (The fade's own animation fades it out.)
 
     # --- victory: a band across the middle, the level's badge over it
     vic = child(canvas, 'victory')

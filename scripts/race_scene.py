@@ -467,6 +467,7 @@ def with_city_layout(canvas_object):
     play["children"] = [city_play[c["name"]] if c["name"] in SHARED_CONTROLS else c
                         for c in play["children"]]
     play["children"].insert(0, city_play["fuelFrame"])
+    play["components"] += [c for c in by_name["gamePlayPanel"]["components"] if c["type"] == "UiRect"]
     canvas_object["children"] = children
     return canvas_object
 

@@ -76,12 +76,12 @@ std::string playSettingsPathFor(const std::string& sceneFile) {
   return (p.parent_path() / (p.stem().string() + ".play.json")).string();
 }
 
-PlaySettingsRead readPlaySettings(const std::string& path) {
+PlaySettingsRead readPlaySettings(const std::string& path, const rk::scene::FileReader& reader) {
   PlaySettingsRead r;
   const auto error = [&](const std::string& at, const std::string& message) {
     r.errors.push_back({path, at, "", "", message});
   };
-  const auto json = rk::scene::readJson(path, rk::scene::diskReader());
+  const auto json = rk::scene::readJson(path, reader);
   if (json.error) return r.errors.push_back(*json.error), r;
   const auto& root = json.root;
   if (!root.is_object())

@@ -10,6 +10,7 @@
 #include "app/play/LevelRange.h"
 #include "autopilot/AutopilotSettings.h"
 #include "autopilot/MenuPilot.h"
+#include "engine/scene/JsonFile.h"
 #include "engine/scene/SceneError.h"
 
 namespace rickshaw::play {
@@ -29,6 +30,8 @@ struct PlaySettingsRead {
 // The settings file that belongs to a scene file.
 std::string playSettingsPathFor(const std::string& sceneFile);
 
-PlaySettingsRead readPlaySettings(const std::string& path);
+// Tests and the fuzzer give the file from memory.
+PlaySettingsRead readPlaySettings(const std::string& path,
+                                  const rk::scene::FileReader& reader = rk::scene::diskReader());
 
 }  // namespace rickshaw::play

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/scenario/LookFacts.h"
 #include "app/session/HeadlessSession.h"
 #include "autopilot/AutopilotSettings.h"
 
@@ -32,19 +33,31 @@ struct Fact {
     engineRunning,
     maxSpeed,
     volume,
-    sounds
+    sounds,
+    look,      // a row of the look table (app/scenario/LookFacts.h)
+    position,  // of a body, in the world
+    clips,     // clips started by play() or a cross-fade
+    calls      // a log of outside calls
   };
   Subject subject = Subject::stored;
-  // The key, object path, volume path, scene, flag or clock; empty for gauge, events, speed.
+  // The key, object path, volume path, scene, flag, clock or call log; empty for gauge, events,
+  // speed, position, clips and the looks of the whole scene.
   std::string name;
-  enum class Compare { none, is, atLeast, atMost, includes, excludes, oneOf };
+  enum class Compare { none, is, atLeast, atMost, includes, excludes, oneOf, inOrder };
   Compare compare = Compare::none;
   double number = 0;
   bool flag = true;
   std::string text;
   std::vector<std::string> list;
-  std::string of;     // "inside" and "speed": the body at this path, not the rickshaw driven
-  std::string place;  // JSON pointer in the scenario file, for messages
+  std::vector<double> numbers;  // "is" of a position, vector, colour or rotation
+  double within = -1;           // how far off "is" may be; below 0: the default
+  // "inside", "speed" and "position": the body at this path, or the first shown body with this
+  // tag, not the rickshaw driven; "clips": the clips of this object only.
+  std::string of;
+  std::string tagged;
+  const LookFact* look = nullptr;  // Subject::look
+  std::string parameter;           // a look's material colour or animator parameter
+  std::string place;               // JSON pointer in the scenario file, for messages
 };
 
 struct Wait {

@@ -24,9 +24,9 @@ struct Named {
 };
 
 // The key of a fact whose name is an object path; nullptr for the others.
-const char* objectKeyOf(Fact::Subject s) {
+const char* objectKeyOf(const Fact& f) {
   using S = Fact::Subject;
-  switch (s) {
+  switch (f.subject) {
     case S::shown:
       return "shown";
     case S::text:
@@ -39,6 +39,8 @@ const char* objectKeyOf(Fact::Subject s) {
       return "engineRunning";
     case S::maxSpeed:
       return "maxSpeed";
+    case S::look:
+      return f.look->ofObject ? f.look->key : nullptr;
     default:
       return nullptr;
   }
@@ -46,7 +48,7 @@ const char* objectKeyOf(Fact::Subject s) {
 
 void addFacts(const std::vector<Fact>& facts, std::vector<Named>& out) {
   for (const Fact& f : facts) {
-    if (const char* key = objectKeyOf(f.subject)) out.push_back({f.name, pointerTo(f.place, key)});
+    if (const char* key = objectKeyOf(f)) out.push_back({f.name, pointerTo(f.place, key)});
     if (!f.of.empty()) out.push_back({f.of, pointerTo(f.place, "of")});
   }
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/scenario/ClassWideFlags.h"
+#include "app/scenario/PlayRecorder.h"
 #include "app/scenario/ScenarioReader.h"
 #include "app/session/HeadlessSession.h"
 #include "autopilot/Autopilot.h"
@@ -16,6 +17,7 @@
 #include "platform/Physics.h"
 #include "platform/Ui.h"
 #include "platform/Vehicle.h"
+#include "services/AdsManager.h"
 #include "state/menuManager.h"
 
 namespace rickshaw::scenario {
@@ -43,7 +45,7 @@ void applySelection(const Scenario& s) {
 }
 
 std::string number(double v) {
-  return fmt::format("{:.6g}", v);
+  return fmt::format("{:.6g}", v + 0.0);  // no "-0"
 }
 
 std::string listed(const std::vector<std::string>& names) {
@@ -54,6 +56,73 @@ std::string listed(const std::vector<std::string>& names) {
 
 bool isOneOf(const std::string& text, const std::vector<std::string>& texts) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// Whether `wanted` all happened in this order, others between them or not.
+bool inOrder(const std::vector<std::string>& wanted, const std::vector<std::string>& names) {
+  auto at = names.begin();
+  for (const auto& w : wanted) {
+    at = std::find(at, names.end(), w);
+    if (at == names.end()) return false;
+    ++at;
+  }
+  return true;
+}
+
+std::string numbers(const std::vector<double>& v) {
+  std::string out;
+  for (double d : v) out += (out.empty() ? "" : ", ") + number(d);
+  return "[" + out + "]";
+}
+
+// The box of a volume: its object's trigger box, else its first box (a traffic car's trigger box
+// is the road ahead of it, not its body).
+rk::Ref<rk::BoxCollider> volumeBox(const rk::SceneObject& volume) {
+  const auto boxes = volume.getComponents<rk::BoxCollider>();
+  for (const auto& box : boxes)
+    if (box->isTrigger) return box;
+  return boxes.empty() ? rk::Ref<rk::BoxCollider>() : boxes.front();
+}
+
+double toleranceOf(const Fact& f) {
+  return f.within >= 0 ? f.within : kSameNumber;
+}
+
+bool numberHolds(const Fact& f, double v, std::string& found) {
+  found = number(v);
+  switch (f.compare) {
+    case Fact::Compare::atLeast:
+      return v >= f.number;
+    case Fact::Compare::atMost:
+      return v <= f.number;
+    default:
+      return std::abs(v - f.number) <= toleranceOf(f);
+  }
+}
+
+// The body a fact is about, in words.
+std::string bodyWords(const Fact& f) {
+  if (!f.tagged.empty()) return "the body tagged " + rk::scene::quoted(f.tagged);
+  return f.of.empty() ? "the rickshaw" : "'" + f.of + "'";
+}
+
+std::string lookWords(const Fact& f) {
+  std::string words = f.look->words;
+  if (f.look->ofObject) words += " of '" + f.name + "'";
+  if (f.look->parameter) words += " (" + f.parameter + ")";
+  return words;
+}
+
+// The angle in degrees between two rotations given as Euler degrees; from the turn between them,
+// which keeps its precision for nearly equal rotations.
+double degreesApart(const std::vector<double>& a, const std::vector<double>& b) {
+  const auto quat = [](const std::vector<double>& e) {
+    return rk::quatFromEuler(
+        {static_cast<float>(e[0]), static_cast<float>(e[1]), static_cast<float>(e[2])});
+  };
+  const rk::Quat turn = glm::inverse(quat(a)) * quat(b);
+  const double sine = glm::length(rk::Vec3(turn.x, turn.y, turn.z));
+  return glm::degrees(2 * std::atan2(sine, std::abs(static_cast<double>(turn.w))));
 }
 
 std::string subjectWords(const Fact& f) {
@@ -69,9 +138,17 @@ std::string subjectWords(const Fact& f) {
     case Fact::Subject::events:
       return "the analytics events";
     case Fact::Subject::inside:
-      return (f.of.empty() ? "the rickshaw" : "'" + f.of + "'") + " in '" + f.name + "'";
+      return bodyWords(f) + " in '" + f.name + "'";
     case Fact::Subject::speed:
-      return f.of.empty() ? "the speed (km/h)" : "the speed of '" + f.of + "' (km/h)";
+      return "the speed of " + bodyWords(f) + " (km/h)";
+    case Fact::Subject::position:
+      return "the position of " + bodyWords(f);
+    case Fact::Subject::look:
+      return lookWords(f);
+    case Fact::Subject::clips:
+      return f.of.empty() ? "the clips started" : "the clips started on '" + f.of + "'";
+    case Fact::Subject::calls:
+      return "the " + f.name + " calls";
     case Fact::Subject::interactable:
       return "'" + f.name + "' interactable";
     case Fact::Subject::engineRunning:
@@ -105,6 +182,8 @@ std::string expectedWords(const Fact& f) {
       return "not to include " + rk::scene::quoted(f.text);
     case Fact::Compare::oneOf:
       return "one of " + listed(f.list);
+    case Fact::Compare::inOrder:
+      return listed(f.list) + " in this order";
     case Fact::Compare::none:
     case Fact::Compare::is:
       break;
@@ -115,9 +194,14 @@ std::string expectedWords(const Fact& f) {
   if (f.subject == S::flag && classWideFlagNamed(f.name)->flag) return f.flag ? "true" : "false";
   if (f.subject == S::interactable || f.subject == S::engineRunning)
     return f.flag ? "true" : "false";
-  if (f.subject == S::text) return rk::scene::quoted(f.text);
-  if (f.subject == S::events || f.subject == S::sounds) return listed(f.list);
-  return number(f.number);
+  const std::string within = f.within >= 0 ? " within " + number(f.within) : "";
+  if (!f.numbers.empty()) return numbers(f.numbers) + within;
+  if (f.subject == S::text || (f.subject == S::look && f.look->kind == LookKind::text))
+    return rk::scene::quoted(f.text);
+  if (f.subject == S::events || f.subject == S::sounds || f.subject == S::clips ||
+      f.subject == S::calls)
+    return listed(f.list);
+  return number(f.number) + within;
 }
 
 }  // namespace
@@ -127,6 +211,7 @@ ScenarioRunner::ScenarioRunner(const Scenario& scenario, std::FILE* out, std::FI
 
 ScenarioRunner::~ScenarioRunner() {
   pilot_.reset();
+  recorder_.reset();
   session_.reset();
 }
 
@@ -149,6 +234,7 @@ bool ScenarioRunner::setUp() {
 // on the first launch only, as a relaunched application starts with its slots zeroed.
 bool ScenarioRunner::launch(bool withSelection) {
   pilot_.reset();
+  recorder_.reset();
   session_.reset();
   session_ = std::make_unique<session::HeadlessSession>(*store_, "scenario", scenario_.frameSeconds,
                                                         scenario_.seed);
@@ -166,6 +252,7 @@ bool ScenarioRunner::launch(bool withSelection) {
       engine().sceneName() != session_->sceneName() && !session_->loadScene(error))
     return fail(where, error), false;
   session_->audio().setOutput(&sounds_);
+  recorder_ = std::make_unique<PlayRecorder>(engine());
   newPilot();
   return true;
 }
@@ -197,13 +284,16 @@ int ScenarioRunner::run() {
 // A rewarded video plays out (or is skipped) as the scenario says.
 void ScenarioRunner::frame() {
   session_->frame();
+  recorder_->afterFrame();
 }
 
 bool ScenarioRunner::perform(const Step& step) {
   const auto& a = step.action;
   // A sounds fact hears the last step that played frames.
-  if (!std::holds_alternative<Expect>(a) && !std::holds_alternative<Print>(a))
+  if (!std::holds_alternative<Expect>(a) && !std::holds_alternative<Print>(a)) {
     sounds_.clips.clear();
+    recorder_->clearClips();
+  }
   if (const auto* w = std::get_if<Wait>(&a)) return frames(w->seconds), true;
   if (std::holds_alternative<BackKey>(a)) {
     engine().device().pressBackKey();
@@ -274,7 +364,7 @@ bool ScenarioRunner::press(const PressButton& p, const std::string& place) {
 bool ScenarioRunner::placeRickshaw(const PlaceInVolume& p, const std::string& place) {
   auto volume = engine().findByPath(p.volume);
   if (!volume) return fail(place, "no object at '" + p.volume + "'"), false;
-  auto box = volume->getComponent<rk::BoxCollider>();
+  auto box = volumeBox(*volume);
   if (!box) return fail(place, "'" + p.volume + "' has no BoxCollider to be placed in"), false;
   rk::Ref<rk::SceneObject> body;
   if (!p.body.empty())
@@ -333,25 +423,36 @@ void ScenarioRunner::print(const Print& p) {
   }
 }
 
-// The body a fact is about: the one at its "of" path, else the rickshaw being driven.
+// The body a fact is about: the one at its "of" path or the first shown one with its tag, else
+// the rickshaw being driven.
 rk::Ref<rk::SceneObject> ScenarioRunner::bodyOf(const Fact& f) {
   if (!f.of.empty()) return engine().findByPath(f.of);
+  if (!f.tagged.empty()) return engine().findWithTag(f.tagged);
   auto vehicle = rk::VehicleController::current;
   return vehicle ? rk::Ref<rk::SceneObject>(&vehicle->object()) : rk::Ref<rk::SceneObject>();
 }
 
 bool ScenarioRunner::holds(const Fact& f, std::string& found) {
   using S = Fact::Subject;
-  const auto compareNumber = [&](double v) {
-    found = number(v);
+  const auto compareNumber = [&](double v) { return numberHolds(f, v, found); };
+  const auto compareList = [&](const std::vector<std::string>& names) {
+    found = listed(names);
     switch (f.compare) {
-      case Fact::Compare::atLeast:
-        return v >= f.number;
-      case Fact::Compare::atMost:
-        return v <= f.number;
+      case Fact::Compare::includes:
+        return isOneOf(f.text, names);
+      case Fact::Compare::excludes:
+        return !isOneOf(f.text, names);
+      case Fact::Compare::inOrder:
+        return inOrder(f.list, names);
       default:
-        return std::abs(v - f.number) < kSameNumber;
+        return names == f.list;
     }
+  };
+  const auto noBody = [&] {
+    found = !f.tagged.empty() ? "no shown body with that tag"
+            : f.of.empty()    ? "no rickshaw being driven"
+                              : "no such object";
+    return false;
   };
   switch (f.subject) {
     case S::stored:
@@ -380,19 +481,27 @@ bool ScenarioRunner::holds(const Fact& f, std::string& found) {
     case S::volume:
       return compareNumber(engine().audio().globalVolume);
     case S::sounds:
-    case S::events: {
-      const auto names = f.subject == S::events ? session_->events() : sounds_.clips;
-      found = listed(names);
-      if (f.compare == Fact::Compare::includes) return isOneOf(f.text, names);
-      if (f.compare == Fact::Compare::excludes) return !isOneOf(f.text, names);
-      return names == f.list;
+      return compareList(sounds_.clips);
+    case S::events:
+      return compareList(session_->events());
+    case S::clips:
+      return compareList(recorder_->clips(f.of));
+    case S::calls:
+      return compareList(calls(f.name));
+    case S::look:
+      return holdsLook(f, found);
+    case S::position: {
+      auto body = bodyOf(f);
+      if (!body) return noBody();
+      const rk::Vec3 p = body->transform().position();
+      return compareNumbers(f, {p.x, p.y, p.z}, found);
     }
     case S::inside: {
       auto volume = engine().findByPath(f.name);
-      auto box = volume ? volume->getComponent<rk::BoxCollider>() : rk::Ref<rk::BoxCollider>();
+      auto box = volume ? volumeBox(*volume) : rk::Ref<rk::BoxCollider>();
       if (!box) return found = volume ? "no BoxCollider on it" : "no such object", false;
       auto body = bodyOf(f);
-      if (!body) return found = f.of.empty() ? "no rickshaw being driven" : "no such object", false;
+      if (!body) return noBody();
       const rk::Transform& t = volume->transform();
       const rk::Vec3 local =
           glm::inverse(t.rotation()) * (body->transform().position() - t.position()) - box->center;
@@ -419,7 +528,7 @@ bool ScenarioRunner::holds(const Fact& f, std::string& found) {
     }
     case S::speed: {
       auto body = bodyOf(f);
-      if (!body) return found = f.of.empty() ? "no rickshaw being driven" : "no such object", false;
+      if (!body) return noBody();
       if (auto vehicle = body->getComponent<rk::VehicleController>())
         return compareNumber(vehicle->speed());
       auto rigid = body->getComponent<rk::Rigidbody>();
@@ -446,6 +555,48 @@ bool ScenarioRunner::holds(const Fact& f, std::string& found) {
     }
   }
   return false;
+}
+
+// The outside calls of a log by name, since launch.
+std::vector<std::string> ScenarioRunner::calls(const std::string& log) {
+  const auto all = [](const rk::CallLog& l) {
+    return std::vector<std::string>(l.calls().begin(), l.calls().end());
+  };
+  if (log == "push") return recorder_->pushCalls();
+  if (log == "device") return all(engine().device().calls());
+  if (AdsManager::Instance && AdsManager::Instance->network())
+    return all(AdsManager::Instance->network()->calls());
+  return {};
+}
+
+// Each number within the fact's tolerance (a rotation: the angle between the two).
+bool ScenarioRunner::compareNumbers(const Fact& f, const std::vector<double>& seen,
+                                    std::string& found) {
+  found = numbers(seen);
+  if (f.numbers.size() != seen.size()) return false;  // a printed fact compares with nothing
+  const double tolerance = toleranceOf(f);
+  if (f.look && f.look->kind == LookKind::rotation)
+    return degreesApart(seen, f.numbers) <= tolerance;
+  for (std::size_t i = 0; i < seen.size(); ++i)
+    if (std::abs(seen[i] - f.numbers[i]) > tolerance) return false;
+  return true;
+}
+
+bool ScenarioRunner::holdsLook(const Fact& f, std::string& found) {
+  rk::Ref<rk::SceneObject> o;
+  if (f.look->ofObject && !(o = engine().findByPath(f.name)))
+    return found = "no such object", false;
+  const LookValue v = f.look->read(engine(), o.get(), f.parameter);
+  if (!v.missing.empty()) return found = v.missing, false;
+  switch (f.look->kind) {
+    case LookKind::number:
+      return numberHolds(f, v.number, found);
+    case LookKind::text:
+      found = rk::scene::quoted(v.text);
+      return f.compare == Fact::Compare::oneOf ? isOneOf(v.text, f.list) : v.text == f.text;
+    default:
+      return compareNumbers(f, v.numbers, found);
+  }
 }
 
 }  // namespace rickshaw::scenario

@@ -27,6 +27,10 @@ class Autopilot;
 }
 
 namespace rickshaw::scenario {
+class PlayRecorder;
+}
+
+namespace rickshaw::scenario {
 
 // The sounds heard, by clip, since the log was last cleared.
 class SoundLog final : public rk::AudioOutput {
@@ -63,6 +67,9 @@ class ScenarioRunner {
   rk::Engine& engine();
   // Whether the fact holds now; `found` says what is there, in words.
   bool holds(const Fact& f, std::string& found);
+  bool holdsLook(const Fact& f, std::string& found);
+  bool compareNumbers(const Fact& f, const std::vector<double>& seen, std::string& found);
+  std::vector<std::string> calls(const std::string& log);
   rk::Ref<rk::SceneObject> bodyOf(const Fact& f);
   void fail(const std::string& place, const std::string& message);
 
@@ -72,6 +79,7 @@ class ScenarioRunner {
   std::unique_ptr<rk::MemoryStore> store_;
   std::unique_ptr<session::HeadlessSession> session_;
   std::unique_ptr<autopilot::Autopilot> pilot_;
+  std::unique_ptr<PlayRecorder> recorder_;
   SoundLog sounds_;
   std::string pilotScene_;  // the scene the pilot was made in
 };

@@ -61,6 +61,9 @@ class HeadlessSession {
   // Plays out or skips a shown rewarded video as told: before each frame of another frame source
   // (a window's real-time runner).
   void settleVideos();
+  // How the next shown rewarded videos end (the developer screen changes it).
+  VideoOutcome videoOutcome() const { return videos_; }
+  void setVideoOutcome(VideoOutcome videos) { videos_ = videos; }
 
   rk::Engine& engine();
   rk::AudioSystem& audio();

@@ -9,12 +9,16 @@
 #include "app/play/CareerSelection.h"
 #include "app/play/PlaySettings.h"
 #include "app/session/HeadlessSession.h"
+#include "app/window/DevScreen.h"
 #include "autopilot/ButtonPresser.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/RealTimeRunner.h"
 #include "platform/Engine.h"
 #include "platform/Store.h"
 #include "platform/Ui.h"
+#ifdef RK_HAS_SOUND
+#include "engine/audio/OpenAlOutput.h"
+#endif
 
 namespace rickshaw::window {
 namespace {
@@ -156,6 +160,10 @@ int runWindow(const WindowCommandOptions& o, rk::KeyValueStore& store) {
   std::optional<autopilot::ButtonPresser> buttons;
   if (settings.errors.empty()) buttons.emplace(settings.settings.autopilot);
   rk::Engine& engine = session.engine();
+  DevScreen devScreen(*view, session);  // F1
+#ifdef RK_HAS_SOUND
+  const auto sound = rk::audio::OpenAlOutput::forWindow(engine, session.audio());
+#endif
   rk::RealTimeRunner realTime(engine, rk::window::windowClock);
   rk::HeadlessRunner fixed(engine, o.fixedFrame > 0 ? o.fixedFrame : 0.02);
   rk::window::LoopOptions loop;
@@ -169,6 +177,10 @@ int runWindow(const WindowCommandOptions& o, rk::KeyValueStore& store) {
   loop.afterFrame = [&] {
     if (buttons) buttons->update(engine, engine.time().realTime() - last, std::nullopt);
     last = engine.time().realTime();
+#ifdef RK_HAS_SOUND
+    const rk::render::CameraView& eye = view->renderer().lastFrame().camera;
+    if (sound) sound->setListener(eye.position, eye.rotation);
+#endif
     return !o.drawOnlySaved || view->screenshotsLeft() > 0;
   };
   rk::window::runWindowLoop(*view,

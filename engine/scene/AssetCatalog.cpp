@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/scene/AnimationData.h"
 #include "engine/scene/JsonValues.h"
 
 namespace rk::scene {
@@ -25,19 +26,6 @@ std::string checkFileEntry(const Json& v) {
   if (!v.is_object() || !v.contains("file") || !v["file"].is_string())
     return fmt::format("expected {{\"file\": \"...\"}}, found {}", describeJson(v));
   if (const auto* k = unknownKey(v, {"file"})) return fmt::format("unknown key {}", quoted(*k));
-  return {};
-}
-
-std::string checkStates(const Json& v) {
-  if (!v.is_array())
-    return fmt::format("expected an array of state names, found {}", describeJson(v));
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_string())
-      return fmt::format("state {}: expected a name, found {}", i, describeJson(v[i]));
-    for (std::size_t j = 0; j < i; ++j)
-      if (v[j] == v[i])
-        return fmt::format("state {} is listed twice", quoted(v[i].get<std::string>()));
-  }
   return {};
 }
 
@@ -152,13 +140,20 @@ void AssetCatalog::addEntry(AssetKind kind, const std::string& name, const Json&
       if (problem.empty()) textureFiles_[name] = fileBeside(where.file, value["file"]);
       break;
     case AssetKind::AudioClips:
+      problem = checkFileEntry(value);
+      if (problem.empty()) clipFiles_[name] = fileBeside(where.file, value["file"]);
+      break;
     case AssetKind::Fonts:
       problem = checkFileEntry(value);
       break;
-    case AssetKind::AnimatorStates:
-      problem = checkStates(value);
-      if (problem.empty()) animatorStates_[name] = value.get<std::vector<std::string>>();
+    case AssetKind::AnimatorStates: {
+      std::vector<std::string> names;
+      auto motion = std::make_shared<AnimationSet>();
+      problem = readAnimationSet(value, names, *motion);
+      if (problem.empty()) animatorStates_[name] = std::move(names);
+      if (problem.empty() && !motion->empty()) animatorMotion_[name] = std::move(motion);
       break;
+    }
     case AssetKind::Meshes:
       problem = checkMesh(value);
       if (problem.empty()) meshes_[name] = readMesh(value);

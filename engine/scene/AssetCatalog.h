@@ -4,10 +4,12 @@
 // checked as they are added.
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/scene/JsonFile.h"
+#include "platform/Animation.h"
 #include "platform/FieldInfo.h"
 #include "platform/Render.h"
 
@@ -24,11 +26,16 @@ class AssetCatalog {
 
   bool has(AssetKind kind, const std::string& name) const;
   const std::vector<std::string>* animatorStates(const std::string& name) const;
+  // The sets whose states move something, by name.
+  const std::map<std::string, std::shared_ptr<const AnimationSet>>& animatorMotion() const {
+    return animatorMotion_;
+  }
   // The declared materials, by name; each load makes its own shared copies.
   const std::map<std::string, Material>& materials() const { return materials_; }
   const std::map<std::string, MeshShape>& meshes() const { return meshes_; }
   // Texture files by name, each relative to the folder of the file that declared it.
   const std::map<std::string, std::string>& textureFiles() const { return textureFiles_; }
+  const std::map<std::string, std::string>& clipFiles() const { return clipFiles_; }
 
   // "materials" for AssetKind::Materials, and so on; "asset" for None.
   static const char* sectionName(AssetKind kind);
@@ -49,7 +56,9 @@ class AssetCatalog {
   std::map<std::string, Material> materials_;
   std::map<std::string, MeshShape> meshes_;
   std::map<std::string, std::string> textureFiles_;
+  std::map<std::string, std::string> clipFiles_;
   std::map<std::string, std::vector<std::string>> animatorStates_;
+  std::map<std::string, std::shared_ptr<const AnimationSet>> animatorMotion_;
 };
 
 }  // namespace rk::scene

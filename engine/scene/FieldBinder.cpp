@@ -225,6 +225,7 @@ void FieldBinder::bindComponent(int n, PlanComponent& c) {
         problem = fmt::format("unknown animator state set {}", quoted(v.get<std::string>()));
       else
         for (const auto& s : *states) bound.values.push_back(s);
+      bound.stateSet = v.get<std::string>();
     } else if (f->array) {
       if (!v.is_array())
         problem = fmt::format("expected an array of {}, found {}", kindName(*f), describeJson(v));

@@ -1,5 +1,7 @@
 #include "engine/scene/SceneFileSource.h"
 
+#include "platform/Animation.h"
+
 namespace rk::scene {
 namespace {
 
@@ -13,14 +15,17 @@ class Instantiator {
     makeObjects();
     for (std::size_t i = 0; i < plan_.nodes.size(); ++i)
       for (std::size_t c = 0; c < plan_.nodes[i].components.size(); ++c)
-        for (const BoundField& f : plan_.nodes[i].components[c].fields)
+        for (const BoundField& f : plan_.nodes[i].components[c].fields) {
           f.info->set(*components_[i][c], values(f));
+          if (!f.stateSet.empty()) attachMotion(*components_[i][c], f.stateSet);
+        }
     RenderSettings& render = engine_.renderSettings();
     if (plan_.fogColor) render.fogColor = *plan_.fogColor;
     if (plan_.ambientLight) render.ambientLight = *plan_.ambientLight;
     if (!plan_.skybox.empty()) render.skybox = materials_.at(plan_.skybox);
     render.meshes = plan_.meshes;
     render.textureFiles = plan_.textureFiles;
+    engine_.audio().clipFiles = plan_.clipFiles;
   }
 
  private:
@@ -45,6 +50,13 @@ class Instantiator {
       }
       if (!n.active) o.setActive(false);
     }
+  }
+
+  // An animator whose state set moves things plays that motion.
+  void attachMotion(Component& c, const std::string& set) const {
+    auto* animator = dynamic_cast<Animator*>(&c);
+    auto it = plan_.animatorMotion.find(set);
+    if (animator && it != plan_.animatorMotion.end()) animator->motion = it->second;
   }
 
   FieldValues values(const BoundField& f) const {

@@ -167,7 +167,9 @@ class Load {
     if (out.errors.empty()) {
       plan_.materials = catalog_.materials();
       plan_.meshes = catalog_.meshes();
+      plan_.animatorMotion = catalog_.animatorMotion();
       plan_.textureFiles = catalog_.textureFiles();
+      plan_.clipFiles = catalog_.clipFiles();
       out.plan = std::make_unique<ScenePlan>(std::move(plan_));
     }
     return out;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/scene/JsonFile.h"
+#include "platform/Animation.h"
 #include "platform/FieldInfo.h"
 #include "platform/Math.h"
 #include "platform/Render.h"
@@ -39,6 +40,7 @@ struct BoundField {
   FieldValues values;                  // plain kinds
   std::vector<Target> targets;         // object and component references
   std::vector<std::string> materials;  // material references; empty: none
+  std::string stateSet;                // an animator state set named by the catalog
 };
 
 struct PlanComponent {
@@ -70,7 +72,9 @@ struct ScenePlan {
   std::vector<int> roots;
   std::map<std::string, Material> materials;
   std::map<std::string, MeshShape> meshes;
+  std::map<std::string, std::shared_ptr<const AnimationSet>> animatorMotion;
   std::map<std::string, std::string> textureFiles;
+  std::map<std::string, std::string> clipFiles;
 
   std::optional<Color> fogColor, ambientLight;
   std::string skybox;  // a material name; empty: none

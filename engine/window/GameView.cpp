@@ -103,7 +103,13 @@ void GameView::pressDueKeys() {
 bool GameView::pollEvents() {
   pressDueKeys();
   SDL_Event e;
-  while (SDL_PollEvent(&e)) input_->handle(e, window_->width());
+  int pointsWide = 0, pointsHigh = 0;
+  SDL_GetWindowSize(window_->sdl(), &pointsWide, &pointsHigh);
+  const Vec2 pixels{static_cast<float>(window_->width()), static_cast<float>(window_->height())};
+  input_->setScreen(pixels, {static_cast<float>(pointsWide), static_cast<float>(pointsHigh)});
+  while (SDL_PollEvent(&e))
+    if (!overlay_ || !overlay_->handle(e)) input_->handle(e);
+  input_->refreshButtons();
   if (input_->takeFullscreen()) window_->toggleFullscreen();
   return !input_->quitRequested();
 }
@@ -114,6 +120,7 @@ void GameView::present() {
       (shots.empty() || shots.front().gameSeconds > engine_.time().gameTime() + 1e-9))
     return;
   renderer_->draw(window_->width(), window_->height(), engine_.time().realTime());
+  if (overlay_) overlay_->draw(window_->width(), window_->height());
   saveDueScreenshots();
   window_->swap();
   const std::uint64_t now = SDL_GetPerformanceCounter();

@@ -13,6 +13,8 @@
 #include "engine/window/PlayerInput.h"
 #include "engine/window/Window.h"
 
+union SDL_Event;
+
 namespace rk {
 class Engine;
 class System;
@@ -49,6 +51,16 @@ struct FrameTimes {
   double medianDrawCalls() const;
 };
 
+// Drawn over each shown frame and offered each window event before the game (the developer
+// screen).
+class Overlay {
+ public:
+  virtual ~Overlay() = default;
+  // True when the overlay took the event: the game does not see it.
+  virtual bool handle(const SDL_Event& event) = 0;
+  virtual void draw(int width, int height) = 0;
+};
+
 class GameView {
  public:
   // The view, or null with `error` saying what is missing.
@@ -72,6 +84,7 @@ class GameView {
   // The game asked to quit (the device's quit).
   bool quitRequested() const;
   PlayerInput& input() { return *input_; }
+  void setOverlay(Overlay* overlay) { overlay_ = overlay; }
   render::SceneRenderer& renderer() { return *renderer_; }
   Window& window() { return *window_; }
 
@@ -94,6 +107,7 @@ class GameView {
   FrameTimes times_;
   std::vector<std::string> errors_;
   std::uint64_t lastPresent_ = 0;
+  Overlay* overlay_ = nullptr;
 };
 
 struct LoopOptions {

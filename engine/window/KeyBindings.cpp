@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "engine/TextFile.h"
 
 namespace rk::window {
 
@@ -25,6 +26,9 @@ std::filesystem::path defaultKeyBindingsPath() {
 }
 
 namespace {
+
+// Nine short lists of key names; a bigger file is not a file of key bindings.
+constexpr std::size_t kLargestBindingsFile = 64 * 1024;
 
 nlohmann::ordered_json toJson(const KeyBindings& b) {
   nlohmann::ordered_json out = nlohmann::ordered_json::object();
@@ -69,11 +73,15 @@ BindingsRead loadKeyBindings(const std::filesystem::path& file) {
     if (!f) out.errors.push_back(file.string() + ": could not write the default key bindings");
     return out;
   }
-  std::ifstream f(file);
-  std::stringstream text;
-  text << f.rdbuf();
-  const auto root = nlohmann::json::parse(text.str(), nullptr, false);
-  if (!f || root.is_discarded()) {
+  // A FIFO or a device in its place would hang the window's start or fill the memory.
+  std::string why;
+  const auto text = readTextFile(file.string(), why, kLargestBindingsFile);
+  if (!text) {
+    out.errors.push_back(file.string() + ": cannot be read: " + why);
+    return out;
+  }
+  const auto root = nlohmann::json::parse(*text, nullptr, false);
+  if (root.is_discarded()) {
     out.errors.push_back(file.string() + ": not a JSON file of key bindings");
     return out;
   }

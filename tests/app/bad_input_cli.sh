@@ -72,6 +72,12 @@ done <<CASES
 2|--level-seconds: "inf" is not a number of seconds||$scene --level-seconds inf
 2|--level-seconds: "1e300" is not a number of seconds||$scene --level-seconds 1e300
 2|--max-seconds: "-2" is not a number of seconds||--max-seconds -2 demo
+2|--speed: "nan" is not a number above 0||$scene --window --speed nan
+2|--fixed-frame: "nan" is not a number of seconds||window --fixed-frame nan
+2|--level-seconds: "nan" is not a number of seconds||soak --levels 1 --level-seconds nan
+2|--seed: "-1" is not a whole number||soak --levels 1 --seed -1
+2|--from: Value 2147483647 not in range||soak --levels 1 --from 2147483647
+2|--levels: Value 0 not in range||soak --levels 0
 CASES
 
 # An empty argument does not survive the table's word splitting.

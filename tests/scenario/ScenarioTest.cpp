@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"ofOnAShownFact",
                 withSteps(R"({"expect": {"shown": "a", "of": "b"}})"),
                 {":/steps/0/expect/of: unknown key \"of\"; expected one of \"shown\", \"is\", "
-                 "\"atLeast\", \"atMost\", \"includes\", \"excludes\", \"oneOf\""}},
+                 "\"atLeast\", \"atMost\", \"includes\", \"excludes\", \"oneOf\", \"inOrder\""}},
         BadFile{"placeWithoutTheBody",
                 withSteps(R"({"place": {"volume": "goal"}})"),
                 {":/steps/0/place: expected \"volume\" and \"body\": which body goes where"}},
@@ -142,11 +142,54 @@ INSTANTIATE_TEST_SUITE_P(
                 withSteps(R"({"press": ""})"),
                 {":/steps/0/press: expected a non-empty string, found a string \"\""}},
         BadFile{"factWithoutSubject",
-                withSteps(R"({"expect": {"cash": 3}})"),
+                withSteps(R"({"expect": {"is": 3}})"),
                 {":/steps/0/expect: expected a fact: one of \"stored\", \"shown\", \"text\", "
-                 "\"gauge\", \"events\", \"inside\", \"speed\", \"scene\", \"flag\", "
-                 "\"time\", \"interactable\", \"engineRunning\", \"maxSpeed\", \"volume\", "
-                 "\"sounds\""}},
+                 "\"gauge\", \"events\", \"inside\", \"speed\", \"position\", \"scene\", "
+                 "\"flag\", \"time\", \"interactable\", \"engineRunning\", \"maxSpeed\", "
+                 "\"volume\", \"sounds\", \"clips\", \"calls\", \"localPosition\", "
+                 "\"localRotation\", \"localScale\", \"sprite\", \"imageColor\", "
+                 "\"labelColor\", \"texture\", \"material\", \"materialColor\", "
+                 "\"lightIntensity\", \"lightColor\", \"fog\", \"ambient\", \"skyBlend\", "
+                 "\"skyTint\", \"lensFilter\", \"animatorState\", \"animatorInteger\", "
+                 "\"pathMover\""}},
+        BadFile{"factMisspelt",
+                withSteps(R"({"expect": {"lightIntensty": "lamp", "atLeast": 1}})"),
+                {":/steps/0/expect/lightIntensty: no fact \"lightIntensty\", did you mean "
+                 "\"lightIntensity\"?"}},
+        BadFile{"unknownCallLog",
+                withSteps(R"({"expect": {"calls": "adverts", "includes": "show banner"}})"),
+                {":/steps/0/expect/calls: no call log \"adverts\"; expected one of \"ads\", "
+                 "\"push\", \"device\""}},
+        BadFile{"unknownTag",
+                withSteps(R"({"expect": {"speed": true, "tagged": "oponent", "atLeast": 1}})"),
+                {":/steps/0/expect/tagged: no tag \"oponent\" in the game, did you mean "
+                 "\"opponent\"?"}},
+        BadFile{
+            "ofAndTagged",
+            withSteps(
+                R"({"expect": {"position": true, "of": "a", "tagged": "AI", "is": [0, 0, 0]}})"),
+            {":/steps/0/expect: give \"of\" or \"tagged\", not both"}},
+        BadFile{"withinWithoutIs",
+                withSteps(R"({"expect": {"lightIntensity": "lamp", "atLeast": 1, "within": 0.5}})"),
+                {":/steps/0/expect/within: \"within\" goes with \"is\": how far off it may be"}},
+        BadFile{"animatorIntegerWithoutItsName",
+                withSteps(R"({"expect": {"animatorInteger": "gate", "is": 1}})"),
+                {":/steps/0/expect: missing \"parameter\": the name it reads"}},
+        BadFile{"positionNotThreeNumbers",
+                withSteps(R"({"expect": {"position": true, "is": [1, 2]}})"),
+                {":/steps/0/expect/is: expected a vector [x, y, z], found an array"}},
+        BadFile{"colourOutOfRange",
+                withSteps(R"({"expect": {"fog": true, "is": [2, 0, 0]}})"),
+                {":/steps/0/expect/is: colour element 0 is 2; it must be from 0 to 1"}},
+        BadFile{"inOrderOnANumber",
+                withSteps(R"({"expect": {"stored": "cash", "inOrder": ["1"]}})"),
+                {":/steps/0/expect/inOrder: \"inOrder\" is for events, sounds, clips and calls "
+                 "only"}},
+        BadFile{"withinOnAList",
+                withSteps(R"({"expect": {"calls": "ads", "is": [], "within": 1}})"),
+                {":/steps/0/expect/within: unknown key \"within\"; expected one of \"calls\", "
+                 "\"is\", \"atLeast\", \"atMost\", \"includes\", \"excludes\", \"oneOf\", "
+                 "\"inOrder\""}},
         BadFile{"textWithoutExpectation",
                 withSteps(R"({"expect": [{"text": "Canvas/hud/status"}]})"),
                 {":/steps/0/expect/0: expected what it should be: \"is\""}},
@@ -232,6 +275,12 @@ INSTANTIATE_TEST_SUITE_P(
                        {"press": "Canvas/mainPanel/plyBtn"})",
                     ":/steps/2/press: no object \"Canvas/mainPanel/plyBtn\" in the scene, did you "
                     "mean \"Canvas/mainPanel/playBtn\"?"},
+        ChosenLevel{"lookedAt", R"({"expect": {"sprite": "Canvas/hud/fule", "is": "a"}})",
+                    ":/steps/0/expect/sprite: no object \"Canvas/hud/fule\" in the scene, did you "
+                    "mean \"Canvas/hud/fuel\"?"},
+        ChosenLevel{"clipsOf", R"({"expect": {"clips": true, "of": "rikshaw", "is": []}})",
+                    ":/steps/0/expect/of: no object \"rikshaw\" in the scene, did you mean "
+                    "\"rickshaw\"?"},
         ChosenLevel{"printedText", R"({"print": {"text": "status"}})",
                     ":/steps/0/print/text: no object \"status\" in the scene"}),
     [](const auto& param) { return std::string(param.param.name); });
@@ -250,8 +299,9 @@ std::string slurp(std::FILE* f) {
   return text;
 }
 
-Played play(const std::string& steps, const std::string& more = "") {
-  const auto read = readScenarioText(kFile, "{" + kTrack + more + R"(, "steps": [)" + steps + "]}");
+Played play(const std::string& steps, const std::string& more = "",
+            const std::string& scene = kTrack) {
+  const auto read = readScenarioText(kFile, "{" + scene + more + R"(, "steps": [)" + steps + "]}");
   EXPECT_TRUE(read.errors.empty()) << rk::scene::joinErrors(read.errors);
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
@@ -369,9 +419,133 @@ INSTANTIATE_TEST_SUITE_P(
             "relaunchKeepsTheStore",
             R"({"relaunch": true}, {"expect": [{"scene": "testTrack"}, {"stored": "cash", "is": 700}]})",
             R"(, "store": {"cash": 700})", 0, ""},
+        Check{"adsCallsInOrder",
+              R"({"expect": {"calls": "ads", "inOrder": ["initialise", "request rewardedVideo"]}})",
+              "", 0, ""},
+        Check{"adsCallsOutOfOrder",
+              R"({"expect": {"calls": "ads", "inOrder": ["request rewardedVideo", "initialise"]}})",
+              "", 1,
+              ":/steps/0/expect: the ads calls: expected [\"request rewardedVideo\", "
+              "\"initialise\"] in this order, found [\"initialise\", \"request banner\", "
+              "\"request interstitialLoading\", \"request rewardedVideo\", \"request "
+              "rectBanner\"]"},
+        Check{"noPushServiceOutsideTheSplash", R"({"expect": {"calls": "push", "is": []}})", "", 0,
+              ""},
+        Check{"noLinkOpened", R"({"expect": {"calls": "device", "includes": "quit"}})", "", 1,
+              ":/steps/0/expect: the device calls: expected to include \"quit\", found []"},
+        Check{"speedOfATaggedBody",
+              R"({"expect": {"speed": true, "tagged": "Player", "atMost": 0.5}})", "", 0, ""},
+        Check{"volumeOfATaggedBody", R"({"expect": {"inside": "goal", "tagged": "Player"}})", "", 1,
+              ":/steps/0/expect: the body tagged \"Player\" in 'goal': expected inside, found "
+              "outside"},
         Check{"sceneThatDoesNotLoad", R"({"wait": 1})", R"(, "scene": "missing.json")", 1,
               ":/scene: the scene file \"" + std::string(RK_SOURCE_DIR) +
                   "/tests/scenario/missing.json\" does not load"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// The looks of things, on a scene that holds one of each: a false fact names the look, the
+// expected and the seen value.
+const std::string kLooks = R"("scene": "looks.json")";
+
+class LookCheckTest : public ::testing::TestWithParam<Check> {};
+
+TEST_P(LookCheckTest, PassesOrSaysWhatWasExpectedAndFound) {
+  const Check& c = GetParam();
+  const Played p = play(c.steps, c.more, kLooks);
+  EXPECT_EQ(p.rc, c.rc) << p.err;
+  if (c.err.empty())
+    EXPECT_EQ(p.err, "");
+  else
+    EXPECT_TRUE(p.err.ends_with(kFile + c.err + "\n")) << p.err;
+}
+
+const std::string kCrateInTheWalkersWay =
+    R"({"place": {"volume": "walker/ahead", "body": "crate"}}, {"wait": 0.2}, )";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LookCheckTest,
+    ::testing::Values(
+        Check{"fog", R"({"expect": {"fog": true, "is": [0.5, 0.5, 0.6]}})", "", 0, ""},
+        Check{"ambientAsTheScenesWriteIt", R"({"expect": {"ambient": true, "is": "#336699"}})", "",
+              0, ""},
+        Check{"skyBlendDiffers", R"({"expect": {"skyBlend": true, "is": 1}})", "", 1,
+              ":/steps/0/expect: the sky's blend: expected 1, found 0.25"},
+        Check{"skyTintWithin",
+              R"({"expect": {"skyTint": true, "is": [0.21, 0.3, 0.4], "within": 0.02}})", "", 0,
+              ""},
+        Check{"spriteDiffers", R"({"expect": {"sprite": "Canvas/badge", "is": "badgeRed"}})", "", 1,
+              ":/steps/0/expect: the sprite of 'Canvas/badge': expected \"badgeRed\", found "
+              "\"fuelGauge\""},
+        Check{"labelColorDiffers", R"({"expect": {"labelColor": "Canvas/title", "is": [1, 1, 0]}})",
+              "", 1,
+              ":/steps/0/expect: the label colour of 'Canvas/title': expected [1, 1, 0, 1], found "
+              "[1, 1, 0, 0.5]"},
+        Check{"imageColor", R"({"expect": {"imageColor": "Canvas/badge", "is": [0, 1, 0, 1]}})", "",
+              0, ""},
+        Check{"localPositionWithin",
+              R"({"expect": {"localPosition": "lamp", "is": [0, 4.05, 0], "within": 0.1}})", "", 0,
+              ""},
+        Check{"localPositionOff", R"({"expect": {"localPosition": "lamp", "is": [0, 4.05, 0]}})",
+              "", 1,
+              ":/steps/0/expect: the local position of 'lamp': expected [0, 4.05, 0], found [0, 4, "
+              "0]"},
+        Check{"localRotationTheSameTurn",
+              R"({"expect": {"localRotation": "crate", "is": [0, -270, 0]}})", "", 0, ""},
+        Check{"localRotationOff",
+              R"({"expect": {"localRotation": "crate", "is": [0, 80, 0], "within": 5}})", "", 1,
+              ":/steps/0/expect: the local rotation (degrees) of 'crate': expected [0, 80, 0] "
+              "within 5, found [0, 90, 0]"},
+        Check{"localScale", R"({"expect": {"localScale": "crate", "is": [2, 1, 1]}})", "", 0, ""},
+        Check{"textureDiffers", R"({"expect": {"texture": "crate", "is": "rickshawPaint"}})", "", 1,
+              ":/steps/0/expect: the material's texture of 'crate': expected \"rickshawPaint\", "
+              "found \"road\""},
+        Check{"material",
+              R"({"expect": {"material": "crate", "oneOf": ["looksPaint", "asphalt"]}})", "", 0,
+              ""},
+        Check{"materialColorOfAnotherProperty",
+              R"({"expect": {"materialColor": "crate", "property": "_Tint", "is": [1, 0, 0]}})", "",
+              1,
+              ":/steps/0/expect: the material colour of 'crate' (_Tint): expected [1, 0, 0, 1], "
+              "found no colour \"_Tint\" on the material \"looksPaint\""},
+        Check{"lightIntensityBelow", R"({"expect": {"lightIntensity": "lamp", "atLeast": 3}})", "",
+              1, ":/steps/0/expect: the light intensity of 'lamp': expected at least 3, found 2.5"},
+        Check{"lightColorOfAnImage",
+              R"({"expect": {"lightColor": "Canvas/badge", "is": [1, 1, 1]}})", "", 1,
+              ":/steps/0/expect: the light colour of 'Canvas/badge': expected [1, 1, 1, 1], found "
+              "no Light on it"},
+        Check{"lensFilter", R"({"expect": {"lensFilter": "camera", "is": [0.4, 0.2, 0.7]}})", "", 0,
+              ""},
+        Check{"animatorStateAtTheStart", R"({"expect": {"animatorState": "gate", "is": "idle"}})",
+              "", 0, ""},
+        Check{"animatorIntegerDiffers",
+              R"({"expect": {"animatorInteger": "gate", "parameter": "open", "is": 1}})", "", 1,
+              ":/steps/0/expect: the animator integer of 'gate' (open): expected 1, found 0"},
+        Check{"gateOpensForABody",
+              R"({"place": {"volume": "gate", "body": "crate"}}, {"wait": 0.2},
+                 {"expect": {"animatorState": "gate", "is": "gateAnimation"}})",
+              "", 0, ""},
+        Check{"walkerWaitsForABody",
+              kCrateInTheWalkersWay + R"({"expect": [{"pathMover": "walker", "is": "paused"},
+                 {"clips": true, "of": "walker", "inOrder": ["idle", "idle"]}]})",
+              "", 0, ""},
+        Check{"walkerMovesOn", R"({"expect": {"pathMover": "walker", "is": "paused"}})", "", 1,
+              ":/steps/0/expect: the path mover (moving, paused or off) of 'walker': expected "
+              "\"paused\", found \"moving\""},
+        Check{"clipsOfTheLastStepOnly", kCrateInTheWalkersWay + R"({"wait": 0.01},
+                 {"expect": {"clips": true, "excludes": "walk"}}, {"expect": {"clips": true, "is": []}})",
+              "", 1, ":/steps/4/expect: the clips started: expected [], found [\"idle\"]"},
+        Check{
+            "positionOfATaggedBody",
+            R"({"expect": {"position": true, "tagged": "People", "is": [-20, 0, 0], "within": 0.1}})",
+            "", 0, ""},
+        Check{"positionOfABodyThatMoved",
+              R"({"wait": 1}, {"expect": {"position": true, "of": "walker", "is": [-20, 0, 0]}})",
+              "", 1,
+              ":/steps/1/expect: the position of 'walker': expected [-20, 0, 0], found [-20, 0, "
+              "1.224]"},
+        Check{"positionWithNoRickshaw", R"({"expect": {"position": true, "is": [0, 0, 0]}})", "", 1,
+              ":/steps/0/expect: the position of the rickshaw: expected [0, 0, 0], found no "
+              "rickshaw being driven"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(ScenarioRun, TheAutopilotDrivesTheTrackToTheGoal) {

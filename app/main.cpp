@@ -122,6 +122,9 @@ struct Options {
   double speed = 1;
   std::vector<std::string> screenshots;  // pairs: game time, file
   std::vector<std::string> keys;         // pairs: game time, key name
+  std::vector<std::string> shows;        // pairs: game time, object path
+  std::vector<std::string> taps;         // pairs: game time, object path
+  std::string size;                      // WIDTHxHEIGHT
   bool onlyScreenshots = false;
   long frames = 0;
   bool benchmark = false;
@@ -220,6 +223,19 @@ bool windowOptions(const Options& o, rickshaw::window::WindowCommandOptions& out
     if (!rickshaw::window::parseKeyPress(o.keys[i], o.keys[i + 1], press, why))
       return std::fprintf(stderr, "error: %s\n", why.c_str()), false;
     out.keys.push_back(press);
+  }
+  for (const auto& [option, pairs] : {std::pair{"--show", &o.shows}, std::pair{"--tap", &o.taps}})
+    for (std::size_t i = 0; i + 1 < pairs->size(); i += 2) {
+      rickshaw::window::ShowObject show;
+      std::string why;
+      if (!rickshaw::window::parseShow(option, (*pairs)[i], (*pairs)[i + 1], show, why))
+        return std::fprintf(stderr, "error: %s\n", why.c_str()), false;
+      out.shows.push_back(show);
+    }
+  if (!o.size.empty()) {
+    std::string why;
+    if (!rickshaw::window::parseSize(o.size, out.width, out.height, why))
+      return std::fprintf(stderr, "error: %s\n", why.c_str()), false;
   }
   out.drawOnlySaved = o.onlyScreenshots;
   return true;
@@ -402,6 +418,18 @@ int rickshaw::app::runCommandLine(int argc, char** argv, CommandLineRun run) {
       ->expected(2)
       ->type_name("T KEY")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_option("--show", o.shows,
+                 "Window: show the scene object at PATH from game time T (repeatable; pictures of "
+                 "a panel)")
+      ->expected(2)
+      ->type_name("T PATH")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_option("--tap", o.taps,
+                 "Window: tap the buttons of the scene object at PATH at game time T (repeatable)")
+      ->expected(2)
+      ->type_name("T PATH")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_option("--size", o.size, "Window: its size in pixels, WIDTHxHEIGHT (default 1280x720)");
   app.add_flag("--only-screenshots", o.onlyScreenshots,
                "Window: draw only the frames saved by --screenshot (quick pictures of a long run)");
   app.add_option("--frames", o.frames, "Window: quit after N frames")->check(CLI::PositiveNumber);

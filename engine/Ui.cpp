@@ -22,11 +22,18 @@ RK_DESCRIBE(Text, t) {
   t.field("text", &Text::text);
   t.field("color", &Text::color);
   t.field("font", &Text::font, AssetKind::Fonts);
+  t.field("fontSize", &Text::fontSize).range(1, 400);
+  t.field("alignment", &Text::alignment,
+          {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+           "LowerLeft", "LowerCenter", "LowerRight"});
+  t.field("fontStyle", &Text::fontStyle, {"Normal", "Bold"});
+  t.field("wrap", &Text::wrap);
 }
 RK_DESCRIBE(Image, t) {
   t.field("sprite", &Image::sprite, AssetKind::Sprites);
   t.field("color", &Image::color);
   t.field("fillAmount", &Image::fillAmount).range(0, 1);
+  t.field("fillMethod", &Image::fillMethod, {"None", "Horizontal", "Radial"});
 }
 RK_DESCRIBE(Button, t) {
   t.field("interactable", &Button::interactable);

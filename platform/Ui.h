@@ -53,21 +53,43 @@ struct ScreenRect {
 // The rectangle of `child` laid out in `parent` at `scale` pixels per canvas unit.
 ScreenRect layOut(const UiRect& child, const ScreenRect& parent, float scale);
 
+// A label in its object's rectangle. The size is in canvas units: the window draws the font at the
+// pixel size the canvas's scale gives, so text stays sharp on every screen.
 class Text final : public Component {
   RK_COMPONENT(Text)
  public:
+  enum class Alignment {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+  };
+  enum class Style { Normal, Bold };
   std::string text;
   Color color;
   std::string font;  // a font of the asset catalog; empty: the default font
+  float fontSize = 28;
+  Alignment alignment = Alignment::MiddleCenter;
+  Style fontStyle = Style::Bold;
+  bool wrap = true;  // long lines break between words at the rectangle's width
 };
 
-// An image; its fill amount (0 to 1) draws gauges and rings.
+// An image: its sprite tinted by its colour, or a plain rectangle of the colour without one. A
+// filled image shows `fillAmount` (0 to 1) of itself: from the left edge (a gauge) or clockwise
+// from the top (a ring); unfilled, the amount is not drawn.
 class Image final : public Component {
   RK_COMPONENT(Image)
  public:
+  enum class Fill { None, Horizontal, Radial };
   std::string sprite;
   Color color;
   float fillAmount = 1;
+  Fill fillMethod = Fill::None;
 };
 
 // A button calls one step of one behaviour, with an optional whole number.

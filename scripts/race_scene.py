@@ -352,7 +352,7 @@ def scene(out):
                 "winPanel": "Canvas/winPanel", "losePanel": "Canvas/losePanel"}]},
             {"name": "standings", "components": [{"type": "PositionManger"}]},
             canvas(faces),
-            {"name": "MiniMapCanvas", "components": [{"type": "Canvas"}]},
+            city_minimap(),
             {"name": "rickshaws", "children": rickshaws},
             {"name": "opponent", "tag": "opponent", "transform": {"position": [-3, 0.3, 8]},
              "components": [
@@ -422,7 +422,61 @@ def crowd(name, spots):
                          for k, (x, z) in enumerate(spots)]}
 
 
+CITY = "assets/scenes/city.json"
+# The panels the race shares with the city, laid out there: copied so that both read alike.
+SHARED_PANELS = ("failPanel", "pausePanel", "skipBtn", "freeModeFailPanel", "continuePanel",
+                 "noCashPanel", "loadingPanel", "fadeOut", "victory", "failEffect")
+# The driving interface's controls, placed as the city places its own.
+SHARED_CONTROLS = ("fuelFrame", "fuel", "fuelWarning", "pauseBtn", "cameraBtn", "controlBtn")
+
+
+def city_object(name):
+    with open(CITY) as f:
+        return next(o for o in json.load(f)["objects"] if o["name"] == name)
+
+
+def city_minimap():
+    return city_object("MiniMapCanvas")
+
+
+def rect(anchor, position, size, pivot=None):
+    return {"type": "UiRect", "anchorMin": anchor, "anchorMax": anchor, "pivot": pivot or anchor,
+            "position": position, "size": size}
+
+
+def laid_out(o, *components):
+    """Adds layout components to o; a Text or Image it has already takes the fields instead."""
+    have = o.setdefault("components", [])
+    for c in components:
+        same = next((h for h in have if h["type"] == c["type"] and c["type"] in ("Text", "Image")),
+                    None)
+        if same:
+            same.update({k: v for k, v in c.items() if k not in same or k != "text"})
+        else:
+            have.append(c)
+    return o
+
+
+def with_city_layout(canvas_object):
+    city = city_object("Canvas")
+    by_name = {c["name"]: c for c in city["children"]}
+    children = [by_name[c["name"]] if c["name"] in SHARED_PANELS else c
+                for c in canvas_object["children"]]
+    play = next(c for c in children if c["name"] == "gamePlayPanel")
+    city_play = {c["name"]: c for c in by_name["gamePlayPanel"]["children"]}
+    play["children"] = [city_play[c["name"]] if c["name"] in SHARED_CONTROLS else c
+                        for c in play["children"]]
+    play["children"].insert(0, city_play["fuelFrame"])
+    play["components"] += [c for c in by_name["gamePlayPanel"]["components"] if c["type"] == "UiRect"]
+    canvas_object["children"] = children
+    return canvas_object
+
+
 def canvas(faces):
+    return with_city_layout(race_canvas(faces))
+
+
+def race_canvas(faces):
     def panel(name, children, active=False, components=None):
         o = {"name": name}
         if not active:
@@ -436,8 +490,9 @@ def canvas(faces):
         return {"name": name,
                 "components": [{"type": "Button", "target": "gameplay#gameplay", "step": step}]}
 
-    def image(name, sprite, active=True, x=None):
-        o = {"name": name, "components": [{"type": "Image", "sprite": sprite}]}
+    def image(name, sprite, active=True, x=None, layout=None):
+        o = {"name": name, "components": [layout or rect([0.5, 0.5], [0, 0], [120, 120]),
+                                          {"type": "Image", "sprite": sprite}]}
         if not active:
             o["active"] = False
         if x is not None:
@@ -446,14 +501,25 @@ def canvas(faces):
 
     return {"name": "Canvas", "layer": "UI", "components": [{"type": "Canvas"}], "children": [
         panel("startPanel", [
-            ui_text("title", "Your opponent"),
-            {"name": "choosing", "components": [{"type": "Text", "text": "Choosing..."}]},
+            laid_out(ui_text("title", "Your opponent"), rect([0.5, 0.5], [0, -170], [700, 70]),
+                     {"type": "Text", "fontSize": 44, "color": [0.98, 0.76, 0.1, 1]}),
+            laid_out({"name": "choosing", "components": [{"type": "Text", "text": "Choosing..."}]},
+                     rect([0.5, 0.5], [0, 110], [600, 60])),
             *[image(f"face{k}", f"face{k}", active=False) for k in range(5)],
-            ui_text("name")]),
-        panel("winPanel", [ui_text("message", "You won the race!")]),
-        panel("losePanel", [ui_text("message", "You lost the race")]),
-        panel("completePanel", [ui_text("message", "Race complete"),
-                                button("nextBtn", "onNext"), button("menuBtn", "onMenu")]),
+            laid_out(ui_text("name"), rect([0.5, 0.5], [0, 110], [600, 60]))],
+            components=[{"type": "Image", "color": [0, 0, 0, 0.55]}]),
+        panel("winPanel", [laid_out(ui_text("message", "You won the race!"),
+                                    rect([0.5, 0.5], [0, 0], [1000, 120]))]),
+        panel("losePanel", [laid_out(ui_text("message", "You lost the race"),
+                                     rect([0.5, 0.5], [0, 0], [1000, 120]))]),
+        panel("completePanel", [
+            laid_out(ui_text("message", "Race complete"), rect([0.5, 0], [0, 40], [900, 70])),
+            laid_out(button("nextBtn", "onNext"), rect([0.5, 0.5], [140, 200], [250, 80]),
+                     {"type": "Image", "sprite": "button", "color": [0.18, 0.66, 0.3, 1]},
+                     {"type": "Text", "text": "Next", "fontSize": 32}),
+            laid_out(button("menuBtn", "onMenu"), rect([0.5, 0.5], [-140, 200], [250, 80]),
+                     {"type": "Image", "sprite": "button", "color": [0.3, 0.33, 0.38, 1]},
+                     {"type": "Text", "text": "Menu", "fontSize": 32})]),
         panel("failPanel", [ui_text("level"), button("restartBtn", "restart"),
                             button("menuBtn", "onMenu")]),
         panel("pausePanel", [button("resumeBtn", "onResume"), button("restartBtn", "restart"),
@@ -462,18 +528,34 @@ def canvas(faces):
             {"name": "fuel", "components": [{"type": "Image", "sprite": "fuelGauge",
                                              "fillAmount": 1}]},
             ui_text("fuelWarning", "Low fuel", active=False),
-            {"name": "standings", "children": [
+            {"name": "standings", "components": [rect([0, 0], [24, 150], [260, 100])],
+             "children": [
                 {"name": "playerBadge", "transform": {"position": [-160, -108, 0]},
-                 "components": [{"type": "Image", "sprite": "badgeRed"}]},
-                ui_text("playerName", "You", extra={"transform": {"position": [-120, 0, 0]}}),
+                 "components": [rect([0, 0], [0, 0], [40, 40]),
+                                {"type": "Image", "sprite": "badgeRed"}]},
+                laid_out(ui_text("playerName", "You", extra={"transform": {"position": [-120, 0, 0]}}),
+                         rect([0, 0], [52, 0], [200, 40]),
+                         {"type": "Text", "fontSize": 26, "alignment": "MiddleLeft"}),
                 {"name": "opponentBadge", "transform": {"position": [-160, -108, 0]},
-                 "components": [{"type": "Image", "sprite": "badgeRed"}]},
-                ui_text("opponentName", extra={"transform": {"position": [-120, -40, 0]}})]},
-            {"name": "progressBar", "children": [
-                image("playerMarker", "badgeGreen", x=0),
-                image("opponentMarker", "badgeRed", x=0)]},
-            *[image(f"face{k}", f"face{k}", active=False) for k in range(5)],
-            ui_text("pickUpReminder", "Pick up the passenger first!", active=False),
+                 "components": [rect([0, 0], [0, 50], [40, 40]),
+                                {"type": "Image", "sprite": "badgeRed"}]},
+                laid_out(ui_text("opponentName", extra={"transform": {"position": [-120, -40, 0]}}),
+                         rect([0, 0], [52, 50], [200, 40]),
+                         {"type": "Text", "fontSize": 26, "alignment": "MiddleLeft"})]},
+            {"name": "progressBar", "components": [rect([0.5, 1], [0, -150], [500, 12]),
+                                                   {"type": "Image", "sprite": "pill",
+                                                    "color": [0.07, 0.09, 0.13, 0.8]}],
+             "children": [
+                image("playerMarker", "badgeGreen", x=0, layout=rect([0, 0.5], [0, 0], [28, 28],
+                                                                    [0.5, 0.5])),
+                image("opponentMarker", "badgeRed", x=0, layout=rect([0, 0.5], [0, 0], [28, 28],
+                                                                    [0.5, 0.5]))]},
+            *[image(f"face{k}", f"face{k}", active=False,
+                    layout=rect([0.5, 0], [0, 24], [96, 96])) for k in range(5)],
+            laid_out(ui_text("pickUpReminder", "Pick up the passenger first!", active=False),
+                     rect([0.5, 0], [0, 140], [800, 60]),
+                     {"type": "Image", "sprite": "pill", "color": [0.75, 0.1, 0.08, 0.95]},
+                     {"type": "Text", "fontSize": 30}),
             button("pauseBtn", "onPause"),
             button("cameraBtn", "changeCameraView"),
             button("controlBtn", "changeControl")],

@@ -90,7 +90,18 @@ void AdsManager::onFrame() {
 void AdsManager::buildSkippedMessage() {
   rk::SceneObject& o = engine().createObject("rewardedVideoSkippedMessage", &object());
   o.addComponent<rk::Canvas>();
-  auto& label = o.addComponent<rk::Text>();
+  // A dark box low in the middle of the screen, over whatever scene is shown.
+  rk::SceneObject& box = engine().createObject("box", &o);
+  auto& place = box.addComponent<rk::UiRect>();
+  place.anchorMin = place.anchorMax = place.pivot = {0.5f, 1};
+  place.position = {0, -120};
+  place.size = {640, 80};
+  auto& back = box.addComponent<rk::Image>();
+  back.sprite = "pill";
+  back.color = {0.07f, 0.09f, 0.13f, 0.92f};
+  auto& label = box.addComponent<rk::Text>();
+  label.fontSize = 30;
+  label.text = kSkippedMessage;
   auto& toast = o.addComponent<toastMessage>();
   toast.label = label;
   o.setActive(false);

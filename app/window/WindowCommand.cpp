@@ -15,6 +15,7 @@
 #include "engine/RealTimeRunner.h"
 #include "platform/Engine.h"
 #include "platform/Store.h"
+#include "platform/Ui.h"
 #ifdef RK_HAS_SOUND
 #include "engine/audio/OpenAlOutput.h"
 #endif
@@ -25,6 +26,8 @@ namespace {
 rk::window::ViewOptions viewOptions(const WindowCommandOptions& o, bool playerDrives) {
   rk::window::ViewOptions v;
   v.window.vsync = o.vsync;
+  v.window.width = o.width;
+  v.window.height = o.height;
   v.screenshots = o.screenshots;
   v.keys = o.keys;
   v.drawOnlySaved = o.drawOnlySaved;
@@ -40,6 +43,23 @@ int finish(const rk::window::GameView& view, const WindowCommandOptions& o) {
     std::fprintf(stderr, "error: %zu picture(s) not saved: their game time never came\n",
                  view.screenshotsLeft());
   return view.errors().empty() && view.screenshotsLeft() == 0 ? 0 : 1;
+}
+
+// Shows or taps the objects whose time has come; a path that names nothing is said.
+void showDue(rk::Engine& engine, std::vector<ShowObject>& shows) {
+  const double now = engine.time().gameTime();
+  std::erase_if(shows, [&](const ShowObject& s) {
+    if (s.gameSeconds > now + 1e-9) return false;
+    auto o = engine.findByPath(s.path);
+    if (!o)
+      std::fprintf(stderr, "error: %s %s: the scene has no such object\n",
+                   s.tap ? "--tap" : "--show", s.path.c_str());
+    else if (s.tap)
+      rk::tap(*o);
+    else
+      o->setActive(true);
+    return true;
+  });
 }
 
 }  // namespace
@@ -86,6 +106,27 @@ bool parseKeyPress(const std::string& seconds, const std::string& key, rk::windo
   return true;
 }
 
+bool parseShow(const char* option, const std::string& seconds, const std::string& path,
+               ShowObject& out, std::string& why) {
+  double t = 0;
+  if (!parseTimed(option, seconds, path, t, why)) return false;
+  out = {t, path, std::string_view(option) == "--tap"};
+  return true;
+}
+
+bool parseSize(const std::string& text, int& width, int& height, std::string& why) {
+  int w = 0, h = 0;
+  char x = 0, rest = 0;
+  const bool read = std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && x == 'x';
+  if (!read || w < 16 || h < 16 || w > 8192 || h > 8192) {
+    why = fmt::format("--size {}: expected WIDTHxHEIGHT in pixels, 16 to 8192 each, as 1920x1080",
+                      text);
+    return false;
+  }
+  width = w, height = h;
+  return true;
+}
+
 void printFrameTimes(const rk::window::FrameTimes& times, std::FILE* out) {
   std::fprintf(out, "frames: %zu\nframe time: median %.2f ms, 99th percentile %.2f ms\n",
                times.milliseconds.size(), times.median(), times.percentile99());
@@ -128,7 +169,11 @@ int runWindow(const WindowCommandOptions& o, rk::KeyValueStore& store) {
   rk::window::LoopOptions loop;
   loop.frames = o.frames;
   double last = engine.time().realTime();
-  loop.beforeFrame = [&] { session.settleVideos(); };
+  auto shows = o.shows;
+  loop.beforeFrame = [&] {
+    session.settleVideos();
+    showDue(engine, shows);
+  };
   loop.afterFrame = [&] {
     if (buttons) buttons->update(engine, engine.time().realTime() - last, std::nullopt);
     last = engine.time().realTime();

@@ -16,6 +16,14 @@ class KeyValueStore;
 
 namespace rickshaw::window {
 
+// A scene object shown (a panel, as the game shows it) or tapped (its buttons pressed, as by a
+// finger) at a game time.
+struct ShowObject {
+  double gameSeconds = 0;
+  std::string path;
+  bool tap = false;
+};
+
 struct WindowCommandOptions {
   std::string sceneFile;  // found already
   int level = 0;
@@ -23,6 +31,8 @@ struct WindowCommandOptions {
   bool unlockFirst = false;  // a scratch store
   std::vector<rk::window::Screenshot> screenshots;
   std::vector<rk::window::KeyPress> keys;
+  std::vector<ShowObject> shows;
+  int width = 1280, height = 720;
   bool drawOnlySaved = false;
   long frames = 0;         // 0: until the window is closed
   bool benchmark = false;  // print the frame-time figures at the end
@@ -43,6 +53,12 @@ bool parseScreenshot(const std::string& seconds, const std::string& file,
                      rk::window::Screenshot& out, std::string& why);
 bool parseKeyPress(const std::string& seconds, const std::string& key, rk::window::KeyPress& out,
                    std::string& why);
+
+// "T PATH" pairs of --show and --tap (`option` names which), and "WIDTHxHEIGHT" of --size (16
+// to 8192 pixels each way).
+bool parseShow(const char* option, const std::string& seconds, const std::string& path,
+               ShowObject& out, std::string& why);
+bool parseSize(const std::string& text, int& width, int& height, std::string& why);
 
 // The frame-time figures of a run, as the benchmark prints them.
 void printFrameTimes(const rk::window::FrameTimes& times, std::FILE* out);

@@ -99,6 +99,8 @@ class Reader {
     out_.miniMap.shown = true;
     out_.miniMap.viewSize = std::max(m.viewSize, 1.f);
     out_.miniMap.screenSize = std::clamp(m.screenSize, 0.05f, 1.f);
+    if (auto canvas = o.getComponent<Canvas>())
+      out_.miniMap.referenceResolution = canvas->referenceResolution;
   }
 
   // A stop's, the intro's or the phone's camera is shown only for its moment, so it wins over the

@@ -55,6 +55,7 @@ struct MiniMapView {
   Vec3 centre{0, 0, 0};
   float viewSize = 160;
   float screenSize = 0.3f;
+  Vec2 referenceResolution{1280, 720};  // of its canvas: the corner scales as the interface does
 };
 
 struct FrameView {

@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <stdexcept>
 
+#include "engine/render/GlProgram.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/UiRenderer.h"
 #include "platform/Engine.h"
 
 namespace rk::render {
@@ -40,38 +42,6 @@ constexpr float kTexelMetres = 4;
 constexpr float kShadowExtent = 70;  // metres around the view the sun's shadows cover
 constexpr int kMaxLights = 4;
 constexpr char kLineMesh[] = " line";
-
-GLuint compile(GLenum kind, const char* source) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    throw std::runtime_error(std::string("a shader did not compile: ") + log);
-  }
-  return s;
-}
-
-GLuint program(const char* vertex, const char* fragment) {
-  GLuint p = glCreateProgram();
-  GLuint v = compile(GL_VERTEX_SHADER, vertex), f = compile(GL_FRAGMENT_SHADER, fragment);
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    throw std::runtime_error(std::string("a shader program did not link: ") + log);
-  }
-  return p;
-}
 
 GLint at(GLuint p, const char* name) {
   return glGetUniformLocation(p, name);
@@ -143,10 +113,10 @@ struct SceneRenderer::Gl {
 
 SceneRenderer::SceneRenderer(Engine& engine, RenderOptions options)
     : engine_(engine), options_(options), gl_(std::make_unique<Gl>()) {
-  gl_->mesh = program(shaders::kMeshVertex, shaders::kMeshFragment);
-  gl_->shadow = program(shaders::kShadowVertex, shaders::kShadowFragment);
-  gl_->sky = program(shaders::kScreenVertex, shaders::kSkyFragment);
-  gl_->picture = program(shaders::kScreenVertex, shaders::kPictureFragment);
+  gl_->mesh = linkProgram(shaders::kMeshVertex, shaders::kMeshFragment);
+  gl_->shadow = linkProgram(shaders::kShadowVertex, shaders::kShadowFragment);
+  gl_->sky = linkProgram(shaders::kScreenVertex, shaders::kSkyFragment);
+  gl_->picture = linkProgram(shaders::kScreenVertex, shaders::kPictureFragment);
   glGenVertexArrays(1, &gl_->emptyVao);
   glGenBuffers(1, &gl_->instanceBuffer);
   glGenFramebuffers(1, &gl_->shadowFramebuffer);
@@ -166,9 +136,11 @@ SceneRenderer::SceneRenderer(Engine& engine, RenderOptions options)
   glReadBuffer(GL_NONE);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   gl_->miniMap.resize(kMiniMapPixels, kMiniMapPixels);
+  ui_ = std::make_unique<UiRenderer>();
 }
 
 SceneRenderer::~SceneRenderer() {
+  ui_.reset();
   for (auto& [name, m] : meshes_) {
     glDeleteVertexArrays(1, &m->vao);
     glDeleteBuffers(1, &m->vertices);
@@ -442,6 +414,7 @@ void SceneRenderer::drawWorld(int width, int height, const Mat4& lightViewProj) 
   ++drawCalls_;
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
+  drawCalls_ += ui_->draw(interface_.inView, width, height);
 }
 
 // Top-down over the vehicle being driven: the world flat-coloured, then the "MiniMap" layer over
@@ -486,36 +459,45 @@ void SceneRenderer::drawPicture(int width, int height, double seconds) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls_;
   }
-  if (frame_.miniMap.shown) {
-    // A fixed corner, top right, framed.
-    const int size = static_cast<int>(static_cast<float>(height) * frame_.miniMap.screenSize);
-    const int margin = std::max(height / 40, 4), border = std::max(height / 300, 2);
-    const int x = width - size - margin, y = height - size - margin;
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x - border, y - border, size + 2 * border, size + 2 * border);
-    glClearColor(0.05f, 0.05f, 0.05f, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glClearColor(0, 0, 0, 1);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(x, y, size, size);
-    glUniform1i(at(p, "uLens"), 0);
-    glBindTexture(GL_TEXTURE_2D, gl_->miniMap.color);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++drawCalls_;
-    glViewport(0, 0, width, height);
-  }
+  if (frame_.miniMap.shown) drawMiniMapCorner(width, height);
   glBindVertexArray(0);
 }
 
-void SceneRenderer::extract() {
+// The top right corner, framed, sized and spaced as its canvas scales the interface, so that a
+// frame laid out on that canvas fits it on every screen.
+void SceneRenderer::drawMiniMapCorner(int width, int height) {
+  const MiniMapView& m = frame_.miniMap;
+  const Vec2 ref = glm::max(m.referenceResolution, Vec2(1, 1));
+  const float scale =
+      std::min(static_cast<float>(width) / ref.x, static_cast<float>(height) / ref.y);
+  const int size = static_cast<int>(m.screenSize * ref.y * scale);
+  const int margin = std::max(static_cast<int>(ref.y / 40 * scale), 4);
+  const int border = std::max(static_cast<int>(2.4f * scale), 2);
+  const int x = width - size - margin, y = height - size - margin;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x - border, y - border, size + 2 * border, size + 2 * border);
+  glClearColor(0.05f, 0.05f, 0.05f, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glClearColor(0, 0, 0, 1);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(x, y, size, size);
+  glUniform1i(at(gl_->picture, "uLens"), 0);
+  glBindTexture(GL_TEXTURE_2D, gl_->miniMap.color);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls_;
+  glViewport(0, 0, width, height);
+}
+
+void SceneRenderer::extract(int width, int height) {
   readFrame(engine_, frame_);
+  readInterface(engine_, {std::max(width, 1), std::max(height, 1)}, interface_);
   extracted_ = true;
 }
 
 void SceneRenderer::draw(int width, int height, double seconds) {
   drawCalls_ = 0;
   width = std::max(width, 1), height = std::max(height, 1);
-  if (!extracted_) readFrame(engine_, frame_);
+  if (!extracted_) extract(width, height);
   extracted_ = false;
   if (!frame_.camera.found) {
     // No camera shown: look over the scene from above its middle.
@@ -528,6 +510,7 @@ void SceneRenderer::draw(int width, int height, double seconds) {
   drawWorld(width, height, lightViewProj);
   drawMiniMap();
   drawPicture(width, height, seconds);
+  drawCalls_ += ui_->draw(interface_.overlay, width, height);
 }
 
 Picture SceneRenderer::readPixels(int width, int height) const {

@@ -1,8 +1,9 @@
 #pragma once
 // Draws the engine's scene with OpenGL 3.3 into the current context: the sun's shadow map, the
-// world from the camera in use (sky, lit and fogged meshes, lines not on the "MiniMap" layer), the
-// mini-map's top-down view of the "MiniMap" layer in a corner, and the lens filter over the
-// picture. Needs a current OpenGL context for its whole life.
+// world from the camera in use (sky, lit and fogged meshes, lines not on the "MiniMap" layer, the
+// camera-mode canvases), the mini-map's top-down view of the "MiniMap" layer in a corner, the lens
+// filter over the picture, and the screen-overlay canvases over it all. Needs a current OpenGL
+// context for its whole life.
 
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "engine/render/FrameView.h"
 #include "engine/render/TextureMaker.h"
+#include "engine/render/UiView.h"
 
 namespace rk {
 class Engine;
@@ -19,6 +21,7 @@ namespace rk::render {
 
 struct GpuMesh;
 struct Batch;
+class UiRenderer;
 
 struct RenderOptions {
   bool shadows = true;
@@ -33,15 +36,17 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // Reads what the frame draws from the scene: in the engine's render phase, after the frame's
-  // behaviours and before its destroys.
-  void extract();
+  // Reads what the frame draws from the scene, the interface laid out for a screen of `width` ×
+  // `height` pixels: in the engine's render phase, after the frame's behaviours and before its
+  // destroys.
+  void extract(int width, int height);
   // One frame onto the default framebuffer of `width` × `height` pixels, as last extracted (or
   // read now when it was not); `seconds` runs the lens filter's drops (real time).
   void draw(int width, int height, double seconds);
   // Draw calls of the last frame, every pass included.
   int drawCalls() const { return drawCalls_; }
   const FrameView& lastFrame() const { return frame_; }
+  const InterfaceView& lastInterface() const { return interface_; }
   // The default framebuffer as it is now (call after draw, before the buffers swap).
   Picture readPixels(int width, int height) const;
 
@@ -52,6 +57,7 @@ class SceneRenderer {
   void drawWorld(int width, int height, const Mat4& lightViewProj);
   void drawMiniMap();
   void drawPicture(int width, int height, double seconds);
+  void drawMiniMapCorner(int width, int height);
   void drawBatches(bool miniMapLayer, bool shadowPass);
   void drawLines(bool miniMapLayer);
   void setLighting(const Mat4& viewProj, Vec3 eye, const Mat4& lightViewProj, bool flat);
@@ -62,6 +68,8 @@ class SceneRenderer {
   RenderOptions options_;
   std::unique_ptr<Gl> gl_;
   FrameView frame_;
+  InterfaceView interface_;
+  std::unique_ptr<UiRenderer> ui_;
   std::vector<Batch> batches_;
   std::map<std::string, std::unique_ptr<GpuMesh>> meshes_;
   std::map<std::string, unsigned> textures_;

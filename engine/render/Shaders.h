@@ -187,4 +187,80 @@ void main() {
 }
 )";
 
+// The interface: quads in screen pixels, each a procedural shape (drawn from its distance to the
+// shape's edge, so it is sharp at every size) or a glyph of the font atlas, cut by its fill.
+inline constexpr const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;
+layout(location = 4) in vec3 aSize;
+uniform vec2 uScreen;
+out vec2 vLocal;
+out vec4 vColor;
+flat out vec4 vShape;
+flat out vec3 vSize;
+void main() {
+  vLocal = aLocal;
+  vColor = aColor;
+  vShape = aShape;
+  vSize = aSize;
+  gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(#version 330 core
+in vec2 vLocal;
+in vec4 vColor;
+flat in vec4 vShape;  // shape, corner, line width (pixels), fill method
+flat in vec3 vSize;   // the quad's size in pixels, the fill amount
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+const float PI = 3.14159265;
+float roundBox(vec2 p, vec2 halfSize, float r) {
+  vec2 q = abs(p) - halfSize + r;
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+void main() {
+  int shape = int(vShape.x + 0.5);
+  vec4 color = vColor;
+  float coverage = 1.0;
+  if (shape == 7) {  // a glyph
+    coverage = texture(uAtlas, vLocal).r;
+  } else {
+    vec2 size = vSize.xy;
+    vec2 p = vLocal * size - size * 0.5;
+    float radius = min(size.x, size.y) * 0.5;
+    float d = -1.0;
+    if (shape == 1) d = roundBox(p, size * 0.5, vShape.y);
+    else if (shape == 2 || shape == 6) d = roundBox(p, size * 0.5, radius);
+    else if (shape == 3) d = length(p) - radius;
+    else if (shape == 4) d = abs(length(p) - radius + vShape.z * 0.5) - vShape.z * 0.5;
+    else if (shape == 5)
+      d = abs(roundBox(p, size * 0.5 - vShape.z * 0.5, max(vShape.y - vShape.z * 0.5, 0.0))) -
+          vShape.z * 0.5;
+    coverage = clamp(0.5 - d, 0.0, 1.0);
+    if (shape == 6) {  // the gauge: red when nearly empty, yellow, then green
+      float t = vLocal.x;
+      vec3 shade = t < 0.5 ? mix(vec3(0.9, 0.15, 0.1), vec3(0.95, 0.8, 0.1), t * 2.0)
+                           : mix(vec3(0.95, 0.8, 0.1), vec3(0.2, 0.8, 0.25), t * 2.0 - 1.0);
+      color.rgb *= shade;
+    }
+    int fill = int(vShape.w + 0.5);
+    float amount = vSize.z;
+    if (fill == 1) {
+      coverage *= clamp(amount * size.x - vLocal.x * size.x + 0.5, 0.0, 1.0);
+    } else if (fill == 2 && amount < 1.0) {
+      // Clockwise from the top; y runs down the screen.
+      float angle = atan(p.x, -p.y);
+      if (angle < 0.0) angle += 2.0 * PI;
+      float r = length(p);
+      coverage *= amount <= 0.0 ? 0.0 : clamp((amount * 2.0 * PI - angle) * r + 0.5, 0.0, 1.0);
+    }
+  }
+  fragColor = vec4(color.rgb, color.a * coverage);
+  if (fragColor.a <= 0.0) discard;
+}
+)";
+
 }  // namespace rk::render::shaders

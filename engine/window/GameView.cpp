@@ -41,9 +41,11 @@ struct GameView::InputSystem final : System {
 };
 
 struct GameView::RenderSystem final : System {
-  explicit RenderSystem(render::SceneRenderer& renderer) : renderer_(renderer) {}
-  void run(double) override { renderer_.extract(); }
+  RenderSystem(render::SceneRenderer& renderer, Window& window)
+      : renderer_(renderer), window_(window) {}
+  void run(double) override { renderer_.extract(window_.width(), window_.height()); }
   render::SceneRenderer& renderer_;
+  Window& window_;
 };
 
 std::unique_ptr<GameView> GameView::open(Engine& engine, ViewOptions options, std::string& error) {
@@ -63,7 +65,7 @@ std::unique_ptr<GameView> GameView::open(Engine& engine, ViewOptions options, st
     view->inputSystem_ = std::make_unique<InputSystem>(*view->input_);
     engine.addSystem(SystemSlot::Input, *view->inputSystem_);
   }
-  view->renderSystem_ = std::make_unique<RenderSystem>(*view->renderer_);
+  view->renderSystem_ = std::make_unique<RenderSystem>(*view->renderer_, *view->window_);
   engine.addSystem(SystemSlot::Render, *view->renderSystem_);
   std::sort(view->options_.screenshots.begin(), view->options_.screenshots.end(),
             [](const Screenshot& a, const Screenshot& b) { return a.gameSeconds < b.gameSeconds; });

@@ -25,6 +25,7 @@
 #include "app/play/PlayRunner.h"
 #include "app/play/PlaySettings.h"
 #include "app/play/SceneLookup.h"
+#include "app/replay/ReplayCommand.h"
 #include "app/scenario/ScenarioReader.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/soak/SoakRunner.h"
@@ -126,8 +127,10 @@ struct Options {
   bool benchmark = false;
   bool noVsync = false;
   double fixedFrame = 0;
-  bool hash = false;      // play: each level's state hash
-  std::string traceFile;  // play: every physics step's state hash
+  bool hash = false;       // play: each level's state hash
+  std::string traceFile;   // play: every physics step's state hash
+  std::string recordFile;  // play: the inputs and step hashes, for `rickshaw replay`
+  long recordEvery = 1;    // play --record: every how many steps a hash is kept
 };
 
 // Runs a command so that whatever a reader throws ends in one line and the command's exit code
@@ -296,17 +299,27 @@ int runPlay(const Options& o) {
     if (!scene) return 2;
     play.sceneFile = *scene;
   }
+  if (o.fromStart && !o.recordFile.empty())
+    return std::fprintf(stderr,
+                        "error: --record records the levels played by --levels or --all, not the "
+                        "menu of --from-start\n"),
+           2;
   return withStore(o, [&](rk::SqliteStore& store, bool scratch) {
     if (o.fromStart) return rickshaw::play::FromStartRunner(play, store, stdout, stderr).run();
     play.unlockFirst = scratch;
+    auto run = [&](rickshaw::play::PlayOptions& options) {
 #ifdef RK_HAS_WINDOW
-    if (o.window) {
-      rickshaw::window::WindowCommandOptions view;
-      if (!windowOptions(o, view)) return 2;
-      return rickshaw::window::runPlayInWindow(play, store, o.speed, view);
-    }
+      if (o.window) {
+        rickshaw::window::WindowCommandOptions view;
+        if (!windowOptions(o, view)) return 2;
+        return rickshaw::window::runPlayInWindow(options, store, o.speed, view);
+      }
 #endif
-    return rickshaw::play::PlayRunner(play, store, stdout, stderr).run();
+      return rickshaw::play::PlayRunner(options, store, stdout, stderr).run();
+    };
+    if (o.recordFile.empty()) return run(play);
+    return rickshaw::replay::recordPlay(play, store, o.recordFile, o.recordEvery, stdout, stderr,
+                                        run);
   });
 }
 
@@ -419,6 +432,16 @@ int rickshaw::app::runCommandLine(int argc, char** argv, CommandLineRun run) {
   scenario->add_option("file", scenarioFile, "Scenario file")->required();
   app.add_flag("--hash", o.hash, "Play: print each level's state hash");
   app.add_option("--trace-hash", o.traceFile, "Play: write every physics step's state hash here");
+  app.add_option("--record", o.recordFile,
+                 "Play: write the player's inputs and the step hashes here, for replay");
+  app.add_option("--record-every", o.recordEvery,
+                 "Play --record: keep the hash of every N-th physics step (and each level's last)")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  std::string replayPath;
+  auto* replay = app.add_subcommand(
+      "replay", "Play a recorded play back headless and check every recorded state hash");
+  replay->add_option("file", replayPath, "Replay file (written by play --record)")->required();
   std::vector<std::string> traces;
   auto* traceDiff = app.add_subcommand(
       "trace-diff", "Compare two state-hash traces: the first differing step and what differs");
@@ -456,6 +479,10 @@ int rickshaw::app::runCommandLine(int argc, char** argv, CommandLineRun run) {
   if (run == CommandLineRun::parseOnly) return 0;
   if (scenario->parsed())
     return guarded(scenarioFile, 2, [&] { return runScenario(scenarioFile); });
+  if (replay->parsed())
+    return guarded(replayPath, 2, [&] {
+      return rickshaw::replay::replayFile(replayPath, RK_SOURCE_DIR, stdout, stderr);
+    });
   if (soak->parsed()) return guarded("soak", 2, [&] { return runSoak(soakOptions); });
   if (traceDiff->parsed()) {
     const auto differs = rickshaw::hash::compareTraces(traces[0], traces[1]);

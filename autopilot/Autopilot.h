@@ -29,6 +29,8 @@ class Autopilot {
 
   // Told of every button it taps ("answer" and the button's path), for narration.
   std::function<void(const Press&)> onPress;
+  // Presses the buttons it chooses this way instead of tapping them.
+  void pressWith(PressButton press) { buttons_.pressButton = std::move(press); }
 
   const AutopilotSettings& settings() const { return settings_; }
   std::optional<float> gauge() const;

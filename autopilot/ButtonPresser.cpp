@@ -37,7 +37,7 @@ std::optional<Press> ButtonPresser::update(rk::Engine& engine, double seconds,
       if (s.role != role || s.pressed || now_ - s.since < settings_.reactionSeconds) continue;
       s.pressed = true;
       const std::string path = s.button->object().path();
-      if (rk::tap(s.button->object())) return Press{role, path};
+      if (pressButton(s.button->object())) return Press{role, path};
     }
   }
   return std::nullopt;

@@ -4,6 +4,7 @@
 // rule says so. A button is tapped once per showing.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -14,6 +15,13 @@
 #include "platform/Ui.h"
 
 namespace rickshaw::autopilot {
+
+// How a chosen button is pressed: a tap on its object (rk::tap), unless a caller presses it
+// another way (a click at its place in a window). Returns whether a step was called.
+using PressButton = std::function<bool(rk::SceneObject&)>;
+inline bool tapObject(rk::SceneObject& o) {
+  return rk::tap(o);
+}
 
 struct Press {
   ButtonRole role;
@@ -27,6 +35,7 @@ class ButtonPresser {
   // Looks at the screen for `seconds` more; taps at most one button. `gauge` is the fuel gauge's
   // reading, when one shows.
   std::optional<Press> update(rk::Engine& engine, double seconds, std::optional<float> gauge);
+  PressButton pressButton = tapObject;
 
  private:
   struct Seen {

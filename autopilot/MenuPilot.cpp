@@ -67,7 +67,7 @@ rk::Ref<rk::Button> MenuPilot::ready(MenuRole role, std::size_t only) {
 std::optional<MenuPress> MenuPilot::tap(MenuRole role, const rk::Ref<rk::Button>& button) {
   MenuPress press{role, button->object().path()};
   seenSince_.erase(button->object().serial());  // its next showing counts anew
-  if (!rk::tap(button->object())) return std::nullopt;
+  if (!pressButton(button->object())) return std::nullopt;
   if (onPress) onPress(press);
   return press;
 }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "autopilot/ButtonPresser.h"
 #include "platform/Engine.h"
 #include "platform/Ui.h"
 
@@ -67,6 +68,8 @@ class MenuPilot {
   // One frame's worth of looking and tapping; taps at most one button.
   std::optional<MenuPress> update(double seconds);
   std::function<void(const MenuPress&)> onPress;
+  // How a chosen button is pressed (autopilot/ButtonPresser.h): a tap unless told otherwise.
+  PressButton pressButton = tapObject;
 
   // A "$1234" label's amount; none when the label is missing or says something else.
   static std::optional<int> amountOn(const rk::Engine& engine, const std::string& path);

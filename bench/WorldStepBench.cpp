@@ -1,7 +1,13 @@
-// One physics step with 100 driving rickshaws among 1,000 trigger volumes, and one navigation
-// step with 500 walkers on a 100 m yard.
+// One physics step with 100 (and 400) driving rickshaws among 1,000 (and 4,000) trigger volumes,
+// beside its floor in the same run: the same bodies in a bare Bullet world, stepped; and one
+// navigation step with 500 walkers on a 100 m yard.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
 
 #include "engine/HeadlessRunner.h"
 #include "engine/Simulation.h"
@@ -41,37 +47,186 @@ rk::SceneObject& at(rk::Engine& e, const char* name, Vec3 p) {
   return o;
 }
 
-void buildTraffic(rk::Engine& e) {
+// A grid of 4 m volumes 6 m apart, 40 (or 80) across, under a grid of rickshaws 20 m apart across
+// and 12 m apart along, 10 (or 20) across: the rickshaws all within the volumes' field.
+struct Layout {
+  int vehicles, volumes;
+  int vehiclesAcross() const { return vehicles <= 100 ? 10 : 20; }
+  int volumesAcross() const { return volumes <= 1000 ? 40 : 80; }
+  Vec3 volume(int i) const {
+    return {-3.0f * volumesAcross() + 6.0f * (i % volumesAcross()), 1,
+            -75.0f + 6.0f * (i / volumesAcross())};
+  }
+  Vec3 vehicle(int i) const {
+    return {-10.0f * vehiclesAcross() + 20.0f * (i % vehiclesAcross()), 0.3f,
+            -60.0f + 12.0f * (i / vehiclesAcross())};
+  }
+};
+constexpr Vec3 kVolumeSize{4, 2, 4};
+constexpr Vec3 kChassisSize{1.3f, 1.1f, 2.5f}, kChassisCenter{0, 0.85f, 0.1f};
+constexpr float kMass = 350;
+constexpr rk::VehicleControls kControls{.throttle = 0.6f, .steering = 0.25f, .handbrake = 0};
+
+void buildTraffic(rk::Engine& e, Layout layout) {
   at(e, "ground", {0, 0, 0}).addComponent<rk::PlaneCollider>();
-  for (int i = 0; i < 1000; ++i) {  // a 40 x 25 grid of 4 m volumes, 6 m apart
-    rk::SceneObject& v = at(e, "volume", {-120.0f + 6.0f * (i % 40), 1, -75.0f + 6.0f * (i / 40)});
+  for (int i = 0; i < layout.volumes; ++i) {
+    rk::SceneObject& v = at(e, "volume", layout.volume(i));
     auto& box = v.addComponent<rk::BoxCollider>();
-    box.size = {4, 2, 4};
+    box.size = kVolumeSize;
     box.isTrigger = true;
     v.addComponent<Counter>();
   }
-  for (int i = 0; i < 100; ++i) {  // a 10 x 10 grid of rickshaws circling
-    rk::SceneObject& o =
-        at(e, "rickshaw", {-100.0f + 20.0f * (i % 10), 0.3f, -60.0f + 12.0f * (i / 10)});
+  for (int i = 0; i < layout.vehicles; ++i) {  // circling
+    rk::SceneObject& o = at(e, "rickshaw", layout.vehicle(i));
     o.setTag("Player");
     auto& chassis = o.addComponent<rk::BoxCollider>();
-    chassis.size = {1.3f, 1.1f, 2.5f};
-    chassis.center = {0, 0.85f, 0.1f};
-    o.addComponent<rk::Rigidbody>().mass = 350;
-    auto& v = o.addComponent<rk::VehicleController>();
-    v.controls = {.throttle = 0.6f, .steering = 0.25f, .handbrake = 0};
+    chassis.size = kChassisSize;
+    chassis.center = kChassisCenter;
+    o.addComponent<rk::Rigidbody>().mass = kMass;
+    o.addComponent<rk::VehicleController>().controls = kControls;
   }
 }
 
-void BM_PhysicsStep_100Vehicles_1000Triggers(benchmark::State& state) {
+// The floor: the same ground, volumes and three-wheeled vehicles in a bare Bullet world, the
+// wheels' rays cast through the world and passing through the volumes; each step drives and steers
+// every vehicle and steps the world.
+class BareWorld {
+  struct SolidRays : btVehicleRaycaster {
+    explicit SolidRays(btCollisionWorld& world) : world_(world) {}
+    void* castRay(const btVector3& from, const btVector3& to,
+                  btVehicleRaycasterResult& result) override {
+      struct Solid : btCollisionWorld::ClosestRayResultCallback {
+        using ClosestRayResultCallback::ClosestRayResultCallback;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+          const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+          return o->isStaticObject() && o->hasContactResponse();  // fixed, solid surfaces
+        }
+      } nearest(from, to);
+      world_.rayTest(from, to, nearest);
+      if (!nearest.hasHit()) return nullptr;
+      result.m_hitPointInWorld = nearest.m_hitPointWorld;
+      result.m_hitNormalInWorld = nearest.m_hitNormalWorld.normalized();
+      result.m_distFraction = nearest.m_closestHitFraction;
+      return const_cast<btCollisionObject*>(nearest.m_collisionObject);
+    }
+    btCollisionWorld& world_;
+  };
+
+ public:
+  explicit BareWorld(Layout layout) {
+    world_.setGravity({0, -9.81f, 0});
+    add(ground_, ground_shape_, btTransform::getIdentity(), 0);
+    volume_shape_ = std::make_unique<btBoxShape>(half(kVolumeSize));
+    for (int i = 0; i < layout.volumes; ++i) {
+      auto& o = volumes_.emplace_back(std::make_unique<btCollisionObject>());
+      o->setCollisionShape(volume_shape_.get());
+      o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                           btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      o->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(layout.volume(i))));
+      world_.addCollisionObject(o.get());
+    }
+    chassis_shape_.addChildShape(btTransform(btQuaternion::getIdentity(), bt(kChassisCenter)),
+                                 &chassis_box_);
+    btVector3 inertia;
+    chassis_shape_.calculateLocalInertia(kMass, inertia);
+    const rk::VehicleController defaults;
+    for (int i = 0; i < layout.vehicles; ++i) {
+      btRigidBody::btRigidBodyConstructionInfo info(kMass, nullptr, &chassis_shape_, inertia);
+      info.m_startWorldTransform.setOrigin(bt(layout.vehicle(i)));
+      auto& body = bodies_.emplace_back(std::make_unique<btRigidBody>(info));
+      body->forceActivationState(DISABLE_DEACTIVATION);
+      world_.addRigidBody(body.get());
+      auto& v = vehicles_.emplace_back(
+          std::make_unique<btRaycastVehicle>(tuning_, body.get(), &raycaster_));
+      v->setCoordinateSystem(0, 1, 2);
+      const Vec3 mounts[3] = {defaults.frontWheel, defaults.rearLeftWheel, defaults.rearRightWheel};
+      for (int w = 0; w < 3; ++w)
+        v->addWheel(bt(mounts[w]), {0, -1, 0}, {-1, 0, 0}, defaults.suspensionLength,
+                    defaults.wheelRadius, tuning_, w == 0);
+      world_.addAction(v.get());
+    }
+  }
+  ~BareWorld() {
+    for (auto& v : vehicles_) world_.removeAction(v.get());
+    for (auto& b : bodies_) world_.removeRigidBody(b.get());
+    for (auto& o : volumes_) world_.removeCollisionObject(o.get());
+    world_.removeCollisionObject(&ground_);
+  }
+  void step() {
+    const float force = kMass * 4.5f * kControls.throttle / 2;
+    for (auto& v : vehicles_) {
+      v->setSteeringValue(0.25f * 0.6f, 0);
+      for (int w = 1; w < 3; ++w) v->applyEngineForce(force, w);
+    }
+    world_.stepSimulation(0.02f, 0);
+  }
+
+ private:
+  static btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
+  static btVector3 half(Vec3 v) { return bt(v * 0.5f); }
+  void add(btCollisionObject& o, btCollisionShape& shape, const btTransform& t, int) {
+    o.setCollisionShape(&shape);
+    o.setWorldTransform(t);
+    world_.addCollisionObject(&o);
+  }
+
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_{&config_};
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+  SolidRays raycaster_{world_};
+  btRaycastVehicle::btVehicleTuning tuning_;
+  btStaticPlaneShape ground_shape_{{0, 1, 0}, 0};
+  btCollisionObject ground_;
+  std::unique_ptr<btBoxShape> volume_shape_;
+  btBoxShape chassis_box_{half(kChassisSize)};
+  btCompoundShape chassis_shape_;
+  std::vector<std::unique_ptr<btCollisionObject>> volumes_;
+  std::vector<std::unique_ptr<btRigidBody>> bodies_;
+  std::vector<std::unique_ptr<btRaycastVehicle>> vehicles_;
+};
+
+// Microseconds per call of `step`, the median of a few rounds.
+template <class Step>
+double microsecondsPerStep(Step&& step) {
+  constexpr int kRounds = 5, kSteps = 50;
+  std::vector<double> rounds;
+  for (int r = 0; r < kRounds; ++r) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kSteps; ++i) step();
+    rounds.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+            .count() /
+        kSteps);
+  }
+  std::sort(rounds.begin(), rounds.end());
+  return rounds[kRounds / 2];
+}
+
+// Our step, timed by the benchmark; then ours and the floor timed in turn, for the ratio.
+void BM_PhysicsStep(benchmark::State& state) {
+  const Layout layout{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
   Bench b;
-  b.engine.scenes().add("traffic", buildTraffic);
+  b.engine.scenes().add("traffic", [&](rk::Engine& e) { buildTraffic(e, layout); });
   b.engine.start("traffic");
   b.runner.runFor(2);  // up to speed and among the volumes
-  for (auto _ : state) b.simulation.physics().step(0.02f);
-  state.SetLabel(fmt::format("{} Bullet objects", b.simulation.physics().objectsInWorld()));
+  auto& physics = b.simulation.physics();
+  for (auto _ : state) physics.step(0.02f);
+
+  BareWorld floor(layout);
+  for (int i = 0; i < 100; ++i) floor.step();  // up to speed and among the volumes
+  const double ours = microsecondsPerStep([&] { physics.step(0.02f); });
+  const double bare = microsecondsPerStep([&] { floor.step(); });
+  state.counters["floor_us"] = bare;
+  state.counters["x_floor"] = ours / bare;
+  state.SetLabel(fmt::format("{} Bullet objects", physics.objectsInWorld()));
 }
-BENCHMARK(BM_PhysicsStep_100Vehicles_1000Triggers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep)
+    ->ArgNames({"vehicles", "triggers"})
+    ->Args({100, 1000})
+    ->Args({400, 4000})
+    ->Unit(benchmark::kMicrosecond);
 
 std::vector<rk::NavAgent*> buildYard(rk::Engine& e) {
   std::vector<rk::NavAgent*> agents;

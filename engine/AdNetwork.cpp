@@ -40,6 +40,7 @@ void adNetwork::request(adFormat format) {
   if (!isBanner(format) && s.shown) return;  // the next one is asked for when this one closes
   s.loading = true;
   s.due = clock_() + timing_.loadSeconds;
+  tell(format, "requested");
 }
 
 bool adNetwork::isShown(adFormat format) const {
@@ -53,6 +54,7 @@ bool adNetwork::show(adFormat format) {
   if (isBanner(format)) {
     if (!s.exists) return false;
     s.shown = true;
+    tell(format, "shown");
     return true;
   }
   if (!s.loaded || s.shown) return false;
@@ -61,12 +63,16 @@ bool adNetwork::show(adFormat format) {
   s.shown = true;
   s.due = clock_() +
           (format == adFormat::rewardedVideo ? timing_.videoSeconds : timing_.interstitialSeconds);
+  tell(format, "shown");
   return true;
 }
 
 void adNetwork::hide(adFormat format) {
   calls_.record(std::string("hide ") + adFormatName(format));
-  if (isBanner(format)) slot(format).shown = false;
+  if (isBanner(format) && slot(format).shown) {
+    slot(format).shown = false;
+    tell(format, "hidden");
+  }
 }
 
 void adNetwork::update() {
@@ -86,15 +92,18 @@ void adNetwork::finishLoad(adFormat f) {
   s.loading = false;
   if (s.failing) {
     s.exists = false;
+    tell(f, "failed to load");
     if (listener_.failedToLoad) listener_.failedToLoad(f);
     return;
   }
   s.loaded = true;
+  tell(f, "loaded");
   if (listener_.loaded) listener_.loaded(f);
 }
 
 void adNetwork::close(adFormat f, bool rewarded) {
   slot(f).shown = false;
+  tell(f, rewarded ? "rewarded and closed" : "closed");
   if (rewarded && listener_.rewarded) listener_.rewarded();
   if (listener_.closed) listener_.closed(f);
 }

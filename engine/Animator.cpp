@@ -15,8 +15,6 @@ RK_DESCRIBE(Animator, t) {
   t.field("speed", &Animator::speed).atLeast(0);
 }
 
-namespace {
-
 using Property = AnimationTrack::Property;
 
 const char* propertyName(Property p) {
@@ -34,6 +32,8 @@ const char* propertyName(Property p) {
   }
   return "?";
 }
+
+namespace {
 
 Vec4 ofColor(Color c) {
   return {c.r, c.g, c.b, c.a};
@@ -146,10 +146,11 @@ void Animator::start(const AnimationState& state) {
     const Ref<SceneObject> target =
         track.path.empty() ? Ref<SceneObject>(object()) : object().find(track.path);
     if (!target || !carries(*target, track.property)) {
-      engine().log().error(fmt::format(
-          "animator on '{}', state \"{}\": {} has no {} to move", object().path(), current_,
-          target ? "'" + target->path() + "'" : "no object '" + track.path + "' below it",
-          propertyName(track.property)));
+      const std::string what = target ? fmt::format("'{}' has no {} to move", target->path(),
+                                                    propertyName(track.property))
+                                      : fmt::format("there is no object '{}' below it", track.path);
+      engine().log().error(
+          fmt::format("animator on '{}', state \"{}\": {}", object().path(), current_, what));
       continue;
     }
     const Rest& rest = restOf(*target);

@@ -41,6 +41,11 @@ std::shared_ptr<Material> Engine::sharedMaterial(const std::string& name,
   return slot;
 }
 
+void Engine::setInputListener(InputListener* listener) {
+  inputListener_ = listener;
+  device_.listener_ = listener;
+}
+
 std::size_t Engine::pendingSteps() const {
   return steps_->pending();
 }

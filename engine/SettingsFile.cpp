@@ -37,17 +37,6 @@ const SettingSpec* specOf(const std::vector<SettingSpec>& specs, const std::stri
   return nullptr;
 }
 
-// What is wrong with the value, or nothing.
-std::string valueProblem(const SettingSpec& spec, const std::string& value) {
-  if (spec.webAddress && ((value.rfind("https://", 0) != 0 && value.rfind("http://", 0) != 0) ||
-                          value.find_first_of(" \t") != std::string::npos))
-    return "not a web address (one that starts with https:// or http://, without spaces)";
-  if (!spec.choices.empty() &&
-      std::find(spec.choices.begin(), spec.choices.end(), value) == spec.choices.end())
-    return "expected one of " + listed(spec.choices);
-  return {};
-}
-
 void parseLine(const std::string& raw, const std::string& where,
                const std::vector<SettingSpec>& specs, SettingsFileRead& r) {
   const std::string line = trimmed(raw);
@@ -71,7 +60,7 @@ void parseLine(const std::string& raw, const std::string& where,
     return;
   }
   if (value.empty()) return;  // the default
-  if (const std::string why = valueProblem(*spec, value); !why.empty()) {
+  if (const std::string why = settingValueProblem(*spec, value); !why.empty()) {
     r.errors.push_back(where + ": key " + quoted(key) + ": " + why + ", found " + quoted(value));
     return;
   }
@@ -84,6 +73,16 @@ std::map<std::string, std::string>& starting() {
 }
 
 }  // namespace
+
+std::string settingValueProblem(const SettingSpec& spec, const std::string& value) {
+  if (spec.webAddress && ((value.rfind("https://", 0) != 0 && value.rfind("http://", 0) != 0) ||
+                          value.find_first_of(" \t") != std::string::npos))
+    return "not a web address (one that starts with https:// or http://, without spaces)";
+  if (!spec.choices.empty() &&
+      std::find(spec.choices.begin(), spec.choices.end(), value) == spec.choices.end())
+    return "expected one of " + listed(spec.choices);
+  return {};
+}
 
 std::string defaultSettingsText(const std::vector<SettingSpec>& specs) {
   std::string text =

@@ -27,6 +27,9 @@ struct SettingsFileRead {
   bool written = false;                       // the file did not exist and was written
 };
 
+// What is wrong with a value for the setting, in words; empty when it is allowed.
+std::string settingValueProblem(const SettingSpec& spec, const std::string& value);
+
 // The file's text as the first run writes it.
 std::string defaultSettingsText(const std::vector<SettingSpec>& specs);
 

@@ -42,6 +42,7 @@ bool Button::press() {
     engine().log().error(fmt::format("button '{}' is wired to no live behaviour", object().path()));
     return false;
   }
+  if (auto* listener = engine().inputListener()) listener->buttonPressed(*this);
   return b->call(step, argument);
 }
 

@@ -45,6 +45,10 @@ class adNetwork {
   void initialise(std::string appId);
   const std::string& appId() const { return appId_; }
   void setListener(Listener listener) { listener_ = std::move(listener); }
+  // Told of each request, load, failed load, show, hide, reward and close as it happens, beside
+  // the listener (the developer screen's list of the bridge's events).
+  using Watcher = std::function<void(adFormat, const char* what)>;
+  void setWatcher(Watcher watcher) { watcher_ = std::move(watcher); }
 
   // Creates the ad of that format and starts loading it; an ad loading or loaded already stays.
   void request(adFormat format);
@@ -90,6 +94,10 @@ class adNetwork {
   adNetworkTiming timing_;
   std::string appId_;
   Listener listener_;
+  Watcher watcher_;
+  void tell(adFormat f, const char* what) const {
+    if (watcher_) watcher_(f, what);
+  }
   std::array<Slot, 5> slots_{};
   CallLog calls_;
 };

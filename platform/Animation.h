@@ -37,6 +37,13 @@ struct AnimationTrack {
   float seconds = 0;  // how long it moves; 0 takes the state's length less the delay
 };
 
+// "position", "scale", "color", "alpha", "fillAmount": the names the catalog gives them.
+const char* propertyName(AnimationTrack::Property property);
+inline constexpr AnimationTrack::Property kAnimatedProperties[] = {
+    AnimationTrack::Property::Position, AnimationTrack::Property::Scale,
+    AnimationTrack::Property::Color, AnimationTrack::Property::Alpha,
+    AnimationTrack::Property::FillAmount};
+
 struct AnimationState {
   enum class Loop { Once, Repeat, PingPong };
   enum class Ease { Linear, Smooth };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/CallLog.h"
+#include "platform/InputListener.h"
 
 namespace rk {
 
@@ -21,7 +22,10 @@ class Device {
 
   // The back key went down during this frame.
   bool backKeyDown() const { return backKeyDown_; }
-  void pressBackKey() { backKeyPending_ = true; }
+  void pressBackKey() {
+    if (listener_) listener_->backKeyPressed();
+    backKeyPending_ = true;
+  }
 
   // Seconds before the screen dims; -1 keeps it on.
   int sleepTimeout() const { return sleepTimeout_; }
@@ -58,6 +62,7 @@ class Device {
     backKeyPending_ = false;
   }
   UrlOpener* opener_;
+  InputListener* listener_ = nullptr;  // the engine's, see Engine::setInputListener
   bool backKeyPending_ = false;
   bool backKeyDown_ = false;
   int sleepTimeout_ = 0;

@@ -31,6 +31,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Device.h"
+#include "platform/InputListener.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Render.h"
@@ -139,6 +140,10 @@ class Engine {
   // on every renderer that uses the material, in the scenes loaded later too.
   std::shared_ptr<Material> sharedMaterial(const std::string& name, const Material& declared);
 
+  // Told of every button pressed and back key given from now on (a recorder); none: nobody.
+  void setInputListener(InputListener* listener);
+  InputListener* inputListener() const { return inputListener_; }
+
   // Diagnostics for tests and benchmarks.
   std::size_t pendingSteps() const;
   std::size_t runningRoutines() const;
@@ -179,6 +184,7 @@ class Engine {
   void awakenTree(SceneObject& o);
 
   EngineConfig config_;
+  InputListener* inputListener_ = nullptr;
   Time time_;
   Random random_;
   Log log_;

@@ -2,6 +2,8 @@
 // Keys of the stored progress (whole numbers; a key never written reads 0, which is also each
 // key's meaning at first launch).
 
+#include <array>
+
 namespace rickshaw::key {
 
 // The player's money, shown as "$" and the amount.
@@ -23,5 +25,10 @@ inline constexpr char multiPlayerLevels[] = "multiPlayerLevels";
 inline constexpr char sound[] = "sound";
 // First-run consent: 0 not yet accepted, 1 accepted, 2 the menu has started since.
 inline constexpr char once[] = "once";
+
+// Every key above: the whole of the stored progress.
+inline constexpr std::array<const char*, 13> all = {
+    cash,   currentPlayer, rickshaw1,     rickshaw2,         rickshaw3, rickshaw4, rickshaw5,
+    levels, highwaylevels, offroadLevels, multiPlayerLevels, sound,     once};
 
 }  // namespace rickshaw::key

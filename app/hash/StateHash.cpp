@@ -69,10 +69,7 @@ StepHash hashState(rk::Engine& engine) {
   std::array<Fnv, kPartNames.size()> parts;
   for (const auto& root : engine.roots()) visit(*root, parts);
   auto& store = parts[static_cast<std::size_t>(Part::store)];
-  for (const char* k :
-       {key::cash, key::currentPlayer, key::rickshaw1, key::rickshaw2, key::rickshaw3,
-        key::rickshaw4, key::rickshaw5, key::levels, key::highwaylevels, key::offroadLevels,
-        key::multiPlayerLevels, key::sound, key::once})
+  for (const char* k : key::all)
     store.number(static_cast<std::uint64_t>(static_cast<std::int64_t>(engine.store().getInt(k))));
   auto& timers = parts[static_cast<std::size_t>(Part::timers)];
   timers.number(engine.pendingSteps());
@@ -102,6 +99,7 @@ void StateHash::run(double) {
   fold.number(h.total);
   run_ = fold.h;
   if (trace_) std::fprintf(trace_, "%s\n", traceLine(steps_, h).c_str());
+  if (onStep) onStep(steps_, h);
 }
 
 std::string traceLine(long step, const StepHash& h) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,8 @@ class StateHash final : public rk::System {
   StateHash& operator=(const StateHash&) = delete;
 
   void run(double seconds) override;
+  // Told of each step's hash as it is taken (a replay's recorder, its checker).
+  std::function<void(long step, const StepHash&)> onStep;
   long steps() const { return steps_; }
   // The hash after the last step; every step's hashes folded in.
   std::uint64_t runHash() const { return run_; }

@@ -199,11 +199,18 @@ LevelResult playLoadedLevel(session::HeadlessSession& session, const PlaySetting
   };
   std::optional<hash::StateHash> hasher;
   if (options.hash || options.trace) hasher.emplace(engine, options.trace);
+  LevelTape* tape = options.tape;
+  if (tape) tape->levelStarts(engine, r.scene, index);
   r.outcome = LevelResult::Outcome::timedOut;
   // Counted in frames: game time stands still while the game is paused.
   const auto frames = static_cast<long>(options.levelSeconds / options.frameSeconds);
   for (long f = 0; f < frames; ++f) {
-    pilot.update(options.frameSeconds);
+    if (!tape || !tape->replays()) {
+      pilot.update(options.frameSeconds);
+    } else if (!tape->beforeFrame(engine)) {
+      r.outcome = LevelResult::Outcome::stopped;
+      break;
+    }
     session.frame();
     narrator.watch();
     if (options.afterFrame && !options.afterFrame(engine)) {
@@ -225,6 +232,7 @@ LevelResult playLoadedLevel(session::HeadlessSession& session, const PlaySetting
       break;
     }
   }
+  if (tape) tape->levelEnds(engine, r.outcome == LevelResult::Outcome::stopped);
   if (r.outcome == LevelResult::Outcome::timedOut)
     narrator.tell(fmt::format("not finished within {:.0f} s: given up", options.levelSeconds));
   r.gameSeconds = engine.time().timeSinceLevelLoad();

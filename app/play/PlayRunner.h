@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/play/LevelRange.h"
+#include "app/play/LevelTape.h"
 #include "app/play/PlaySettings.h"
 
 namespace rk {
@@ -46,6 +47,7 @@ struct PlayOptions {
   bool skipRacePickup = false;  // the autopilot drives past the race passenger
   bool hash = false;            // print each level's state hash (app/hash/StateHash.h)
   std::FILE* trace = nullptr;   // every physics step's state hash, one line each
+  LevelTape* tape = nullptr;    // records the levels' inputs, or replays recorded ones
 };
 
 struct LevelResult {

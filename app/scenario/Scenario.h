@@ -119,6 +119,8 @@ struct Scenario {
   std::map<std::string, int> store;
   std::map<std::string, int> levelSlots;  // selection: menuManager's level slots by name
   std::map<std::string, bool> flags;      // selection: its flags and gameplay's isRestart
+  // The player's settings (the web links, the push answer), as the settings file would give them.
+  std::map<std::string, std::string> settings;
   VideoOutcome videos = VideoOutcome::finish;
   double frameSeconds = 0.02;
   std::uint64_t seed = 1;  // the engine's random numbers: traffic, opponents' names, fares

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/UserSettings.h"
 #include "app/play/SceneLookup.h"
 #include "app/scenario/ClassWideFlags.h"
 #include "app/scenario/ScenarioCheck.h"
@@ -39,8 +40,8 @@ class Parser {
   void top(const Json& root) {
     if (!root.is_object()) return error("", "expected an object, found " + describeJson(root));
     unknownKeys(root, "",
-                {"scene", "start", "store", "selection", "videos", "frameSeconds", "seed",
-                 "autopilot", "steps"});
+                {"scene", "start", "store", "selection", "settings", "videos", "frameSeconds",
+                 "seed", "autopilot", "steps"});
     if (root.contains("scene") && root.contains("start"))
       error("/start", "give \"scene\" or \"start\", not both");
     else if (root.contains("start"))
@@ -51,6 +52,7 @@ class Parser {
       sceneFile(root["scene"]);
     if (root.contains("store")) store(root["store"], "/store");
     if (root.contains("selection")) selection(root["selection"], "/selection");
+    if (root.contains("settings")) settings(root["settings"], "/settings");
     if (root.contains("videos")) videos(root["videos"]);
     if (root.contains("frameSeconds"))
       number(root["frameSeconds"], "/frameSeconds", 0.001, 0.25, r_.scenario.frameSeconds);
@@ -156,6 +158,23 @@ class Parser {
       if (v.contains(name)) whole(v[name], pointerTo(at, name), r_.scenario.levelSlots[name]);
     for (const auto& name : flagNames())
       if (v.contains(name)) boolean(v[name], pointerTo(at, name), r_.scenario.flags[name]);
+  }
+  // The player's settings file's keys, each with a value it allows.
+  void settings(const Json& v, const std::string& at) {
+    if (!object(v, at)) return;
+    std::vector<std::string> known;
+    for (const auto& spec : app::userSettingSpecs()) known.push_back(spec.key);
+    unknownKeys(v, at, known);
+    for (const auto& spec : app::userSettingSpecs()) {
+      if (!v.contains(spec.key)) continue;
+      const std::string here = pointerTo(at, spec.key);
+      std::string value;
+      if (!string(v[spec.key], here, value)) continue;
+      if (const std::string why = rk::settingValueProblem(spec, value); !why.empty())
+        error(here, why);
+      else
+        r_.scenario.settings[spec.key] = value;
+    }
   }
   void videos(const Json& v) {
     static const std::vector<std::string> kinds = {"finish", "skip", "fail", "watch"};

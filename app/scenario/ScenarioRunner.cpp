@@ -239,6 +239,7 @@ bool ScenarioRunner::launch(bool withSelection) {
   session_ = std::make_unique<session::HeadlessSession>(*store_, "scenario", scenario_.frameSeconds,
                                                         scenario_.seed);
   if (withSelection) applySelection(scenario_);  // after the session's fresh start of the slots
+  for (const auto& [key, value] : scenario_.settings) engine().settings().set(key, value);
   const char* where = scenario_.fromSplash ? "/start" : "/scene";
   if (std::vector<std::string> errors;
       scenario_.fromSplash ? !session_->bootGame(scenario_.videos, errors)

@@ -4,9 +4,14 @@
 
 #include <array>
 #include <climits>
+#include <vector>
 
+#include "fuel/fuelFilling.h"
 #include "level/levelRules.h"
+#include "platform/Engine.h"
+#include "platform/Physics.h"
 #include "platform/Store.h"
+#include "platform/Vehicle.h"
 #include "state/storedKeys.h"
 
 namespace rickshaw::soak {
@@ -33,7 +38,41 @@ std::array<Counter, 4> counters() {
 constexpr std::array<const char*, 5> kOwned = {key::rickshaw1, key::rickshaw2, key::rickshaw3,
                                                key::rickshaw4, key::rickshaw5};
 
+// Beside the volume's edge still counts: the rickshaw is parked at the pump's mark, and its
+// origin sits a little off its body's centre.
+constexpr float kPumpMargin = 1.5f;
+
+void pumpVolumes(const rk::SceneObject& o, std::vector<const rk::BoxCollider*>& out) {
+  if (!o.activeInHierarchy()) return;
+  if (o.getComponent<fuelFilling>())
+    if (auto box = o.getComponent<rk::BoxCollider>()) out.push_back(box.get());
+  for (const auto& child : o.children()) pumpVolumes(*child, out);
+}
+
+// Whether `point` is within the margin of the box: its nearest point of the box, in the world.
+bool inside(const rk::BoxCollider& box, rk::Vec3 point) {
+  const rk::Transform& t = box.object().transform();
+  const rk::Vec3 local = rk::Vec3(t.worldToLocal() * glm::vec4(point, 1));
+  const rk::Vec3 nearest =
+      glm::clamp(local, box.center - box.size / 2.f, box.center + box.size / 2.f);
+  return glm::distance(rk::Vec3(t.localToWorld() * glm::vec4(nearest, 1)), point) <= kPumpMargin;
+}
+
 }  // namespace
+
+std::optional<std::string> refillOutsidePump(const rk::Engine& engine) {
+  auto vehicle = rk::VehicleController::current;
+  if (!fuelFilling::startFilling || !vehicle) return std::nullopt;
+  std::vector<const rk::BoxCollider*> pumps;
+  for (const auto& root : engine.roots()) pumpVolumes(*root, pumps);
+  const rk::Vec3 at = vehicle->transform().position();
+  for (const auto* pump : pumps)
+    if (inside(*pump, at)) return std::nullopt;
+  return fmt::format("a refill runs with the rickshaw at ({:.1f}, {:.1f}, {:.1f}), outside {}",
+                     at.x, at.y, at.z,
+                     pumps.empty() ? std::string("any pump: the scene shows none")
+                                   : fmt::format("the volumes of its {} pumps", pumps.size()));
+}
 
 SoakInvariants::SoakInvariants(const rk::KeyValueStore& store) {
   for (const auto& c : counters()) counters_[c.key] = store.getInt(c.key);

@@ -1,15 +1,17 @@
 #pragma once
 // The game's invariants, checked by the soak after every frame of a level: the cash within its
 // range, the career counters within their caps and raised only by a won level, "currentPlayer"
-// naming an owned rickshaw, and one outcome per level, never a win after a failure.
+// naming an owned rickshaw, and one outcome per level, never a win after a failure; no refill
+// outside a pump's volume.
 
 #include <map>
 #include <optional>
 #include <string>
 
 namespace rk {
+class Engine;
 class KeyValueStore;
-}
+}  // namespace rk
 
 namespace rickshaw::soak {
 
@@ -26,5 +28,8 @@ class SoakInvariants {
   bool failedSeen_ = false;
   bool wonSeen_ = false;
 };
+
+// A refill running (the gauge raised) while the rickshaw driven is outside every pump's volume.
+std::optional<std::string> refillOutsidePump(const rk::Engine& engine);
 
 }  // namespace rickshaw::soak

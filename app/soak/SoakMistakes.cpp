@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "fuel/fuelFilling.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
+#include "rides/readyToSit.h"
 #include "services/AdsManager.h"
 
 namespace rickshaw::soak {
@@ -34,11 +36,37 @@ void tapAnyButton(MistakeContext& c) {
   auto& button = shown[static_cast<std::size_t>(draw(c.random, 0, int(shown.size()) - 1))];
   const std::string path = button->object().path();
   rk::tap(button->object());
+  c.taps.push_back(path);
   c.told = "taps " + path;
+}
+
+// Taps the first shown button that calls `step`; false when none shows.
+bool tapStep(MistakeContext& c, const std::string& step) {
+  std::vector<rk::Ref<rk::Button>> shown;
+  for (const auto& root : c.engine.roots()) usableButtons(*root, shown);
+  for (auto& b : shown)
+    if (b->step == step) {
+      c.taps.push_back(b->object().path());
+      return rk::tap(b->object());
+    }
+  return false;
+}
+
+// As a player leaves a level: its menu button when one shows (the fail and complete panels), else
+// pause and the pause panel's menu button; the back key when neither shows.
+void quitToMenu(MistakeContext& c) {
+  if (tapStep(c, "onMenu") || (tapStep(c, "onPause") && tapStep(c, "onMenu"))) {
+    c.told = "quits to the menu";
+    return;
+  }
+  c.engine.device().pressBackKey();
+  c.backPressed = true;
+  c.told = "quits to the menu: no way shows, so presses the back key";
 }
 
 void pressBack(MistakeContext& c) {
   c.engine.device().pressBackKey();
+  c.backPressed = true;
   c.told = "presses the back key";
 }
 
@@ -73,7 +101,23 @@ void skipShownVideo(MistakeContext& c) {
   auto ads = AdsManager::Instance;
   if (!ads || !ads->network() || !ads->network()->isShown(rk::adFormat::rewardedVideo)) return;
   ads->network()->skipVideo();
+  c.videoSkipped = true;
   c.told = "skips the video";
+}
+
+bool refilling(const rk::Engine&) {
+  return fuelFilling::startFilling;
+}
+
+// The passengers of the pickup point are walking to the rickshaw.
+bool boarding(const rk::Engine&) {
+  auto stop = readyToSit::instance;
+  return stop && stop->isReached;
+}
+
+bool videoShown(const rk::Engine&) {
+  auto ads = AdsManager::Instance;
+  return ads && ads->network() && ads->network()->isShown(rk::adFormat::rewardedVideo);
 }
 
 }  // namespace
@@ -86,6 +130,18 @@ const std::vector<Mistake>& mistakes() {
       {"restart the level", restart},           {"videos fail or load again", toggleFailingVideos},
       {"skip the shown video", skipShownVideo},
   };
+  return table;
+}
+
+const std::vector<Moment>& moments() {
+  static const std::vector<Moment> table = {
+      {"mid-refill", refilling}, {"mid-boarding", boarding}, {"mid-video", videoShown}};
+  return table;
+}
+
+const std::vector<Mistake>& momentMistakes() {
+  static const std::vector<Mistake> table = {{"restart the level", restart},
+                                             {"quit to the menu", quitToMenu}};
   return table;
 }
 

@@ -18,15 +18,19 @@ namespace rickshaw::soak {
 
 // What a mistake may do to the run, and how long it lasts.
 struct MistakeContext {
+  MistakeContext(rk::Engine& e, std::mt19937_64& r) : engine(e), random(r) {}
   rk::Engine& engine;
   std::mt19937_64& random;
   double holdSeconds = 0;    // the autopilot stands back (answering late, never tapping)
   double wanderSeconds = 0;  // the player steers at random (off the route, into fail volumes)
   float wanderSteering = 0;  // the wander's steering and throttle
   float wanderThrottle = 0;
-  bool restart = false;        // the level is started again from its first frame
-  std::string told;            // what was done, for the soak's last events
-  bool videosFailing = false;  // the ad network fails every video asked for
+  bool restart = false;           // the level is started again from its first frame
+  std::string told;               // what was done, for the soak's last events
+  std::vector<std::string> taps;  // the objects tapped, by path, for a reproducing scenario
+  bool videosFailing = false;     // the ad network fails every video asked for
+  bool videoSkipped = false;      // the shown video was skipped
+  bool backPressed = false;
 };
 
 struct Mistake {
@@ -34,8 +38,18 @@ struct Mistake {
   std::function<void(MistakeContext&)> make;
 };
 
-// Every mistake the soak knows.
+// Every mistake the soak makes at random moments.
 const std::vector<Mistake>& mistakes();
+
+// A moment of the level a mistake is tied to (mid-refill, mid-boarding, mid-video): once the
+// moment has lasted a drawn while, the soak sometimes makes one of the moment's mistakes.
+struct Moment {
+  const char* name;
+  std::function<bool(const rk::Engine&)> holds;
+};
+const std::vector<Moment>& moments();
+// What a moment may bring: restarting the level, quitting to the menu.
+const std::vector<Mistake>& momentMistakes();
 
 // A whole number from `low` to `high`.
 int draw(std::mt19937_64& random, int low, int high);

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <deque>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,9 +20,21 @@ class Engine;
 class MemoryStore;
 }  // namespace rk
 
-namespace rickshaw::soak {
+namespace rickshaw {
 
+namespace autopilot {
+struct MenuPilotSettings;
+}
+namespace session {
+class HeadlessSession;
+}
+
+namespace soak {
+
+class SoakInvariants;
 struct SoakCareer;
+struct Mistake;
+struct MistakeContext;
 
 struct SoakOptions {
   std::vector<std::string> sceneFiles;  // the careers to draw from, found already
@@ -40,6 +54,10 @@ struct SoakTotals {
   int quits = 0;  // to the main menu
   int restarts = 0;
   int mistakes = 0;
+  int momentMistakes = 0;
+  int menuMistakes = 0;  // taps in the main menu and the store
+  int throughMenu = 0;   // levels started through the main menu  // of them, tied to a moment
+                         // (mid-refill, mid-boarding, mid-video)
   double gameSeconds = 0;
 };
 
@@ -62,6 +80,14 @@ class SoakRunner {
   void drawLevel(Level& level, std::mt19937_64& random);
   bool playLevel(int number);
   static void addMenu(rk::Engine& engine, const std::string& careerFile);
+  void snapshot(Level& level) const;
+  bool throughMenu(Level& level, int number, session::HeadlessSession& session,
+                   std::mt19937_64& random);
+  std::optional<std::string> menuFrame(session::HeadlessSession& session, MistakeContext& c,
+                                       SoakInvariants& invariants);
+  void make(Level& level, MistakeContext& c, const Mistake& mistake, const std::string& moment,
+            bool mayRestart);
+  void atTime(Level& level, double t, nlohmann::json step);
   void tapped(Level& level, rk::Engine& engine, const std::string& path);
   void note(double t, const std::string& text);
   void report(const Level& level, int number, double t, const std::string& broken);
@@ -71,9 +97,12 @@ class SoakRunner {
   std::FILE* err_;
   SoakTotals totals_;
   std::deque<std::string> last_;  // the last events, for a report
+  long noted_ = 0;                // events noted in all
   std::string failureFile_;
   std::vector<SoakCareer> careers_;
-  std::unique_ptr<rk::MemoryStore> store_;  // carried from level to level
+  std::unique_ptr<rk::MemoryStore> store_;              // carried from level to level
+  std::unique_ptr<autopilot::MenuPilotSettings> menu_;  // none: no level starts through the menu
 };
 
-}  // namespace rickshaw::soak
+}  // namespace soak
+}  // namespace rickshaw

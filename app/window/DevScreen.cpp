@@ -26,6 +26,7 @@ struct AdKind {
   void (AdsManager::*hide)();  // banners only
 };
 
+// In the order of adFormat, which indexes it.
 constexpr std::array kAdKinds{
     AdKind{adFormat::banner, "banner", &AdsManager::RequestBanner, &AdsManager::ShowBannerAd,
            &AdsManager::HideBannerAd},
@@ -52,7 +53,7 @@ AdsManager* bridge() {
 }  // namespace
 
 DevScreen::DevScreen(rk::window::GameView& view, session::HeadlessSession& session)
-    : view_(view), session_(session), ads_(kAdKinds.size()), failing_(kAdKinds.size()) {
+    : view_(view), session_(session), failing_(kAdKinds.size()) {
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini left in the player's folder
@@ -60,9 +61,14 @@ DevScreen::DevScreen(rk::window::GameView& view, session::HeadlessSession& sessi
   ImGui_ImplSDL2_InitForOpenGL(view.window().sdl(), SDL_GL_GetCurrentContext());
   ImGui_ImplOpenGL3_Init("#version 330 core");
   view_.setOverlay(this);
+  if (AdsManager* ads = bridge())
+    ads->network()->setWatcher([this](adFormat f, const char* what) {
+      note(std::string(kAdKinds[static_cast<std::size_t>(f)].name) + " " + what);
+    });
 }
 
 DevScreen::~DevScreen() {
+  if (AdsManager* ads = bridge()) ads->network()->setWatcher({});
   view_.setOverlay(nullptr);
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
@@ -97,29 +103,7 @@ void DevScreen::note(std::string event) {
   while (bridgeEvents_.size() > kKeptEvents) bridgeEvents_.pop_front();
 }
 
-// The bridge reports to no one but the game: its events are read off the network's state.
-void DevScreen::watchBridge() {
-  AdsManager* ads = bridge();
-  if (!ads) return;
-  for (std::size_t i = 0; i < kAdKinds.size(); ++i) {
-    const adFormat f = kAdKinds[i].format;
-    const AdState now{ads->network()->exists(f), ads->network()->isLoaded(f),
-                      ads->network()->isShown(f)};
-    AdState& was = ads_[i];
-    const std::string name = kAdKinds[i].name;
-    if (now.exists && !was.exists) note(name + " requested");
-    if (now.loaded && !was.loaded) note(name + " loaded");
-    if (now.shown && !was.shown) note(name + " shown");
-    if (!now.shown && was.shown)
-      note(name + (f == adFormat::banner || f == adFormat::rectBanner ? " hidden" : " closed"));
-    was = now;
-  }
-  if (ads->isVideoCompleted && !videoCompleted_) note("rewardedVideo rewarded");
-  videoCompleted_ = ads->isVideoCompleted;
-}
-
 void DevScreen::draw(int, int) {
-  watchBridge();
   if (!open_) return;
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();

@@ -36,10 +36,6 @@ class DevScreen final : public rk::window::Overlay {
   const std::deque<std::string>& bridgeEvents() const { return bridgeEvents_; }
 
  private:
-  struct AdState {
-    bool exists = false, loaded = false, shown = false;
-  };
-  void watchBridge();
   void adsWindow();
   void eventsWindow();
   void timesWindow();
@@ -50,9 +46,7 @@ class DevScreen final : public rk::window::Overlay {
   rk::window::GameView& view_;
   session::HeadlessSession& session_;
   bool open_ = false;
-  std::vector<AdState> ads_;
   std::vector<bool> failing_;  // by ad format
-  bool videoCompleted_ = false;
   std::deque<std::string> bridgeEvents_;
   std::vector<std::string> analytics_;
   int framesToAnalytics_ = 0;

@@ -23,6 +23,11 @@ class ColliderShape {
   // Where the shape sits in its object's frame (a box's centre), scaled.
   const btTransform& offset() const { return offset_; }
   bool isConcave() const { return shape_->isConcave(); }
+  // A box's half size (margin included), or none for another shape.
+  const btBoxShape* box() const {
+    return shape_->getShapeType() == BOX_SHAPE_PROXYTYPE ? static_cast<btBoxShape*>(shape_.get())
+                                                         : nullptr;
+  }
 
  private:
   std::unique_ptr<btTriangleMesh> mesh_;

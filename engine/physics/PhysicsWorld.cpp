@@ -46,6 +46,17 @@ bool rescaled(Vec3 now, Vec3 built) {
   return glm::length(now - built) > 1e-4f * glm::length(built);
 }
 
+// Whether the collider's world scale differs from the one it was built with. Rotations keep
+// lengths, so a collider built at scale 1 under unit scales all the way up still has it: most
+// moving colliders, checked at every move without multiplying their matrices.
+bool rescaled(const Collider& c, Vec3 built) {
+  constexpr float kNearOne = 1e-5f;
+  bool unit = glm::length(built - Vec3(1, 1, 1)) < kNearOne;
+  for (const SceneObject* o = &c.object(); unit && o; o = o->parent().get())
+    unit = o->transform().localScale() == Vec3(1, 1, 1);
+  return !unit && rescaled(worldScale(c), built);
+}
+
 // Pose of `object` in the frame of its ancestor `root` (identity when they are the same).
 btTransform poseUnder(const SceneObject& object, const SceneObject& root) {
   btTransform t = btTransform::getIdentity();
@@ -54,12 +65,24 @@ btTransform poseUnder(const SceneObject& object, const SceneObject& root) {
   return t;
 }
 
+// Bounds of a Bullet object where it stands now.
+Bounds boundsOf(const btCollisionObject& o) {
+  Bounds b;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), b.min, b.max);
+  return b;
+}
+
+// A pair of a volume and a mover keeps its contact algorithm while their bounds are within this of
+// each other: a contact point that Bullet keeps between steps dies before they are 2 cm apart.
+constexpr btScalar kPairSlack = 0.1f;
+
 }  // namespace
 
 enum class Role { Static, Trigger, Part };
 
 struct PhysicsWorld::ColliderEntry {
   Ref<Collider> ref;
+  const BoxCollider* box = nullptr;  // the collider itself when it is a box, while ref lives
   std::uint64_t number = 0;
   bool built = false;
   Role role = Role::Static;
@@ -72,6 +95,7 @@ struct PhysicsWorld::ColliderEntry {
   btTransform partPose = btTransform::getIdentity();
   std::unique_ptr<ColliderShape> shape;
   std::unique_ptr<btCollisionObject> object;  // static and trigger colliders
+  int volume = -1;                            // a box trigger's handle in the volumes
   std::string lastError;
 };
 
@@ -93,6 +117,8 @@ struct PhysicsWorld::BodyEntry {
 
 struct PhysicsWorld::VehicleEntry {
   Ref<VehicleController> ref;
+  Ref<ComputerDriver> driver;  // looked up again when a driver appears or this one goes
+  bool driverLooked = false;
   std::unique_ptr<RaycastVehicle> vehicle;
   bool wasActive = false;
   std::string lastError;
@@ -142,10 +168,14 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
       filter_(std::make_unique<PairFilter>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get())) {
+                                                       solver_.get(), config_.get())),
+      volumeDispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())) {
   world_->setGravity(btVector3(0, -kGravity, 0));
   // Static colliders are moved (and their bounds refreshed) by hand, only when they move.
   world_->setForceUpdateAllAabbs(false);
+  // A moving body's place in the broadphase tree reaches ahead of it, so that it is moved in the
+  // tree every few steps rather than at every step.
+  static_cast<btDbvtBroadphase&>(*broadphase_).setVelocityPrediction(1);
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   engine_.addComponentListener(this);  // also hears of what the scene holds already
 }
@@ -153,6 +183,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 PhysicsWorld::~PhysicsWorld() {
   engine_.removeComponentListener(this);
   vehicles_.clear();
+  for (auto& [key, pair] : volumePairs_) release(pair);
+  volumePairs_.clear();
   for (auto& c : colliders_) teardownCollider(*c);
   for (auto& b : bodies_) removeBody(*b);
 }
@@ -161,6 +193,7 @@ void PhysicsWorld::componentAdded(Component& component) {
   if (auto* c = dynamic_cast<Collider*>(&component)) {
     auto e = std::make_unique<ColliderEntry>();
     e->ref = Ref<Collider>(c);
+    e->box = dynamic_cast<const BoxCollider*>(c);
     e->number = ++nextNumber_;
     colliders_.push_back(std::move(e));
   } else if (auto* rb = dynamic_cast<Rigidbody*>(&component)) {
@@ -168,6 +201,9 @@ void PhysicsWorld::componentAdded(Component& component) {
     b->ref = Ref<Rigidbody>(rb);
     b->number = ++nextNumber_;
     bodyByComponent_[key(rb->id())] = b.get();
+    if (auto [at, added] = bodyByObject_.try_emplace(&rb->object(), b.get());
+        !added && !at->second->ref)
+      at->second = b.get();  // the object's earlier body is gone
     bodies_.push_back(std::move(b));
     // Colliders already on the object or below it now belong to this body.
     for (auto& e : colliders_) e->version = ~std::uint64_t{0};
@@ -175,6 +211,8 @@ void PhysicsWorld::componentAdded(Component& component) {
     auto e = std::make_unique<VehicleEntry>();
     e->ref = Ref<VehicleController>(v);
     vehicles_.push_back(std::move(e));
+  } else if (dynamic_cast<ComputerDriver*>(&component)) {
+    for (auto& e : vehicles_) e->driverLooked = false;
   }
 }
 
@@ -188,11 +226,19 @@ void PhysicsWorld::report(std::string& last, const std::string& error) {
   engine_.log().error(error);
 }
 
+// The body of the nearest object at or above the collider's that has one. Every body is known
+// here, so a climb that meets none has none; one that meets a body since gone asks the scene.
 PhysicsWorld::BodyEntry* PhysicsWorld::ownerOf(const Collider& c) const {
-  Ref<Rigidbody> rb = c.object().getComponentInParent<Rigidbody>();
-  if (!rb) return nullptr;
-  auto it = bodyByComponent_.find(key(rb->id()));
-  return it == bodyByComponent_.end() ? nullptr : it->second;
+  for (const SceneObject* o = &c.object(); o; o = o->parent().get()) {
+    auto it = bodyByObject_.find(o);
+    if (it == bodyByObject_.end()) continue;
+    if (const Rigidbody* rb = it->second->ref.get(); rb && &rb->object() == o) return it->second;
+    Ref<Rigidbody> rb = c.object().getComponentInParent<Rigidbody>();
+    if (!rb) return nullptr;
+    auto found = bodyByComponent_.find(key(rb->id()));
+    return found == bodyByComponent_.end() ? nullptr : found->second;
+  }
+  return nullptr;
 }
 
 // ---------------------------------------------------------------- step
@@ -205,11 +251,15 @@ void PhysicsWorld::step(float seconds) {
   for (auto& b : bodies_)
     if (Rigidbody* rb = b->ref.get(); rb && b->inWorld) prepareBody(*b, *rb);
   syncVehicles(seconds);
+  collideVolumes();  // where the bodies start the step, as in Bullet's own collision pass
 
   world_->stepSimulation(seconds, 0);
 
   writeBack();
-  ContactEvents::deliver(contacts_.update(touchingPairs()));
+  touching_.clear();
+  addTouching(*dispatcher_);
+  addTouching(*volumeDispatcher_);
+  ContactEvents::deliver(contacts_.update(touching_));
 }
 
 // ---------------------------------------------------------------- bodies
@@ -223,6 +273,7 @@ void PhysicsWorld::syncBodies() {
 }
 
 void PhysicsWorld::removeBody(BodyEntry& b) {
+  if (b.body) dropVolumePairs(*b.body);
   if (b.inWorld) world_->removeRigidBody(b.body.get());
   b.inWorld = false;
 }
@@ -364,6 +415,7 @@ void PhysicsWorld::syncColliders() {
       if (v->vehicle && &v->vehicle->chassis() == b->body.get()) v->vehicle.reset();
     removeBody(*b);
     std::erase_if(bodyByComponent_, [&](const auto& kv) { return kv.second == b.get(); });
+    std::erase_if(bodyByObject_, [&](const auto& kv) { return kv.second == b.get(); });
     return true;
   });
 }
@@ -376,13 +428,13 @@ void PhysicsWorld::syncCollider(ColliderEntry& e) {
     return;
   }
   const bool moved = c.transform().version() != e.version;
-  const auto* box = dynamic_cast<const BoxCollider*>(&c);
+  const BoxCollider* box = e.box;
   const bool boxChanged = box && (box->center != e.center || box->size != e.size);
   const bool toggled = c.enableChanges() != e.enableChanges;
   if (e.failed && !moved && !toggled && !boxChanged) return;  // unusable until it changes
   BodyEntry* owner = moved || !e.built ? ownerOf(c) : e.body;
   if (e.built && (toggled || boxChanged || c.isTrigger != e.isTrigger || owner != e.body ||
-                  (moved && rescaled(worldScale(c), e.scale))))
+                  (moved && rescaled(c, e.scale))))
     teardownCollider(e);
   e.enableChanges = c.enableChanges();
   if (!e.built)
@@ -394,7 +446,7 @@ void PhysicsWorld::syncCollider(ColliderEntry& e) {
 bool PhysicsWorld::buildCollider(ColliderEntry& e, Collider& c, BodyEntry* owner) {
   e.isTrigger = c.isTrigger;
   e.scale = worldScale(c);
-  if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+  if (const BoxCollider* box = e.box) {
     e.center = box->center;
     e.size = box->size;
   }
@@ -431,11 +483,16 @@ bool PhysicsWorld::buildCollider(ColliderEntry& e, Collider& c, BodyEntry* owner
   e.object->setUserPointer(&e);
   e.object->setWorldTransform(toBt(c.transform().position(), c.transform().rotation()) *
                               e.shape->offset());
-  world_->addCollisionObject(e.object.get());
   // A fixed collider sleeps: only moving things test against it. A volume riding on a body is one
   // of the moving things, or two such volumes (or one and a fixed volume) would never meet.
   e.object->forceActivationState(e.role == Role::Trigger && e.body ? DISABLE_DEACTIVATION
                                                                    : ISLAND_SLEEPING);
+  if (e.role == Role::Trigger && e.shape->box()) {
+    e.volume = volumes_.add(&e, boundsOf(*e.object));
+    if (e.body) riders_.push_back(&e);
+  } else {
+    world_->addCollisionObject(e.object.get());
+  }
   return true;
 }
 
@@ -443,10 +500,15 @@ void PhysicsWorld::teardownCollider(ColliderEntry& e) {
   if (!e.built) return;
   e.built = false;
   contacts_.forget(e.number);
-  if (e.object) {
+  if (e.volume >= 0) {
+    dropVolumePairs(*e.object);
+    volumes_.remove(e.volume);
+    e.volume = -1;
+    std::erase(riders_, &e);
+  } else if (e.object) {
     world_->removeCollisionObject(e.object.get());
-    e.object.reset();
   }
+  e.object.reset();
   if (e.role == Role::Part && e.body) {
     std::erase(e.body->parts, &e);
     e.body->rebuild = true;
@@ -466,7 +528,10 @@ void PhysicsWorld::placeCollider(ColliderEntry& e, Collider& c) {
     return;
   }
   e.object->setWorldTransform(toBt(t.position(), t.rotation()) * e.shape->offset());
-  world_->updateSingleAabb(e.object.get());
+  if (e.volume >= 0)
+    volumes_.move(e.volume, boundsOf(*e.object));
+  else
+    world_->updateSingleAabb(e.object.get());
 }
 
 // ---------------------------------------------------------------- vehicles
@@ -490,7 +555,11 @@ void PhysicsWorld::syncVehicles(float seconds) {
     if (drivable && !entry->vehicle)
       entry->vehicle = std::make_unique<RaycastVehicle>(*world_, *b->body, v);
 
-    Ref<ComputerDriver> driver = v.object().getComponent<ComputerDriver>();
+    if (!entry->driverLooked || (entry->driver.id().generation && !entry->driver)) {
+      entry->driver = v.object().getComponent<ComputerDriver>();
+      entry->driverLooked = true;
+    }
+    ComputerDriver* driver = entry->driver.get();
     const bool computerDriven = driver && driver->enabled();
     // The newest vehicle to appear that a person drives is the one the player drives.
     if (active && !entry->wasActive && !computerDriven) VehicleController::current = Ref(v);
@@ -503,8 +572,92 @@ void PhysicsWorld::syncVehicles(float seconds) {
 
 // ---------------------------------------------------------------- contacts
 
-std::vector<ContactPair> PhysicsWorld::touchingPairs() const {
-  std::vector<ContactPair> out;
+// The volumes near each body and near each volume riding on a body (never the body it rides on),
+// through the same contact algorithms as in Bullet's world; pairs that have drifted apart let go.
+void PhysicsWorld::collideVolumes() {
+  ++volumeStep_;
+  if (volumes_.empty()) return;
+  const auto near = [](Bounds b) {
+    const btVector3 slack(kPairSlack, kPairSlack, kPairSlack);
+    return Bounds{b.min - slack, b.max + slack};
+  };
+  const auto boxOf = [](const btCollisionObject& o, const btTransform& child,
+                        const btCollisionShape& shape) {
+    return OrientedBox{o.getWorldTransform() * child,
+                       static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin()};
+  };
+  const auto volumeBox = [&](const ColliderEntry& v) {
+    return boxOf(*v.object, btTransform::getIdentity(), *v.object->getCollisionShape());
+  };
+  for (auto& b : bodies_) {
+    if (!b->inWorld) continue;
+    const btCompoundShape& compound = *b->compound;
+    volumes_.overlapping(near(boundsOf(*b->body)), [&](void* owner) {
+      auto& volume = *static_cast<ColliderEntry*>(owner);
+      if (volume.body == b.get()) return;
+      const OrientedBox theirs = volumeBox(volume);
+      bool overlapping = false;
+      for (int i = 0; i < compound.getNumChildShapes() && !overlapping; ++i)
+        overlapping = boxesOverlap(
+            boxOf(*b->body, compound.getChildTransform(i), *compound.getChildShape(i)), theirs);
+      collidePair(*b->body, *volume.object, overlapping);
+    });
+  }
+  for (ColliderEntry* rider : riders_)
+    volumes_.overlapping(near(volumes_.bounds(rider->volume)), [&](void* owner) {
+      auto& volume = *static_cast<ColliderEntry*>(owner);
+      if (volume.body == rider->body) return;                    // itself, or on the same body
+      if (volume.body && volume.number < rider->number) return;  // the other rider's pair
+      collidePair(*rider->object, *volume.object,
+                  boxesOverlap(volumeBox(*rider), volumeBox(volume)));
+    });
+  std::erase_if(volumePairs_, [&](auto& kv) {
+    if (kv.second.seen == volumeStep_) return false;
+    release(kv.second);
+    return true;
+  });
+}
+
+// Bullet's contact algorithm for a volume and a mover. Apart and without points kept from before,
+// it would find nothing: the pair waits.
+void PhysicsWorld::collidePair(btCollisionObject& mover, btCollisionObject& volume,
+                               bool overlapping) {
+  VolumePair& pair = volumePairs_[{&mover, &volume}];
+  pair.seen = volumeStep_;
+  if (!overlapping && !pair.hasPoints) return;
+  if (!volumeDispatcher_->needsCollision(&mover, &volume)) return;
+  const btCollisionObjectWrapper a(nullptr, mover.getCollisionShape(), &mover,
+                                   mover.getWorldTransform(), -1, -1);
+  const btCollisionObjectWrapper b(nullptr, volume.getCollisionShape(), &volume,
+                                   volume.getWorldTransform(), -1, -1);
+  if (!pair.algorithm)
+    pair.algorithm = volumeDispatcher_->findAlgorithm(&a, &b, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+  if (!pair.algorithm) return;
+  btManifoldResult result(&a, &b);
+  pair.algorithm->processCollision(&a, &b, world_->getDispatchInfo(), &result);
+  manifolds_.resize(0);
+  pair.algorithm->getAllContactManifolds(manifolds_);
+  pair.hasPoints = false;
+  for (int i = 0; i < manifolds_.size(); ++i)
+    pair.hasPoints = pair.hasPoints || manifolds_[i]->getNumContacts() > 0;
+}
+
+void PhysicsWorld::release(const VolumePair& pair) {
+  if (!pair.algorithm) return;
+  pair.algorithm->~btCollisionAlgorithm();  // its manifolds go back to the dispatcher
+  volumeDispatcher_->freeCollisionAlgorithm(pair.algorithm);
+}
+
+void PhysicsWorld::dropVolumePairs(const btCollisionObject& object) {
+  std::erase_if(volumePairs_, [&](auto& kv) {
+    if (kv.first.mover != &object && kv.first.volume != &object) return false;
+    release(kv.second);
+    return true;
+  });
+}
+
+// The touching pairs in the contact manifolds of `dispatcher`.
+void PhysicsWorld::addTouching(btDispatcher& dispatcher) {
   const auto colliderOf = [](const btCollisionObject* o, int child) -> const ColliderEntry* {
     if (o->getUserIndex() == kColliderTag)
       return static_cast<const ColliderEntry*>(o->getUserPointer());
@@ -512,9 +665,9 @@ std::vector<ContactPair> PhysicsWorld::touchingPairs() const {
     if (child < 0 || static_cast<std::size_t>(child) >= b->parts.size()) return nullptr;
     return b->parts[static_cast<std::size_t>(child)];
   };
-  const int n = dispatcher_->getNumManifolds();
+  const int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
-    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     const bool trigger =
         !m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse();
     for (int k = 0; k < m->getNumContacts(); ++k) {
@@ -532,10 +685,9 @@ std::vector<ContactPair> PhysicsWorld::touchingPairs() const {
       pair.trigger = trigger;
       pair.point = fromBt(p.getPositionWorldOnB());
       pair.normalOnB = fromBt(swap ? -p.m_normalWorldOnB : p.m_normalWorldOnB);
-      out.push_back(pair);
+      touching_.push_back(pair);
     }
   }
-  return out;
 }
 
 }  // namespace rk

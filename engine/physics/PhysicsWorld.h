@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/physics/ContactEvents.h"
+#include "engine/physics/TriggerVolumes.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Vehicle.h"
@@ -58,7 +59,12 @@ class PhysicsWorld final : public ComponentListener, public System {
   void prepareBody(BodyEntry& b, Rigidbody& rb);
   void syncVehicles(float seconds);
   void writeBack();
-  std::vector<ContactPair> touchingPairs() const;
+  void collideVolumes();
+  void collidePair(btCollisionObject& mover, btCollisionObject& volume, bool overlapping);
+  void dropVolumePairs(const btCollisionObject& object);
+  struct VolumePair;
+  void release(const VolumePair& pair);
+  void addTouching(btDispatcher& dispatcher);
   BodyEntry* ownerOf(const Collider& c) const;
   void report(std::string& last, const std::string& error);
 
@@ -73,7 +79,32 @@ class PhysicsWorld final : public ComponentListener, public System {
   std::vector<std::unique_ptr<ColliderEntry>> colliders_;  // in the order they were added
   std::vector<std::unique_ptr<BodyEntry>> bodies_;
   std::unordered_map<std::uint64_t, BodyEntry*> bodyByComponent_;
+  std::unordered_map<const SceneObject*, BodyEntry*> bodyByObject_;  // the first body on each
   std::vector<std::unique_ptr<VehicleEntry>> vehicles_;
+  // Trigger volumes outside Bullet's world. Each pair of a volume and a body (or a volume riding on
+  // one) whose bounds come near keeps Bullet's own contact algorithm, run here, so that it touches
+  // and parts exactly as it would in the world.
+  struct VolumePair {
+    btCollisionAlgorithm* algorithm = nullptr;
+    std::uint64_t seen = 0;
+    bool hasPoints = false;  // its contact points, kept from step to step, after the last run
+  };
+  struct PairKey {
+    const btCollisionObject *mover, *volume;
+    bool operator==(const PairKey&) const = default;
+  };
+  struct PairHash {
+    std::size_t operator()(const PairKey& k) const {
+      return std::hash<const void*>()(k.mover) * 31 ^ std::hash<const void*>()(k.volume);
+    }
+  };
+  std::unique_ptr<btCollisionDispatcher> volumeDispatcher_;
+  TriggerVolumes volumes_;
+  std::vector<ColliderEntry*> riders_;  // volumes that ride on a body
+  std::unordered_map<PairKey, VolumePair, PairHash> volumePairs_;
+  std::uint64_t volumeStep_ = 0;
+  btManifoldArray manifolds_;          // scratch
+  std::vector<ContactPair> touching_;  // this step's, reused
   ContactEvents contacts_;
   std::uint64_t nextNumber_ = 0;
 };

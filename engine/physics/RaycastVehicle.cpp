@@ -24,19 +24,51 @@ const btVector3 kAxle(-1, 0, 0);
 
 }  // namespace
 
+void RaycastVehicle::WheelRaycaster::gatherUnderWheels() {
+  btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), high = -low;
+  for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+    const btWheelInfo& w = vehicle_->getWheelInfo(i);
+    const btVector3& from = w.m_raycastInfo.m_hardPointWS;
+    const btVector3 to = from + w.m_raycastInfo.m_wheelDirectionWS *
+                                    (w.getSuspensionRestLength() + w.m_wheelsRadius);
+    low.setMin(from);
+    low.setMin(to);
+    high.setMax(from);
+    high.setMax(to);
+  }
+  struct Gather : btBroadphaseAabbCallback {
+    Gather(std::vector<btCollisionObject*>& out, const btCollisionObject& self)
+        : out_(out), self_(self) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      // Triggers and the vehicle's own body do not carry wheels.
+      if (o != &self_ && o->hasContactResponse()) out_.push_back(o);
+      return true;
+    }
+    std::vector<btCollisionObject*>& out_;
+    const btCollisionObject& self_;
+  } gather(under_, chassis_);
+  under_.clear();
+  world_.getBroadphase()->aabbTest(low, high, gather);
+}
+
 void* RaycastVehicle::WheelRaycaster::castRay(const btVector3& from, const btVector3& to,
                                               btVehicleRaycasterResult& result) {
-  // The nearest solid surface: triggers and the vehicle's own body do not carry wheels.
-  struct Nearest : btCollisionWorld::ClosestRayResultCallback {
-    Nearest(const btVector3& a, const btVector3& b, const btCollisionObject& self)
-        : ClosestRayResultCallback(a, b), self_(self) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      return o != &self_ && o->hasContactResponse();
-    }
-    const btCollisionObject& self_;
-  } nearest(from, to, chassis_);
-  world_.rayTest(from, to, nearest);
+  if (vehicle_->getNumWheels() > 0 && from == vehicle_->getWheelInfo(0).m_raycastInfo.m_hardPointWS)
+    gatherUnderWheels();
+  // The nearest solid surface among those under the wheels, as the world's ray test finds it.
+  btCollisionWorld::ClosestRayResultCallback nearest(from, to);
+  btVector3 low = from, high = from;
+  low.setMin(to);
+  high.setMax(to);
+  const btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
+  for (btCollisionObject* o : under_) {
+    if (nearest.m_closestHitFraction == 0) break;
+    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (!TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+    btCollisionWorld::rayTestSingle(start, end, o, o->getCollisionShape(), o->getWorldTransform(),
+                                    nearest);
+  }
   if (!nearest.hasHit()) return nullptr;
   result.m_hitPointInWorld = nearest.m_hitPointWorld;
   result.m_hitNormalInWorld = nearest.m_hitNormalWorld.normalized();
@@ -48,6 +80,7 @@ RaycastVehicle::RaycastVehicle(btDynamicsWorld& world, btRigidBody& chassis,
                                const VehicleController& vehicle)
     : world_(world), chassis_(chassis), raycaster_(world, chassis) {
   vehicle_ = std::make_unique<btRaycastVehicle>(tuning_, &chassis_, &raycaster_);
+  raycaster_.setVehicle(*vehicle_);
   vehicle_->setCoordinateSystem(0, 1, 2);
   layout_[0] = vehicle.frontWheel;
   layout_[1] = vehicle.rearLeftWheel;
@@ -56,6 +89,11 @@ RaycastVehicle::RaycastVehicle(btDynamicsWorld& world, btRigidBody& chassis,
   suspension_ = vehicle.suspensionLength;
   for (int i = 0; i < 3; ++i)
     vehicle_->addWheel(toBt(layout_[i]), kDown, kAxle, suspension_, radius_, tuning_, i == 0);
+  // Bullet leaves a new wheel's ray state unset, yet places the wheel by its suspension length
+  // before the first ray is cast: the wheel's first pose would follow whatever the memory held
+  // (a second level in one process drew its wheels elsewhere). Start every wheel at rest.
+  vehicle_->resetSuspension();
+  for (int i = 0; i < 3; ++i) vehicle_->updateWheelTransform(i, false);
   world_.addAction(vehicle_.get());
 }
 

@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/Vehicle.h"
 
@@ -27,16 +28,23 @@ class RaycastVehicle {
   void readBack(VehicleController& vehicle) const;
 
  private:
+  // Each step Bullet casts the wheels' rays one by one; the first gathers, in one look at the
+  // broadphase, the solid objects under all of them, and every ray tests only those.
   class WheelRaycaster : public btVehicleRaycaster {
    public:
     WheelRaycaster(btDynamicsWorld& world, const btCollisionObject& chassis)
         : world_(world), chassis_(chassis) {}
+    void setVehicle(const btRaycastVehicle& vehicle) { vehicle_ = &vehicle; }
     void* castRay(const btVector3& from, const btVector3& to,
                   btVehicleRaycasterResult& result) override;
 
    private:
+    void gatherUnderWheels();
+
     btDynamicsWorld& world_;
     const btCollisionObject& chassis_;
+    const btRaycastVehicle* vehicle_ = nullptr;
+    std::vector<btCollisionObject*> under_;
   };
 
   void tuneWheels(const VehicleController& vehicle, float mass);

@@ -11,16 +11,10 @@ namespace {
 
 using Property = AnimationTrack::Property;
 
-struct PropertyName {
-  const char* name;
-  Property property;
-  int values;  // how many numbers a value of it holds
-};
-constexpr PropertyName kProperties[] = {{"position", Property::Position, 2},
-                                        {"scale", Property::Scale, 2},
-                                        {"color", Property::Color, 4},
-                                        {"alpha", Property::Alpha, 1},
-                                        {"fillAmount", Property::FillAmount, 1}};
+// How many numbers a value of the property holds.
+int valuesOf(Property p) {
+  return p == Property::Color ? 4 : p == Property::Position || p == Property::Scale ? 2 : 1;
+}
 
 std::string readSeconds(const Json& v, float& out) {
   double d = 0;
@@ -33,27 +27,26 @@ std::string readSeconds(const Json& v, float& out) {
 
 // A value of the property: a number, [x, y] for a place or a scale (a number scales both), a
 // colour as the scenes write colours.
-std::string readValue(const Json& v, const PropertyName& p, Vec4& out) {
-  if (p.property == Property::Color) {
+std::string readValue(const Json& v, Property p, Vec4& out) {
+  if (p == Property::Color) {
     Color c;
     auto problem = readColor(v, c);
     out = {c.r, c.g, c.b, c.a};
     return problem;
   }
-  if (p.values == 2 && v.is_array()) {
+  if (valuesOf(p) == 2 && v.is_array()) {
     Vec2 xy;
     auto problem = readVec2(v, xy);
     out = {xy.x, xy.y, 0, 0};
     return problem;
   }
-  if (p.values == 2 && p.property == Property::Position)
-    return "expected [x, y], found " + describeJson(v);
+  if (p == Property::Position) return "expected [x, y], found " + describeJson(v);
   double d = 0;
   if (auto problem = readFloat(v, d); !problem.empty()) return problem;
-  if (p.property != Property::Position && p.property != Property::Scale && (d < 0 || d > 1))
+  if (p != Property::Scale && (d < 0 || d > 1))
     return fmt::format("expected a value from 0 to 1, found {}", d);
   const auto f = static_cast<float>(d);
-  out = {f, p.values == 2 ? f : 0, 0, 0};
+  out = {f, valuesOf(p) == 2 ? f : 0, 0, 0};
   return {};
 }
 
@@ -68,14 +61,15 @@ std::string readTrack(const Json& v, AnimationTrack& out) {
     if (out.path == ".") out.path.clear();
     if (out.path.rfind("./", 0) == 0) out.path.erase(0, 2);
   }
-  const PropertyName* p = nullptr;
+  std::optional<Property> p;
   if (v.contains("property") && v["property"].is_string())
-    for (const auto& known : kProperties)
-      if (v["property"] == known.name) p = &known;
+    for (Property known : kAnimatedProperties)
+      if (v["property"] == propertyName(known)) p = known;
   if (!p)
     return "\"property\": expected one of \"position\", \"scale\", \"color\", \"alpha\" and "
-           "\"fillAmount\"";
-  out.property = p->property;
+           "\"fillAmount\", found " +
+           (v.contains("property") ? describeJson(v["property"]) : std::string("nothing"));
+  out.property = *p;
   if (!v.contains("to")) return "\"to\" is missing";
   if (auto problem = readValue(v["to"], *p, out.to); !problem.empty()) return "\"to\": " + problem;
   if (v.contains("from")) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/session/HeadlessSession.h"
 #include "engine/AudioSystem.h"
 #include "engine/audio/OpenAlOutput.h"
 #include "tests/physics/PhysicsFixture.h"
@@ -130,6 +131,38 @@ TEST_F(SoundTest, TheEngineLoopsPitchRisesWithTheSpeed) {
   rickshaw->engineSound = false;  // the driver has got out
   seconds(0.04);
   EXPECT_FALSE(mixer->voice(rickshaw.get()));
+}
+
+// The shipped city as the window plays it: the scene's sources and the catalog's clips.
+TEST(SoundInTheCityTest, TheMusicPlaysFromTheStartAndTheIntroPhoneRingsUntilAnswered) {
+  rk::MemoryStore store;
+  rickshaw::session::HeadlessSession session(store, "sound", 0.02, 1);
+  std::vector<std::string> errors;
+  ASSERT_TRUE(session.boot(RK_ASSETS_DIR "/scenes/city.json",
+                           rickshaw::session::VideoOutcome::finish, errors))
+      << errors.front();
+  std::string why;
+  const auto mixer = rk::audio::OpenAlOutput::openLoopback(session.engine(), why);
+  ASSERT_TRUE(mixer) << why;
+  session.audio().setOutput(mixer.get());
+  ASSERT_TRUE(session.loadScene(why)) << why;
+  rk::Engine& engine = session.engine();
+  const auto music = engine.findByPath("music")->getComponent<rk::AudioSource>();
+  const auto ring = engine.findByPath("introDriver")->getComponent<rk::AudioSource>();
+  for (int i = 0; i < 25; ++i) session.frame();
+  const auto tune = mixer->voice(music.get());
+  ASSERT_TRUE(tune);
+  EXPECT_TRUE(tune->playing);
+  EXPECT_FALSE(mixer->voice(ring.get()));          // the phone has not rung yet
+  EXPECT_GT(loudest(mixer->render(4410)), 0.01f);  // the clip was read and decoded
+
+  while (engine.time().gameTime() < 8) session.frame();
+  const auto ringing = mixer->voice(ring.get());
+  ASSERT_TRUE(ringing);
+  EXPECT_TRUE(ringing->playing);
+  EXPECT_TRUE(mixer->voice(music.get())->playing);
+  EXPECT_FALSE(engine.log().contains("sound:"));  // no clip missing
+  session.audio().setOutput(nullptr);
 }
 
 }  // namespace

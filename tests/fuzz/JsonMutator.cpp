@@ -230,9 +230,15 @@ std::string dumped(Random& random, const Json& root, bool oneLine) {
     text.replace(at, mark.size(), chance(random, 2) ? "1e999" : "-123456789012345678901234567890");
   std::string twice = Json(kTwiceMark).dump();
   twice.pop_back();  // the key's opening quote and the mark, before the key's own name
-  for (auto at = text.find(twice); at != std::string::npos; at = text.find(twice, at))
-    text.replace(at, twice.size(), "\"");
-  return text;
+  // Rebuilt rather than replaced in place: GCC 12 at -O3 misreads the in-place replace.
+  std::string out;
+  out.reserve(text.size());
+  std::size_t from = 0;
+  for (auto at = text.find(twice); at != std::string::npos; at = text.find(twice, from)) {
+    out.append(text, from, at - from).push_back('"');
+    from = at + twice.size();
+  }
+  return out.append(text, from, std::string::npos);
 }
 
 // The mutant of `text` as a whole document, or nothing when it does not parse or grows too big.

@@ -19,11 +19,13 @@ for t in "${targets[@]}"; do
   mkdir -p "$work"
   corpora=("$work" "$build/corpus/$t")
   [ -d "$src/regressions/$t" ] && corpora+=("$src/regressions/$t")
+  dict=()
+  [ -f "$src/$t.dict" ] && dict=(-dict="$src/$t.dict")
   log="$build/fuzz-work/$t.log"
   # -close_fd_mask=3: the readers' own messages go nowhere; libFuzzer's and the sanitizers' stay.
   # A reader that takes more than 10 s on one input hangs; 2 GB is far past any file's need.
   (cd "$work" && "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -close_fd_mask=3 -print_final_stats=1 "${corpora[@]}") >"$log" 2>&1
+    -close_fd_mask=3 -print_final_stats=1 "${dict[@]}" "${corpora[@]}") >"$log" 2>&1
   rc=$?
   execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$')
   speed=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$')

@@ -100,6 +100,30 @@ TEST_F(AdsManagerTest, AFailedRequestLeavesNothingToShow) {
   EXPECT_EQ(events(), std::vector<std::string>{"interstitial_showed"});
 }
 
+// The developer screen lists what the network tells its watcher, as it happens.
+TEST_F(AdsManagerTest, TheWatcherHearsEachRequestLoadFailureShowAndClose) {
+  play(rickshaw::scene::mainmenu);
+  runner.runFor(2);  // the bridge's first requests have loaded
+  std::vector<std::string> heard;
+  network().setWatcher([&](adFormat f, const char* what) {
+    heard.push_back(std::to_string(static_cast<int>(f)) + " " + what);
+  });
+  network().setFailing(adFormat::interstitialMediation, true);
+  bridge().RequestInterstitialMediation();
+  bridge().ShowRewardedVideoAd();
+  runner.runFor(2);
+  network().skipVideo();
+  bridge().HideBannerAd();  // not shown: nothing to tell
+  EXPECT_EQ(heard, (std::vector<std::string>{"2 requested", "4 shown", "2 failed to load",
+                                             "4 closed", "4 requested"}));
+  heard.clear();
+  runner.runFor(2);
+  bridge().ShowRewardedVideoAd();
+  network().finishVideo();
+  EXPECT_EQ(heard, (std::vector<std::string>{"4 loaded", "4 shown", "4 rewarded and closed",
+                                             "4 requested"}));
+}
+
 TEST_F(AdsManagerTest, AClosedInterstitialAsksForTheNextOne) {
   play(rickshaw::scene::mainmenu);
   runner.runFor(1);

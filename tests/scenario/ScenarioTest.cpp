@@ -69,8 +69,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"unknownTopKey",
                 "{" + kTrack + R"(, "stpes": [], "steps": []})",
                 {":/stpes: unknown key \"stpes\"; expected one of \"scene\", \"start\", "
-                 "\"store\", \"selection\", \"videos\", \"frameSeconds\", \"seed\", "
-                 "\"autopilot\", \"steps\""}},
+                 "\"store\", \"selection\", \"settings\", \"videos\", \"frameSeconds\", "
+                 "\"seed\", \"autopilot\", \"steps\""}},
+        BadFile{"unknownSetting",
+                "{" + kTrack + R"(, "settings": {"links.store": "https://a"}, "steps": []})",
+                {":/settings/links.store: unknown key \"links.store\"; expected one of "
+                 "\"links.storePage\", \"links.developerPage\", \"links.otherGamePage\", "
+                 "\"links.privacyPage\", \"push.appId\", \"push.permission\""}},
+        BadFile{"linkThatIsNoWebAddress",
+                "{" + kTrack +
+                    R"(, "settings": {"links.storePage": "file:///etc/passwd"}, "steps": []})",
+                {":/settings/links.storePage: not a web address (one that starts with https:// or "
+                 "http://, without spaces)"}},
         BadFile{"storedValueNotWhole",
                 "{" + kTrack + R"(, "store": {"cash": 1.5}, "steps": []})",
                 {":/store/cash: expected a whole number, found 1.5"}},

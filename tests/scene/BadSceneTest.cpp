@@ -17,6 +17,12 @@ std::string withObjects(const std::string& objects) {
   return R"({"catalog": "catalog.json", "objects": [)" + objects + "]}";
 }
 
+// A scene declaring its own animator state set "panel".
+std::string withStates(const std::string& set) {
+  return R"({"catalog": "catalog.json", "assets": {"animatorStates": {"panel": )" + set +
+         R"(}}, "objects": []})";
+}
+
 std::string deeplyNested() {
   return std::string(300, '[') + std::string(300, ']');
 }
@@ -172,6 +178,26 @@ const std::vector<BadCase>& badCases() {
            R"({"name": "menu", "components": [{"type": "menuManager"}, {"type": "Button", "target": "menu", "step": "hidePanels", "argument": 3}]})"),
        {"bad.json:/objects/0/components/1/argument: 'menu' Button.argument: step \"hidePanels\" of "
         "menuManager takes no argument; remove \"argument\""}},
+      {"animator track moving something there is no such thing as",
+       withStates(R"({"slide": {"seconds": 1, "tracks": [{"property": "rotation", "to": 90}]}})"),
+       {"bad.json:/assets/animatorStates/panel: animator state set \"panel\": state \"slide\": "
+        "track 0: \"property\": expected one of \"position\", \"scale\", "
+        "\"color\", \"alpha\" and \"fillAmount\", found a string \"rotation\""}},
+      {"animator state looping over no time",
+       withStates(R"({"ring": {"loop": "pingPong", "tracks": [{"property": "alpha", "to": 0}]}})"),
+       {"bad.json:/assets/animatorStates/panel: animator state set \"panel\": state \"ring\": a "
+        "state that loops needs "
+        "\"seconds\" above 0"}},
+      {"two animator states played on show",
+       withStates(R"({"a": {"onShow": true}, "b": {"onShow": true}})"),
+       {"bad.json:/assets/animatorStates/panel: animator state set \"panel\": states \"a\" and "
+        "\"b\" are both played on "
+        "show; one set has one at most"}},
+      {"animator alpha past opaque",
+       withStates(R"({"fade": {"tracks": [{"property": "alpha", "from": 2, "to": 0}]}})"),
+       {"bad.json:/assets/animatorStates/panel: animator state set \"panel\": state \"fade\": "
+        "track 0: \"from\": "
+        "expected a value from 0 to 1, found 2"}},
       {"missing catalog",
        R"({"catalog": "nowhere.json", "objects": []})",
        {"bad.json:/catalog: cannot use the asset catalog \"nowhere.json\": nowhere.json: cannot "

@@ -6,8 +6,12 @@
 
 #include "app/soak/SoakInvariants.h"
 #include "engine/SqliteStore.h"
+#include "fuel/fuelFilling.h"
+#include "platform/Physics.h"
+#include "platform/Vehicle.h"
 #include "state/storedKeys.h"
 #include "tests/CaseName.h"
+#include "tests/engine/EngineFixture.h"
 
 namespace rickshaw::soak {
 namespace {
@@ -68,6 +72,50 @@ TEST(SoakInvariants, a_win_after_a_failure_is_caught_on_a_later_frame) {
   const auto broken = invariants.check(store, true, false);
   ASSERT_TRUE(broken);
   EXPECT_NE(broken->find("won after it had failed"), std::string::npos);
+}
+
+// A pump's volume (4 x 2 x 6 m, turned a quarter round, under a station scaled twice) and the
+// rickshaw driven, placed where each case says while a refill runs or not.
+class RefillOutsidePumpTest : public rktest::EngineTest {
+ protected:
+  void SetUp() override {
+    auto& station = engine.createObject("station");
+    station.transform().setLocalScale({2, 2, 2});
+    station.transform().setPosition({100, 0, 0});
+    auto& volume = engine.createObject("volume", &station);
+    volume.transform().setLocalEulerAngles({0, 90, 0});
+    volume.addComponent<fuelFilling>();
+    auto& box = volume.addComponent<rk::BoxCollider>();
+    box.size = {2, 1, 3};  // 4 x 2 x 6 m in the world: 6 m along x once turned
+    auto& rickshaw = engine.createObject("rickshaw");
+    rk::VehicleController::current = rickshaw.addComponent<rk::VehicleController>();
+  }
+  void TearDown() override {
+    rk::VehicleController::current = nullptr;
+    fuelFilling::startFilling = false;
+  }
+  std::optional<std::string> at(rk::Vec3 where, bool refilling) {
+    rk::VehicleController::current->transform().setPosition(where);
+    fuelFilling::startFilling = refilling;
+    return refillOutsidePump(engine);
+  }
+};
+
+TEST_F(RefillOutsidePumpTest, a_refill_runs_only_with_the_rickshaw_in_a_pumps_volume) {
+  EXPECT_FALSE(at({100, 0, 0}, true));        // in the middle
+  EXPECT_FALSE(at({102.5f, 0, 1}, true));     // near the turned volume's long end
+  EXPECT_FALSE(at({104, 0, 0}, true));        // just beyond it, within the margin
+  EXPECT_FALSE(at({0, 0, 0}, false));         // far away, not refilling
+  const auto broken = at({100, 0, 6}, true);  // beside the short side, past the margin
+  ASSERT_TRUE(broken);
+  EXPECT_NE(broken->find("outside the volumes of its 1 pumps"), std::string::npos) << *broken;
+}
+
+TEST_F(RefillOutsidePumpTest, a_refill_in_a_scene_whose_pumps_are_hidden_is_caught) {
+  engine.findByPath("station")->setActive(false);
+  const auto broken = at({100, 0, 0}, true);
+  ASSERT_TRUE(broken);
+  EXPECT_NE(broken->find("the scene shows none"), std::string::npos) << *broken;
 }
 
 }  // namespace

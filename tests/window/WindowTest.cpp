@@ -3,17 +3,16 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "engine/window/GameView.h"
 #include "platform/Render.h"
 #include "platform/Ui.h"
 #include "tests/physics/PhysicsFixture.h"
+#include "tests/window/VirtualDisplay.h"
 
 namespace rktest {
 namespace {
@@ -63,15 +62,6 @@ Frame readPng(const fs::path& file) {
   return f;
 }
 
-// The display CTest's Xvfb fixture started, when the tests run under it.
-void useFixtureDisplay() {
-  const char* file = std::getenv("RK_DISPLAY_FILE");
-  if (!file) return;
-  std::ifstream in(file);
-  std::string display;
-  if (in >> display) ::setenv("DISPLAY", display.c_str(), 1);
-}
-
 class WindowTest : public PhysicsTest {
  protected:
   fs::path folder = fs::path(RK_FRAMES_DIR);
@@ -87,8 +77,7 @@ class WindowTest : public PhysicsTest {
     rk::window::ViewOptions options;
     options.window = {.title = "window test", .width = kWidth, .height = kHeight, .vsync = false};
     options.render.shadowMapSize = 512;
-    options.keyBindings = fs::temp_directory_path() /
-                          ("rickshaw-window-test-" + std::to_string(::getpid())) / "keys.json";
+    options.keyBindings = testKeyBindings();
     std::string error;
     view = rk::window::GameView::open(engine, options, error);
     ASSERT_TRUE(view) << error;

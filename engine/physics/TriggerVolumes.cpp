@@ -1,0 +1,131 @@
+#include "engine/physics/TriggerVolumes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace rk {
+namespace {
+
+constexpr float kCell = 8;          // metres of ground per grid cell
+constexpr int kMostCellsSide = 16;  // a volume wider than this many cells is tested by every query
+constexpr float kFarthestCell = 1e6f;
+
+int cellOf(btScalar coordinate) {
+  return static_cast<int>(
+      std::floor(std::clamp<float>(coordinate / kCell, -kFarthestCell, kFarthestCell)));
+}
+
+}  // namespace
+
+// In the order and with the tolerances of Bullet's test: the face axes of each box, then the nine
+// edge pairs (their reach slightly padded).
+bool boxesOverlap(const OrientedBox& a, const OrientedBox& b) {
+  const btMatrix3x3& ra = a.pose.getBasis();
+  const btMatrix3x3& rb = b.pose.getBasis();
+  const btVector3 p = b.pose.getOrigin() - a.pose.getOrigin();
+  const btVector3 ua[3] = {ra.getColumn(0), ra.getColumn(1), ra.getColumn(2)};
+  const btVector3 ub[3] = {rb.getColumn(0), rb.getColumn(1), rb.getColumn(2)};
+  const btVector3& A = a.half;
+  const btVector3& B = b.half;
+  btScalar r[3][3], q[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      r[i][j] = ua[i].dot(ub[j]);
+      q[i][j] = std::fabs(r[i][j]);
+    }
+  const btScalar pp[3] = {ua[0].dot(p), ua[1].dot(p), ua[2].dot(p)};
+
+  for (int i = 0; i < 3; ++i)
+    if (std::fabs(pp[i]) - (A[i] + B[0] * q[i][0] + B[1] * q[i][1] + B[2] * q[i][2]) > 0)
+      return false;
+  for (int j = 0; j < 3; ++j)
+    if (std::fabs(ub[j].dot(p)) - (A[0] * q[0][j] + A[1] * q[1][j] + A[2] * q[2][j] + B[j]) > 0)
+      return false;
+
+  constexpr btScalar kPad = 1e-5f;
+  for (auto& row : q)
+    for (btScalar& v : row) v += kPad;
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      const btScalar distance = pp[i2] * r[i1][j] - pp[i1] * r[i2][j];
+      const btScalar reach =
+          A[i1] * q[i2][j] + A[i2] * q[i1][j] + B[j1] * q[i][j2] + B[j2] * q[i][j1];
+      if (std::fabs(distance) - reach > SIMD_EPSILON) return false;
+    }
+  }
+  return true;
+}
+
+bool TriggerVolumes::Cells::wide() const {
+  return x1 - x0 >= kMostCellsSide || z1 - z0 >= kMostCellsSide;
+}
+
+TriggerVolumes::Cells TriggerVolumes::cellsOf(const Bounds& b) {
+  return {cellOf(b.min.x()), cellOf(b.min.z()), cellOf(b.max.x()), cellOf(b.max.z())};
+}
+
+std::size_t TriggerVolumes::bucket(int x, int z) {
+  const auto h =
+      static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u;
+  return h % kBuckets;
+}
+
+int TriggerVolumes::add(void* owner, const Bounds& bounds) {
+  int handle;
+  if (!free_.empty()) {
+    handle = free_.back();
+    free_.pop_back();
+  } else {
+    handle = static_cast<int>(volumes_.size());
+    volumes_.emplace_back();
+  }
+  Volume& v = volumes_[static_cast<std::size_t>(handle)];
+  v.owner = owner;
+  v.bounds = bounds;
+  insert(handle);
+  ++live_;
+  return handle;
+}
+
+void TriggerVolumes::move(int handle, const Bounds& bounds) {
+  erase(handle);
+  volumes_[static_cast<std::size_t>(handle)].bounds = bounds;
+  insert(handle);
+}
+
+void TriggerVolumes::remove(int handle) {
+  erase(handle);
+  volumes_[static_cast<std::size_t>(handle)].owner = nullptr;
+  free_.push_back(handle);
+  --live_;
+}
+
+void TriggerVolumes::insert(int handle) {
+  Volume& v = volumes_[static_cast<std::size_t>(handle)];
+  v.cells = cellsOf(v.bounds);
+  if (v.cells.wide()) {
+    wide_.push_back(handle);
+    return;
+  }
+  for (int z = v.cells.z0; z <= v.cells.z1; ++z)
+    for (int x = v.cells.x0; x <= v.cells.x1; ++x) {
+      std::vector<int>& list = buckets_[bucket(x, z)];
+      // Two cells of one volume may share a bucket: list it there once.
+      if (std::find(list.begin(), list.end(), handle) == list.end()) list.push_back(handle);
+    }
+}
+
+void TriggerVolumes::erase(int handle) {
+  const Volume& v = volumes_[static_cast<std::size_t>(handle)];
+  if (v.cells.wide()) {
+    std::erase(wide_, handle);
+    return;
+  }
+  for (int z = v.cells.z0; z <= v.cells.z1; ++z)
+    for (int x = v.cells.x0; x <= v.cells.x1; ++x) std::erase(buckets_[bucket(x, z)], handle);
+}
+
+}  // namespace rk

@@ -1,0 +1,93 @@
+#pragma once
+// Trigger volumes kept out of Bullet's broadphase. A city holds a thousand volumes that never move
+// and a few dozen things that do; Bullet would keep all of them in its tree, test the tree every
+// step and walk it for every wheel ray. Here the volumes' bounds sit in a grid over the ground (X
+// and Z), and each step the moving things (bodies, volumes riding on them) ask which bounds they
+// overlap.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace rk {
+
+struct Bounds {
+  btVector3 min, max;
+  bool overlaps(const Bounds& o) const {
+    return min.x() <= o.max.x() && max.x() >= o.min.x() && min.y() <= o.max.y() &&
+           max.y() >= o.min.y() && min.z() <= o.max.z() && max.z() >= o.min.z();
+  }
+};
+
+// A box: its centre and axes, and half its size along each.
+struct OrientedBox {
+  btTransform pose;
+  btVector3 half;
+};
+
+// Whether two boxes overlap or touch: the separating-axis test that Bullet's box-box contact runs
+// before it makes any contact point, so that it finds no point exactly when this says no.
+bool boxesOverlap(const OrientedBox& a, const OrientedBox& b);
+
+class TriggerVolumes {
+ public:
+  // A new volume; `owner` comes back from `overlapping`. Returns its handle.
+  int add(void* owner, const Bounds& bounds);
+  void move(int handle, const Bounds& bounds);
+  void remove(int handle);
+  bool empty() const { return live_ == 0; }
+  const Bounds& bounds(int handle) const {
+    return volumes_[static_cast<std::size_t>(handle)].bounds;
+  }
+
+  // Calls found(owner) once for each volume whose bounds overlap `b`, in no set order.
+  template <class Found>
+  void overlapping(const Bounds& b, Found&& found) {
+    ++query_;
+    const auto test = [&](int handle) {
+      Volume& v = volumes_[static_cast<std::size_t>(handle)];
+      if (v.seen == query_) return;
+      v.seen = query_;
+      if (b.overlaps(v.bounds)) found(v.owner);
+    };
+    for (int handle : wide_) test(handle);
+    const Cells c = cellsOf(b);
+    if (c.wide()) {  // as big as the grid's wide volumes: look at all
+      for (std::size_t i = 0; i < volumes_.size(); ++i)
+        if (volumes_[i].owner) test(static_cast<int>(i));
+      return;
+    }
+    for (int z = c.z0; z <= c.z1; ++z)
+      for (int x = c.x0; x <= c.x1; ++x)
+        for (int handle : buckets_[bucket(x, z)]) test(handle);
+  }
+
+ private:
+  struct Cells {
+    int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+    bool wide() const;
+  };
+  struct Volume {
+    void* owner = nullptr;  // null: a free slot
+    Bounds bounds;
+    Cells cells;
+    std::uint64_t seen = 0;
+  };
+
+  static Cells cellsOf(const Bounds& b);
+  static std::size_t bucket(int x, int z);
+  void insert(int handle);
+  void erase(int handle);
+
+  static constexpr std::size_t kBuckets = 4096;
+  std::vector<Volume> volumes_;
+  std::vector<int> free_;
+  std::vector<int> wide_;  // volumes over too many cells to list in each
+  std::array<std::vector<int>, kBuckets> buckets_;
+  std::uint64_t query_ = 0;
+  int live_ = 0;
+};
+
+}  // namespace rk

@@ -1,0 +1,145 @@
+// The grid of trigger volumes: a query finds exactly the volumes whose bounds meet its own, however
+// the volumes were added, moved or removed, wherever they stand and however big they are; and the
+// box overlap test says no exactly when Bullet's box-box contact finds no penetrating point.
+#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "engine/physics/TriggerVolumes.h"
+
+namespace rktest {
+namespace {
+
+using rk::Bounds;
+
+Bounds around(btVector3 centre, btVector3 half) {
+  return {centre - half, centre + half};
+}
+
+struct Grid {
+  rk::TriggerVolumes volumes;
+  std::vector<int> owners;     // owner i is &owners[i]
+  std::vector<int> handles;    // by owner; -1 once removed
+  std::vector<Bounds> bounds;  // by owner
+  explicit Grid(std::size_t capacity) { owners.reserve(capacity); }
+
+  int add(const Bounds& b) {
+    owners.push_back(static_cast<int>(owners.size()));
+    handles.push_back(volumes.add(&owners.back(), b));
+    bounds.push_back(b);
+    return owners.back();
+  }
+  std::set<int> found(const Bounds& query) {
+    std::set<int> out;
+    std::vector<int> all;
+    volumes.overlapping(query, [&](void* owner) { all.push_back(*static_cast<int*>(owner)); });
+    out.insert(all.begin(), all.end());
+    EXPECT_EQ(out.size(), all.size()) << "a volume was reported twice";
+    return out;
+  }
+  std::set<int> expected(const Bounds& query) const {
+    std::set<int> out;
+    for (std::size_t i = 0; i < bounds.size(); ++i)
+      if (handles[i] >= 0 && query.overlaps(bounds[i])) out.insert(static_cast<int>(i));
+    return out;
+  }
+};
+
+TEST(TriggerVolumesTest, AQueryFindsExactlyTheVolumesItsBoundsMeet) {
+  std::mt19937 random(7);
+  const auto in = [&](float low, float high) {
+    return std::uniform_real_distribution<float>(low, high)(random);
+  };
+  // Small volumes over a wide city (negative coordinates too), a few as big as a district, one
+  // larger than the grid lists cell by cell.
+  const auto volume = [&](int i) {
+    const float size = i % 50 == 0 ? in(20, 60) : in(0.3f, 6);
+    return around({in(-400, 400), in(-5, 5), in(-400, 400)}, {size, in(0.5f, 2), size});
+  };
+  Grid grid(2000);
+  for (int i = 0; i < 1500; ++i) grid.add(volume(i));
+  grid.add(around({0, 0, 0}, {500, 1, 500}));
+
+  for (int round = 0; round < 3; ++round) {
+    for (int q = 0; q < 300; ++q) {
+      const float size = q % 30 == 0 ? in(40, 200) : in(0.5f, 4);
+      const Bounds query = around({in(-420, 420), in(-6, 6), in(-420, 420)}, {size, 1, size});
+      ASSERT_EQ(grid.found(query), grid.expected(query)) << "round " << round << ", query " << q;
+    }
+    // Some volumes move (some far), some go; new ones take the freed places.
+    for (std::size_t i = 0; i < grid.bounds.size(); i += 7) {
+      if (grid.handles[i] < 0) continue;
+      grid.bounds[i] = volume(static_cast<int>(i) + round);
+      grid.volumes.move(grid.handles[i], grid.bounds[i]);
+    }
+    for (std::size_t i = 3; i < grid.bounds.size(); i += 11) {
+      if (grid.handles[i] < 0) continue;
+      grid.volumes.remove(grid.handles[i]);
+      grid.handles[i] = -1;
+    }
+    for (int i = 0; i < 50; ++i) grid.add(volume(i + 1));
+  }
+}
+
+TEST(TriggerVolumesTest, TouchingBoundsMeetAndAnEmptyGridFindsNothing) {
+  Grid grid(4);
+  EXPECT_TRUE(grid.volumes.empty());
+  EXPECT_TRUE(grid.found(around({0, 0, 0}, {1, 1, 1})).empty());
+  const int a = grid.add(around({0, 0, 0}, {1, 1, 1}));
+  EXPECT_FALSE(grid.volumes.empty());
+  EXPECT_EQ(grid.found(around({2, 0, 0}, {1, 1, 1})), std::set<int>{a});  // faces touch
+  EXPECT_TRUE(grid.found(around({2.01f, 0, 0}, {1, 1, 1})).empty());      // a gap
+  EXPECT_TRUE(grid.found(around({0, 3, 0}, {1, 1, 1})).empty());          // above it
+  grid.volumes.remove(grid.handles[static_cast<std::size_t>(a)]);
+  EXPECT_TRUE(grid.volumes.empty());
+}
+
+// The deepest point Bullet's box-box contact reports, if any.
+struct Deepest : btDiscreteCollisionDetectorInterface::Result {
+  int points = 0;
+  btScalar distance = BT_LARGE_FLOAT;
+  void setShapeIdentifiersA(int, int) override {}
+  void setShapeIdentifiersB(int, int) override {}
+  void addContactPoint(const btVector3&, const btVector3&, btScalar d) override {
+    ++points;
+    distance = std::min(distance, d);
+  }
+};
+
+TEST(TriggerVolumesTest, BoxesOverlapExactlyWhenBulletFindsThemPenetrating) {
+  std::mt19937 random(11);
+  const auto in = [&](float low, float high) {
+    return std::uniform_real_distribution<float>(low, high)(random);
+  };
+  int overlapping = 0;
+  for (int i = 0; i < 20000; ++i) {
+    // A rickshaw-sized box, upright or tumbling, near a volume turned about the vertical.
+    const btVector3 half(in(0.3f, 1), in(0.3f, 1), in(0.5f, 1.5f));
+    const btVector3 axis =
+        i % 2 ? btVector3(0, 1, 0) : btVector3(in(-1, 1), in(-1, 1), in(-1, 1)).normalized();
+    const btTransform pose(btQuaternion(axis, in(-3, 3)), {in(-3, 3), in(-3, 3), in(-3, 3)});
+    const btVector3 volumeHalf(in(0.5f, 2), in(0.5f, 1.5f), in(1, 3));
+    const btTransform volumePose(btQuaternion({0, 1, 0}, in(-3, 3)), {0, 0, 0});
+    btBoxShape box(half), volume(volumeHalf);
+    btBoxBoxDetector detector(&box, &volume);
+    btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+    input.m_transformA = pose;
+    input.m_transformB = volumePose;
+    Deepest deepest;
+    detector.getClosestPoints(input, deepest, nullptr);
+    const bool bullet = deepest.points > 0 && deepest.distance <= 0;
+    const bool ours = rk::boxesOverlap({pose, box.getHalfExtentsWithMargin()},
+                                       {volumePose, volume.getHalfExtentsWithMargin()});
+    ASSERT_EQ(ours, bullet) << "case " << i;
+    overlapping += ours;
+  }
+  EXPECT_GT(overlapping, 2000) << "the cases cover both answers";
+  EXPECT_LT(overlapping, 18000);
+}
+
+}  // namespace
+}  // namespace rktest

@@ -18,11 +18,17 @@ Engine& Component::engine() const {
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  if (Behaviour* b = asBehaviour(); b && object_) b->refreshHooks();
   enabledChanged();
 }
 
 Behaviour::~Behaviour() {
   if (listedIn_) listedIn_->unlistBehaviour(*this);
+}
+
+void Behaviour::refreshHooks() {
+  const SceneObject& o = object();
+  hooksRun_ = started_ && enabled() && o.activeInHierarchy() && !o.destroyRequested();
 }
 
 bool Behaviour::isActiveAndEnabled() const {

@@ -72,6 +72,7 @@ void Engine::adoptRoot(std::unique_ptr<SceneObject> o) {
 }
 
 std::unique_ptr<SceneObject> Engine::releaseRoot(SceneObject& o) {
+  compactRoots();
   for (auto it = roots_.begin(); it != roots_.end(); ++it)
     if (it->get() == &o) {
       auto owned = std::move(*it);
@@ -91,20 +92,31 @@ static std::vector<Ref<SceneObject>> childHandles(const SceneObject& o) {
 
 // A walk over a snapshot of each child list; a child that left the subtree meanwhile is skipped,
 // so a sibling after it is still visited.
-static void forEachInTree(SceneObject& o, const std::function<void(SceneObject&)>& fn) {
+template <class Fn>
+static void forEachInTree(SceneObject& o, const Fn& fn) {
   fn(o);
   for (auto& child : childHandles(o))
     if (child && child->parent().get() == &o) forEachInTree(*child, fn);
 }
 
+// A walk that runs no hooks, so that nothing can change the tree under it.
+template <class Fn>
+static void walkTree(SceneObject& o, const Fn& fn) {
+  fn(o);
+  for (const auto& child : o.children()) walkTree(*child, fn);
+}
+
 void Engine::destroy(Ref<SceneObject> object) {
   SceneObject* o = object.get();
   if (!o || o->destroyRequested_) return;
-  forEachInTree(*o, [this](SceneObject& each) {
+  walkTree(*o, [this](SceneObject& each) {
     each.destroyRequested_ = true;
     routines_->stopAllOn(each);
     for (auto& c : each.components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->cancelInvoke();
+      if (auto* b = c->asBehaviour()) {
+        b->cancelInvoke();
+        b->refreshHooks();
+      }
   });
   destroyQueue_.push_back(object);
 }
@@ -112,7 +124,7 @@ void Engine::destroy(Ref<SceneObject> object) {
 void Engine::destroy(Ref<Component> component) {
   Component* c = component.get();
   if (!c) return;
-  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+  if (auto* b = c->asBehaviour()) {
     b->cancelInvoke();
     routines_->stopAll(*b);
   }
@@ -162,15 +174,13 @@ Ref<SceneObject> Engine::findByPath(std::string_view path) const {
   const auto slash = path.find('/');
   const std::string_view first = path.substr(0, slash);
   for (const auto& r : roots_)
-    if (r->name() == first)
+    if (r && r->name() == first)
       return slash == std::string_view::npos ? Ref<SceneObject>(r.get())
                                              : r->find(path.substr(slash + 1));
   return {};
 }
 
 // ---------------------------------------------------------------- hooks
-
-static void forEachInTree(SceneObject& o, const std::function<void(SceneObject&)>& fn);
 
 namespace {
 constexpr unsigned kHookBits[3] = {kHookPhysicsStep, kHookFrame, kHookRedraw};
@@ -208,6 +218,7 @@ void Engine::compactHookLists() {
 
 void Engine::addComponentListener(ComponentListener* listener) {
   componentListeners_.push_back(listener);
+  compactRoots();
   for (const auto& root : roots_)
     forEachInTree(*root, [&](SceneObject& o) {
       for (const auto& c : o.components()) listener->componentAdded(*c);
@@ -230,7 +241,7 @@ void Engine::objectActivated(SceneObject& o) {
   if (o.destroyRequested_) return;
   // By index: a hook may add components to its own object.
   for (std::size_t i = 0; i < o.components_.size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
+    auto* b = o.components_[i]->asBehaviour();
     if (!b) continue;
     if (!b->created_) {
       b->created_ = true;
@@ -247,7 +258,7 @@ void Engine::objectActivated(SceneObject& o) {
 void Engine::objectDeactivated(SceneObject& o) {
   routines_->stopAllOn(o);
   for (std::size_t i = 0; i < o.components_.size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
+    auto* b = o.components_[i]->asBehaviour();
     if (b && b->shown_) {
       b->shown_ = false;
       b->onHide();
@@ -266,21 +277,21 @@ void Engine::runStartPoint() {
       b->startQueued_ = false;
       if (!b->isActiveAndEnabled()) continue;  // queued again when next shown
       b->started_ = true;
+      b->refreshHooks();
       b->onStart();
     }
   }
 }
 
-void Engine::runHook(std::size_t hook, void (Behaviour::*fn)()) {
+template <void (Behaviour::*fn)()>
+void Engine::runHook(std::size_t hook) {
   // By index, up to the size at the start: behaviours added during the pass wait for the next one
   // (they have not started anyway), and one destroyed meanwhile reads null.
   const auto& list = hookLists_[hook];
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
     Behaviour* b = list[i];
-    if (!b || !b->started_ || !b->enabled()) continue;
-    const SceneObject& o = b->object();
-    if (o.activeInHierarchy() && !o.destroyRequested()) (b->*fn)();
+    if (b && b->hooksRun_) (b->*fn)();
   }
 }
 
@@ -289,7 +300,7 @@ void Engine::runPhysicsSteps(double scaledSeconds) {
   while (time_.physicsDebt_ + 1e-9 >= time_.fixedStep_) {
     time_.physicsDebt_ -= time_.fixedStep_;
     time_.inPhysicsStep_ = true;
-    runHook(0, &Behaviour::onPhysicsStep);
+    runHook<&Behaviour::onPhysicsStep>(0);
     runSystems(Phase::FixedStep, time_.fixedStep_);
     time_.inPhysicsStep_ = false;
     runStartPoint();
@@ -338,10 +349,10 @@ void Engine::tick(double frameSeconds) {
   runSystems(Phase::BeforeFrame, frameSeconds * time_.scale_);
   runStartPoint();
   runPhysicsSteps(frameSeconds * time_.scale_);
-  runHook(1, &Behaviour::onFrame);
+  runHook<&Behaviour::onFrame>(1);
   steps_->runDue(time_.game_);
   routines_->runDue();
-  runHook(2, &Behaviour::onRedraw);
+  runHook<&Behaviour::onRedraw>(2);
   runSystems(Phase::AfterFrame, frameSeconds * time_.scale_);
   endOfFrame();
 }
@@ -356,13 +367,13 @@ void Engine::forgetObject(SceneObject& o) {
 
 void Engine::destroyNow(SceneObject& root) {
   std::vector<Ref<SceneObject>> tree;
-  forEachInTree(root, [&](SceneObject& o) { tree.push_back(Ref<SceneObject>(o)); });
+  walkTree(root, [&](SceneObject& o) { tree.push_back(Ref<SceneObject>(o)); });
   for (auto& ref : tree)
     if (ref && ref->activeInHierarchy_) objectDeactivated(*ref);
   for (auto& ref : tree) {
     if (!ref) continue;
     for (std::size_t i = 0; i < ref->components_.size(); ++i) {
-      auto* b = dynamic_cast<Behaviour*>(ref->components_[i].get());
+      auto* b = ref->components_[i]->asBehaviour();
       if (b && b->created_) b->onDestroy();
     }
   }
@@ -373,13 +384,30 @@ void Engine::destroyNow(SceneObject& root) {
   if (SceneObject* p = o.parent_) {
     std::erase_if(p->children_, [&](const auto& c) { return c.get() == &o; });
   } else {
-    std::erase_if(roots_, [&](const auto& c) { return c.get() == &o; });
+    dropRoot(o);
   }
+}
+
+void Engine::dropRoot(SceneObject& o) {
+  for (std::size_t i = leadingRootHoles_; i < roots_.size(); ++i) {
+    if (roots_[i].get() != &o) continue;
+    roots_[i].reset();
+    rootHoles_ = true;
+    while (leadingRootHoles_ < roots_.size() && !roots_[leadingRootHoles_]) ++leadingRootHoles_;
+    return;
+  }
+}
+
+void Engine::compactRoots() const {
+  if (!rootHoles_) return;
+  std::erase(roots_, nullptr);
+  rootHoles_ = false;
+  leadingRootHoles_ = 0;
 }
 
 void Engine::destroyComponentNow(Component& c) {
   SceneObject& o = c.object();
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+  if (auto* b = c.asBehaviour()) {
     if (b->shown_) {
       b->shown_ = false;
       b->onHide();
@@ -411,6 +439,7 @@ void Engine::runDestroys() {
     for (auto& o : objects)
       if (o) destroyNow(*o);
   }
+  compactRoots();
 }
 
 // ---------------------------------------------------------------- scenes

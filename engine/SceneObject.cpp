@@ -25,6 +25,8 @@ void SceneObject::refreshActiveInHierarchy(bool parentActive, std::vector<SceneO
   const bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  for (auto& c : components_)
+    if (Behaviour* b = c->asBehaviour()) b->refreshHooks();
   changed.push_back(this);
   for (auto& c : children_) c->refreshActiveInHierarchy(now, changed);
 }
@@ -129,7 +131,7 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
   c.object_ = this;
   components_.push_back(std::move(component));
   engine_.componentAttached(c);
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+  if (auto* b = c.asBehaviour()) {
     engine_.registerBehaviour(*b);
     if (activeInHierarchy_ && !engine_.isBuildingScene()) engine_.objectActivated(*this);
   }

@@ -31,6 +31,8 @@ class Transform;
 class Collider;
 struct Collision;
 
+class Behaviour;
+
 class Component : public Object {
  public:
   ~Component() override = default;
@@ -43,6 +45,9 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
 
+  // This component as a behaviour, or null (cheaper than a dynamic_cast on the engine's paths).
+  Behaviour* asBehaviour();
+
  protected:
   Component() = default;
   // Called when the enabled flag changes.
@@ -50,12 +55,15 @@ class Component : public Object {
 
  private:
   friend class SceneObject;
+  friend class Behaviour;
   SceneObject* object_ = nullptr;  // set by SceneObject::addComponent, which owns this
   bool enabled_ = true;
+  bool isBehaviour_ = false;
 };
 
 class Behaviour : public Component {
  public:
+  Behaviour() { isBehaviour_ = true; }
   ~Behaviour() override;
   virtual void onCreate() {}
   virtual void onShow() {}
@@ -97,15 +105,24 @@ class Behaviour : public Component {
  private:
   friend class SceneObject;
   friend class Engine;
+  friend class Component;
   bool created_ = false;
   bool shown_ = false;
   bool started_ = false;
   bool startQueued_ = false;
+  // Started, enabled, shown in the hierarchy and not being destroyed: its frame hooks run. Kept
+  // current as each of those changes, so that a pass over a hook list reads only this.
+  bool hooksRun_ = false;
+  void refreshHooks();
   std::uint64_t stepEpoch_ = 0;  // bumped by cancelInvoke(): older timed steps are dropped
   // Where the engine lists this behaviour for each frame hook it has (see Engine::runHook).
   static constexpr std::uint32_t kUnlisted = UINT32_MAX;
   Engine* listedIn_ = nullptr;
   std::uint32_t hookSlots_[3] = {kUnlisted, kUnlisted, kUnlisted};
 };
+
+inline Behaviour* Component::asBehaviour() {
+  return isBehaviour_ ? static_cast<Behaviour*>(this) : nullptr;
+}
 
 }  // namespace rk

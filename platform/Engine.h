@@ -97,7 +97,10 @@ class Engine {
   std::vector<Ref<SceneObject>> findAllWithTag(std::string_view tag) const;
   // By path of names from the top of the scene ("Canvas/gamePlayPanel"); shown or not.
   Ref<SceneObject> findByPath(std::string_view path) const;
-  const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+  const std::vector<std::unique_ptr<SceneObject>>& roots() const {
+    compactRoots();
+    return roots_;
+  }
 
   // ---- Scenes
   SceneList& scenes() { return scenes_; }
@@ -168,12 +171,15 @@ class Engine {
   void runStartPoint();
   void runPhysicsSteps(double scaledSeconds);
   void runSystems(Phase phase, double seconds);
-  void runHook(std::size_t hook, void (Behaviour::*fn)());
+  template <void (Behaviour::*fn)()>
+  void runHook(std::size_t hook);
   void endOfFrame();
   void runDestroys();
   void destroyNow(SceneObject& o);
   void destroyComponentNow(Component& c);
   void forgetObject(SceneObject& o);
+  void dropRoot(SceneObject& o);
+  void compactRoots() const;
   void performLoad(int index);
   void awakenTree(SceneObject& o);
 
@@ -198,7 +204,11 @@ class Engine {
   // order; a destroyed one leaves a null until the end of the frame.
   std::vector<Behaviour*> hookLists_[3];
   bool hookListHoles_ = false;
-  std::vector<std::unique_ptr<SceneObject>> roots_;
+  // A top-level object destroyed leaves a null until the destroys of the frame are done, so that
+  // unloading a scene of many roots costs no more than its objects.
+  mutable std::vector<std::unique_ptr<SceneObject>> roots_;
+  mutable std::size_t leadingRootHoles_ = 0;
+  mutable bool rootHoles_ = false;
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<Ref<SceneObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;

@@ -1,7 +1,9 @@
 #pragma once
 // Collects the errors of one load. Errors about an object are filed against its plan node, and
-// get the object's path once every object is named (a prefab instance renames its root last).
+// get the object's path once every object is named (a prefab instance renames its root last);
+// where in the file each one is written is worked out then too.
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,17 +22,23 @@ class Diagnostics {
     add(place, node, std::move(field), std::move(message));
   }
   // A finished error from elsewhere (a file that failed to parse).
-  void error(SceneError e) { errors_.push_back({std::move(e), -1}); }
+  void error(SceneError e) { errors_.push_back({std::move(e), -1, std::nullopt}); }
   bool empty() const { return errors_.empty(); }
+  std::size_t count() const { return errors_.size(); }
 
-  // The errors in the order found, with object paths filled in.
+  // The errors in the order found, with their JSON pointers and object paths filled in.
   std::vector<SceneError> finish() const;
 
  private:
   void add(const Place& place, int node, std::string field, std::string message);
 
+  struct Pending {
+    SceneError error;
+    int node;
+    std::optional<Place> place;  // none: the error has its place already
+  };
   ScenePlan& plan_;
-  std::vector<std::pair<SceneError, int>> errors_;
+  std::vector<Pending> errors_;
 };
 
 }  // namespace rk::scene

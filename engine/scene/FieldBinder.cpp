@@ -12,10 +12,6 @@ namespace {
 
 constexpr int kAmbiguous = -2;
 
-std::string childKey(int parent, const std::string& name) {
-  return std::to_string(parent) + "\n" + name;
-}
-
 // "Image" for rk::Image, "Behaviour" for rk::Behaviour.
 std::string shortTypeName(const std::type_info& type) {
   int status = 0;
@@ -82,31 +78,34 @@ FieldBinder::FieldBinder(ScenePlan& plan, Diagnostics& diagnostics, const AssetC
     : plan_(plan), diag_(diagnostics), catalog_(catalog) {}
 
 void FieldBinder::indexObjects() {
+  children_.reserve(plan_.nodes.size());
   for (std::size_t i = 0; i < plan_.nodes.size(); ++i) {
     const PlanNode& n = plan_.nodes[i];
     const int index = static_cast<int>(i);
-    auto [it, fresh] = children_.emplace(childKey(n.parent, n.name), index);
+    auto [it, fresh] = children_.emplace(ChildKey{n.parent, n.name}, index);
     if (!fresh) it->second = kAmbiguous;
     if (n.id.empty()) continue;
     auto [idIt, newId] = ids_.emplace(n.id, index);
     if (!newId)
       diag_.error(
-          {n.place.file, pointerTo(n.place.pointer, "id")}, index, "",
+          at(n.place, "id"), index, "",
           fmt::format("id {} is already used by '{}'", quoted(n.id), node(idIt->second).path));
   }
 }
 
 int FieldBinder::childNamed(int parent, const std::string& name, std::string& problem) const {
-  auto it = children_.find(childKey(parent, name));
-  const std::string where =
-      parent < 0 ? "at the top of the scene" : "under '" + node(parent).path + "'";
+  auto it = children_.find(ChildKey{parent, name});
+  auto where = [&] {
+    return parent < 0 ? std::string("at the top of the scene")
+                      : "under '" + node(parent).path + "'";
+  };
   if (it == children_.end()) {
-    problem = fmt::format("there is no object {} {}", quoted(name), where);
+    problem = fmt::format("there is no object {} {}", quoted(name), where());
     return -1;
   }
   if (it->second == kAmbiguous) {
     problem = fmt::format("more than one object is named {} {}; give the one meant an \"id\"",
-                          quoted(name), where);
+                          quoted(name), where());
     return -1;
   }
   return it->second;
@@ -205,40 +204,31 @@ void FieldBinder::bindAll() {
 }
 
 void FieldBinder::bindComponent(int n, PlanComponent& c) {
-  std::vector<std::string> known;
-  for (const auto& f : c.type->fields) known.push_back(f.name);
+  c.fields.reserve(c.raw.size());
   for (const RawField& raw : c.raw) {
     const FieldInfo* f = c.type->findField(raw.name);
-    const std::string label = fieldLabel(*c.type, raw.name);
     if (!f) {
-      diag_.error(raw.place, n, label, "no such field" + didYouMean(raw.name, known));
+      std::vector<std::string> known;
+      for (const auto& each : c.type->fields) known.push_back(each.name);
+      diag_.error(raw.place, n, fieldLabel(*c.type, raw.name),
+                  "no such field" + didYouMean(raw.name, known));
       continue;
     }
     BoundField bound;
-    bound.info = f;
     std::string problem;
-    const Json& v = *raw.value;
-    // An animator state set named by the catalog stands for its list of states.
-    if (f->asset == AssetKind::AnimatorStates && f->array && v.is_string()) {
-      const auto* states = catalog_.animatorStates(v.get<std::string>());
-      if (!states)
-        problem = fmt::format("unknown animator state set {}", quoted(v.get<std::string>()));
-      else
-        for (const auto& s : *states) bound.values.push_back(s);
-      bound.stateSet = v.get<std::string>();
-    } else if (f->array) {
-      if (!v.is_array())
-        problem = fmt::format("expected an array of {}, found {}", kindName(*f), describeJson(v));
-      for (std::size_t i = 0; problem.empty() && i < v.size(); ++i)
-        if (!bindScalar(n, *f, v[i], bound, problem))
-          problem = fmt::format("element {}: {}", i, problem);
-    } else if (f->optional && v.is_null()) {
-      // left empty
+    // A value written once (in a prefab) binds the same for every placement, unless it refers to
+    // objects, which are found from the object that holds it.
+    const bool contextFree = f->kind != FieldKind::ObjectRef && f->kind != FieldKind::ComponentRef;
+    const auto key = std::pair{raw.value, f};
+    if (auto same = contextFree ? bound_.find(key) : bound_.end(); same != bound_.end()) {
+      bound = same->second;
     } else {
-      bindScalar(n, *f, v, bound, problem);
+      bound.info = f;
+      bindValue(n, *f, *raw.value, bound, problem);
+      if (contextFree && problem.empty()) bound_.emplace(key, bound);
     }
     if (!problem.empty()) {
-      diag_.error(raw.place, n, label, problem);
+      diag_.error(raw.place, n, fieldLabel(*c.type, raw.name), problem);
       continue;
     }
     auto old = std::find_if(c.fields.begin(), c.fields.end(),
@@ -247,6 +237,29 @@ void FieldBinder::bindComponent(int n, PlanComponent& c) {
       *old = std::move(bound);
     else
       c.fields.push_back(std::move(bound));
+  }
+}
+
+void FieldBinder::bindValue(int n, const FieldInfo& f, const Json& v, BoundField& bound,
+                            std::string& problem) {
+  // An animator state set named by the catalog stands for its list of states.
+  if (f.asset == AssetKind::AnimatorStates && f.array && v.is_string()) {
+    const auto* states = catalog_.animatorStates(v.get<std::string>());
+    if (!states)
+      problem = fmt::format("unknown animator state set {}", quoted(v.get<std::string>()));
+    else
+      for (const auto& s : *states) bound.values.push_back(s);
+    bound.stateSet = v.get<std::string>();
+  } else if (f.array) {
+    if (!v.is_array())
+      problem = fmt::format("expected an array of {}, found {}", kindName(f), describeJson(v));
+    for (std::size_t i = 0; problem.empty() && i < v.size(); ++i)
+      if (!bindScalar(n, f, v[i], bound, problem))
+        problem = fmt::format("element {}: {}", i, problem);
+  } else if (f.optional && v.is_null()) {
+    // left empty
+  } else {
+    bindScalar(n, f, v, bound, problem);
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/scene/AssetCatalog.h"
@@ -34,6 +35,8 @@ class FieldBinder {
 
  private:
   void bindComponent(int node, PlanComponent& c);
+  void bindValue(int node, const FieldInfo& f, const Json& v, BoundField& out,
+                 std::string& problem);
   bool bindScalar(int node, const FieldInfo& f, const Json& v, BoundField& out,
                   std::string& problem);
   void checkButton(int node, const PlanComponent& c);
@@ -46,7 +49,26 @@ class FieldBinder {
   Diagnostics& diag_;
   const AssetCatalog& catalog_;
   std::unordered_map<std::string, int> ids_;
-  std::unordered_map<std::string, int> children_;  // "<parent>\n<name>" to node; -2: more than one
+  // A child by its parent (-1: the top of the scene) and name; the names are the plan's own.
+  struct ChildKey {
+    int parent;
+    std::string_view name;
+    friend bool operator==(const ChildKey&, const ChildKey&) = default;
+  };
+  struct ChildKeyHash {
+    std::size_t operator()(const ChildKey& k) const {
+      return std::hash<std::string_view>{}(k.name) ^
+             (static_cast<std::size_t>(k.parent) * 0x9e3779b97f4a7c15u);
+    }
+  };
+  std::unordered_map<ChildKey, int, ChildKeyHash> children_;  // to node; -2: more than one
+  struct ValueKeyHash {
+    std::size_t operator()(const std::pair<const Json*, const FieldInfo*>& k) const {
+      return std::hash<const void*>{}(k.first) ^ (std::hash<const void*>{}(k.second) << 1);
+    }
+  };
+  // What each value written once bound to, for the fields that refer to no object.
+  std::unordered_map<std::pair<const Json*, const FieldInfo*>, BoundField, ValueKeyHash> bound_;
   // One unattached instance per type, to test what a component reference accepts.
   mutable std::unordered_map<const TypeInfo*, std::unique_ptr<Component>> prototypes_;
 };

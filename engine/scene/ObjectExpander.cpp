@@ -10,13 +10,6 @@
 namespace rk::scene {
 namespace {
 
-Place at(const Place& p, const std::string& key) {
-  return {p.file, pointerTo(p.pointer, key)};
-}
-Place at(const Place& p, std::size_t index) {
-  return {p.file, pointerTo(p.pointer, index)};
-}
-
 std::vector<std::string> registeredTypeNames() {
   std::vector<std::string> names;
   for (const TypeInfo* t : TypeRegistry::global().all()) names.push_back(t->name);
@@ -124,7 +117,7 @@ int ObjectExpander::expandInstance(const Json& object, const Place& place, int p
     return -1;
   }
   prefabStack_.push_back(name);
-  const int n = expandAt(*def->second.root, def->second.place, parent, depth);
+  const int n = expandPrefab(name, def->second, parent, depth);
   prefabStack_.pop_back();
   if (n < 0) return -1;
   node(n).place = place;
@@ -135,6 +128,45 @@ int ObjectExpander::expandInstance(const Json& object, const Place& place, int p
   if (object.contains("children"))
     readChildren(n, object["children"], at(place, "children"), depth);
   return n;
+}
+
+int ObjectExpander::expandPrefab(const std::string& name, const PrefabDef& def, int parent,
+                                 int depth) {
+  // Outside other prefabs an expansion depends only on its depth, and one that fits under the
+  // object limit makes the same nodes each time; one with errors is expanded again, so that each
+  // placement reports them against its own objects.
+  const bool reusable = prefabStack_.size() == 1;
+  const auto key = std::pair{name, depth};
+  if (reusable)
+    if (auto it = expansions_.find(key);
+        it != expansions_.end() && plan_.nodes.size() + it->second.size() <= kMaxObjects)
+      return copyExpansion(it->second, parent);
+  const std::size_t first = plan_.nodes.size();
+  const std::size_t errorsBefore = diag_.count();
+  const int n = expandAt(*def.root, def.place, parent, depth);
+  if (!reusable || n < 0 || diag_.count() != errorsBefore) return n;
+  std::vector<PlanNode> expansion(plan_.nodes.begin() + n, plan_.nodes.end());
+  const int base = static_cast<int>(first);
+  for (auto& each : expansion) {
+    each.parent -= base;
+    for (int& c : each.children) c -= base;
+  }
+  expansions_.emplace(key, std::move(expansion));
+  return n;
+}
+
+int ObjectExpander::copyExpansion(const std::vector<PlanNode>& expansion, int parent) {
+  const int base = static_cast<int>(plan_.nodes.size());
+  for (std::size_t k = 0; k < expansion.size(); ++k) {
+    PlanNode& copy = plan_.nodes.emplace_back(expansion[k]);
+    copy.parent = k == 0 ? parent : copy.parent + base;
+    for (int& c : copy.children) c += base;
+  }
+  if (parent >= 0)
+    node(parent).children.push_back(base);
+  else
+    plan_.roots.push_back(base);
+  return base;
 }
 
 void ObjectExpander::readHeader(int n, const Json& object, const Place& place) {
@@ -189,6 +221,7 @@ void ObjectExpander::readComponents(int n, const Json& list, const Place& place)
     diag_.error(place, n, "", "components: expected an array, found " + describeJson(list));
     return;
   }
+  node(n).components.reserve(node(n).components.size() + list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
     const Json& c = list[i];
     const Place here = at(place, i);
@@ -196,7 +229,7 @@ void ObjectExpander::readComponents(int n, const Json& list, const Place& place)
       diag_.error(here, n, "", "a component needs a \"type\", found " + describeJson(c));
       continue;
     }
-    const std::string typeName = c["type"].get<std::string>();
+    const auto& typeName = c["type"].get_ref<const std::string&>();
     const TypeInfo* type = TypeRegistry::global().find(typeName);
     if (!type) {
       diag_.error(at(here, "type"), n, typeName,
@@ -206,6 +239,7 @@ void ObjectExpander::readComponents(int n, const Json& list, const Place& place)
     PlanComponent pc;
     pc.type = type;
     pc.place = here;
+    pc.raw.reserve(c.size() - 1);
     readComponentFields(n, pc, c, here);
     node(n).components.push_back(std::move(pc));
   }
@@ -238,6 +272,7 @@ void ObjectExpander::readChildren(int n, const Json& list, const Place& place, i
     diag_.error(place, n, "", "children: expected an array, found " + describeJson(list));
     return;
   }
+  node(n).children.reserve(node(n).children.size() + list.size());
   for (std::size_t i = 0; i < list.size(); ++i) expandAt(list[i], at(place, i), n, depth + 1);
 }
 

@@ -35,6 +35,8 @@ class ObjectExpander {
  private:
   int expandAt(const Json& object, const Place& place, int parent, int depth);
   int expandInstance(const Json& object, const Place& place, int parent, int depth);
+  int expandPrefab(const std::string& name, const PrefabDef& def, int parent, int depth);
+  int copyExpansion(const std::vector<PlanNode>& expansion, int parent);
   int newNode(const Place& place, int parent);
   void readHeader(int node, const Json& object, const Place& place);
   void readTransform(int node, const Json& value, const Place& place);
@@ -51,6 +53,9 @@ class ObjectExpander {
   Diagnostics& diag_;
   const PrefabLibrary& prefabs_;
   std::vector<std::string> prefabStack_;  // prefabs being expanded, outermost first
+  // A prefab placed outside any other prefab, at that depth, expanded once without an error:
+  // its nodes (indexes from its root), copied for each further placement.
+  std::map<std::pair<std::string, int>, std::vector<PlanNode>> expansions_;
   bool tooMany_ = false;
 };
 

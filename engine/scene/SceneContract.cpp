@@ -149,7 +149,7 @@ class ContractChecker {
     if ((emptyOk && value.empty()) ||
         std::find(allowed.begin(), allowed.end(), value) != allowed.end())
       return;
-    diag_.error({node(n).place.file, pointerTo(node(n).place.pointer, what)}, n, "",
+    diag_.error(at(node(n).place, what), n, "",
                 fmt::format("{} {} is not one the game knows{}", what, quoted(value),
                             didYouMean(value, allowed)));
   }
@@ -186,9 +186,7 @@ class ContractChecker {
   }
 
   Place objectsPlace() const { return {0, "/objects"}; }
-  Place tagPlace(int n) const {
-    return {node(n).place.file, pointerTo(node(n).place.pointer, "tag")};
-  }
+  Place tagPlace(int n) const { return at(node(n).place, "tag"); }
   const PlanNode& node(int i) const { return plan_.nodes[static_cast<std::size_t>(i)]; }
 
   const ScenePlan& plan_;

@@ -13,12 +13,7 @@ class Instantiator {
     for (const auto& [name, m] : plan_.materials)
       materials_.emplace(name, engine_.sharedMaterial(name, m));
     makeObjects();
-    for (std::size_t i = 0; i < plan_.nodes.size(); ++i)
-      for (std::size_t c = 0; c < plan_.nodes[i].components.size(); ++c)
-        for (const BoundField& f : plan_.nodes[i].components[c].fields) {
-          f.info->set(*components_[i][c], values(f));
-          if (!f.stateSet.empty()) attachMotion(*components_[i][c], f.stateSet);
-        }
+    for (const auto& [component, field] : references_) set(*component, *field);
     RenderSettings& render = engine_.renderSettings();
     if (plan_.fogColor) render.fogColor = *plan_.fogColor;
     if (plan_.ambientLight) render.ambientLight = *plan_.ambientLight;
@@ -29,10 +24,11 @@ class Instantiator {
   }
 
  private:
-  // Every object and component first, so that references can point anywhere in the scene.
+  // Every object and component first, so that references can point anywhere in the scene; the
+  // fields that name no object are set as each component is made, in the same walk.
   void makeObjects() {
     objects_.resize(plan_.nodes.size());
-    components_.resize(plan_.nodes.size());
+    firstComponent_.resize(plan_.nodes.size());
     for (std::size_t i = 0; i < plan_.nodes.size(); ++i) {
       const PlanNode& n = plan_.nodes[i];
       SceneObject* parent = n.parent >= 0 ? objects_[static_cast<std::size_t>(n.parent)] : nullptr;
@@ -43,12 +39,37 @@ class Instantiator {
       o.transform().setLocalPosition(n.position);
       o.transform().setLocalEulerAngles(n.rotation);
       o.transform().setLocalScale(n.scale);
+      firstComponent_[i] = components_.size();
       for (const PlanComponent& c : n.components) {
         Component& made = c.type->addTo(o);
         made.setEnabled(c.enabled);
-        components_[i].push_back(&made);
+        components_.push_back(&made);
+        for (const BoundField& f : c.fields)
+          if (f.info->kind == FieldKind::ObjectRef || f.info->kind == FieldKind::ComponentRef)
+            references_.emplace_back(&made, &f);
+          else
+            set(made, f);
       }
       if (!n.active) o.setActive(false);
+    }
+  }
+
+  void set(Component& c, const BoundField& f) const {
+    if (f.info->kind == FieldKind::ObjectRef || f.info->kind == FieldKind::ComponentRef) {
+      FieldValues ids;
+      ids.reserve(f.targets.size());
+      for (const Target& t : f.targets) ids.emplace_back(std::in_place_type<ObjectId>, idOf(t));
+      f.info->set(c, ids);
+    } else if (f.info->kind == FieldKind::MaterialRef) {
+      FieldValues shared;
+      shared.reserve(f.materials.size());
+      for (const auto& name : f.materials)
+        shared.emplace_back(std::in_place_type<std::shared_ptr<Material>>,
+                            name.empty() ? std::shared_ptr<Material>() : materials_.at(name));
+      f.info->set(c, shared);
+    } else {
+      f.info->set(c, f.values);
+      if (!f.stateSet.empty()) attachMotion(c, f.stateSet);
     }
   }
 
@@ -59,43 +80,47 @@ class Instantiator {
     if (animator && it != plan_.animatorMotion.end()) animator->motion = it->second;
   }
 
-  FieldValues values(const BoundField& f) const {
-    if (f.info->kind == FieldKind::ObjectRef || f.info->kind == FieldKind::ComponentRef) {
-      FieldValues out;
-      for (const Target& t : f.targets) out.push_back(idOf(t));
-      return out;
-    }
-    if (f.info->kind == FieldKind::MaterialRef) {
-      FieldValues out;
-      for (const auto& name : f.materials)
-        out.push_back(name.empty() ? std::shared_ptr<Material>() : materials_.at(name));
-      return out;
-    }
-    return f.values;
-  }
-
   ObjectId idOf(const Target& t) const {
     if (t.node < 0) return {};
     const auto n = static_cast<std::size_t>(t.node);
-    return t.component < 0 ? objects_[n]->id()
-                           : components_[n][static_cast<std::size_t>(t.component)]->id();
+    return t.component < 0
+               ? objects_[n]->id()
+               : components_[firstComponent_[n] + static_cast<std::size_t>(t.component)]->id();
   }
 
   const ScenePlan& plan_;
   Engine& engine_;
   std::vector<SceneObject*> objects_;
-  std::vector<std::vector<Component*>> components_;
+  std::vector<Component*> components_;  // every node's, one after the other
+  std::vector<std::pair<Component*, const BoundField*>> references_;  // set once all are made
+  std::vector<std::size_t> firstComponent_;  // per node, where its components start
   std::map<std::string, std::shared_ptr<Material>> materials_;
 };
 
 }  // namespace
 
 bool SceneFileSource::prepare(std::string& error) {
-  LoadResult result = loader_.load(path_);
+  if (plan_ && unchanged()) return true;
+  plan_.reset();  // the previous plan goes either way: freed first, it never shares the peak
+  read_.clear();
+  const SceneLoader loader([this](const std::string& path) {
+    FileText read = reader_(path);
+    if (read.text) read_.emplace_back(path, *read.text);
+    return read;
+  });
+  LoadResult result = loader.load(path_);
   errors_ = std::move(result.errors);
   plan_ = std::move(result.plan);
   if (!plan_) error = joinErrors(errors_);
   return plan_ != nullptr;
+}
+
+bool SceneFileSource::unchanged() const {
+  for (const auto& [path, text] : read_) {
+    const FileText now = reader_(path);
+    if (!now.text || *now.text != text) return false;
+  }
+  return !read_.empty();
 }
 
 void SceneFileSource::build(Engine& engine) {

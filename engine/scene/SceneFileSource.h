@@ -1,6 +1,8 @@
 #pragma once
 // A scene read from a file. prepare() loads and checks the whole file (and its catalog); only a
-// file without errors is built, so a bad file leaves the running scene as it was.
+// file without errors is built, so a bad file leaves the running scene as it was. When the files
+// read the last time still hold the same text, prepare() keeps the plan made from them: a scene
+// loaded again and again (each level of a career) is parsed and checked once.
 
 #include <memory>
 #include <string>
@@ -15,7 +17,7 @@ namespace rk::scene {
 class SceneFileSource final : public SceneSource {
  public:
   explicit SceneFileSource(std::string path, FileReader reader = diskReader())
-      : path_(std::move(path)), loader_(std::move(reader)) {}
+      : path_(std::move(path)), reader_(std::move(reader)) {}
 
   // Every error of the file, one per line, in `error`.
   bool prepare(std::string& error) override;
@@ -25,9 +27,12 @@ class SceneFileSource final : public SceneSource {
   const ScenePlan* plan() const { return plan_.get(); }
 
  private:
+  bool unchanged() const;
+
   std::string path_;
-  SceneLoader loader_;
+  FileReader reader_;
   std::unique_ptr<ScenePlan> plan_;
+  std::vector<std::pair<std::string, std::string>> read_;  // each file the plan was made from
   std::vector<SceneError> errors_;
 };
 

@@ -109,13 +109,13 @@ class Load {
       return;
     }
     for (auto it = prefabs.begin(); it != prefabs.end(); ++it) {
-      const Place place{file, pointerTo("/prefabs", it.key())};
+      const Place place{file, &it.value()};
       auto [old, fresh] = prefabs_.emplace(it.key(), PrefabDef{&it.value(), place});
       if (!fresh)
         diag_.error(place,
                     fmt::format("prefab {} is declared twice (first at {}:{})", quoted(it.key()),
                                 plan_.files[static_cast<std::size_t>(old->second.place.file)],
-                                old->second.place.pointer));
+                                pointerTo("/prefabs", it.key())));
     }
   }
 
@@ -128,7 +128,7 @@ class Load {
                     "expected an array of objects, found " + describeJson(objects));
       } else {
         for (std::size_t i = 0; i < objects.size(); ++i)
-          expander.expand(objects[i], {0, pointerTo("/objects", i)}, -1);
+          expander.expand(objects[i], Place{0, &objects[i]}, -1);
       }
     }
     expander.namePaths();

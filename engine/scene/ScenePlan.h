@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/scene/JsonFile.h"
+#include "engine/scene/Place.h"
 #include "platform/Animation.h"
 #include "platform/FieldInfo.h"
 #include "platform/Math.h"
@@ -16,12 +17,6 @@
 #include "platform/TypeInfo.h"
 
 namespace rk::scene {
-
-// Where something was written: which file of the plan, and the JSON pointer in it.
-struct Place {
-  int file = 0;
-  std::string pointer;
-};
 
 // An object (component -1) or one of its components; node -1 is no reference at all.
 struct Target {

@@ -297,5 +297,55 @@ TEST_F(LifecycleTest, HooksRunInCreationOrderAcrossTypesAndADestroyedBehaviourLe
   EXPECT_THAT(journal, ElementsAre("c.start", "a.frame", "b.frame", "c.frame"));
 }
 
+TEST_F(LifecycleTest, AFrameHookThatDisablesHidesOrDestroysOthersKeepsThemOutOfThatPass) {
+  rk::Ref<Probe> a, b, c, d;
+  startScene([&](rk::Engine& e) {
+    a = addProbe(e.createObject("a"), "a", journal);
+    b = addProbe(e.createObject("b"), "b", journal);
+    c = addProbe(e.createObject("c"), "c", journal);
+    d = addProbe(e.createObject("d"), "d", journal);
+  });
+  runner.frame();
+  a->onFrameDo = [&](Probe&) {
+    b->setEnabled(false);
+    c->object().setActive(false);
+    engine.destroy(rk::Ref<rk::SceneObject>(d->object()));
+    a->onFrameDo = nullptr;
+  };
+  journal.clear();
+  engine.time().setTimeScale(0);
+  runner.frame();
+  EXPECT_THAT(journal, ElementsAre("a.frame", "b.hide", "c.hide", "d.hide", "d.destroy"));
+  journal.clear();
+  b->setEnabled(true);
+  c->object().setActive(true);
+  runner.frame();
+  EXPECT_THAT(journal, ElementsAre("b.show", "c.show", "a.frame", "b.frame", "c.frame"));
+}
+
+// Makes a new top-level object when it is destroyed.
+struct Replacer : rk::Behaviour {
+  RK_COMPONENT(Replacer)
+ public:
+  void onDestroy() override { engine().createObject("replacement"); }
+};
+RK_DESCRIBE(Replacer, t) {}
+
+TEST_F(LifecycleTest, DestroyingManyTopObjectsInOneFrameKeepsTheOthersInTheirOrder) {
+  std::vector<rk::Ref<rk::SceneObject>> tops;
+  startScene([&](rk::Engine& e) {
+    for (const char* name : {"a", "b", "c", "d", "e", "f"}) tops.push_back(e.createObject(name));
+    tops[3]->addComponent<Replacer>();
+  });
+  runner.frame();
+  for (int i : {3, 1, 4}) engine.destroy(tops[static_cast<std::size_t>(i)]);
+  runner.frame();
+  std::vector<std::string> names;
+  for (const auto& r : engine.roots()) names.push_back(r->name());
+  EXPECT_THAT(names, ElementsAre("a", "c", "f", "replacement"));
+  EXPECT_FALSE(tops[1] || tops[3] || tops[4]);
+  EXPECT_TRUE(engine.findByPath("f"));
+}
+
 }  // namespace
 }  // namespace rktest

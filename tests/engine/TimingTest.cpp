@@ -21,6 +21,10 @@ class Clockwork : public rk::Behaviour {
     mark("chain");
     invoke("once", 0);  // due now, but scheduled during the pass: next frame
   }
+  void stopTick() {
+    mark("stop");
+    cancelInvoke("tick");
+  }
   void onPhysicsStep() override { ++physicsSteps; }
 
   rk::Routine gameWait(double s) {
@@ -50,6 +54,7 @@ class Clockwork : public rk::Behaviour {
 };
 RK_DESCRIBE(Clockwork, t) {
   t.step("tick", &Clockwork::tick).step("once", &Clockwork::once).step("chain", &Clockwork::chain);
+  t.step("stopTick", &Clockwork::stopTick);
 }
 
 class TimingTest : public EngineTest {
@@ -97,6 +102,24 @@ TEST_F(TimingTest, RepeatingStepsRunUntilCancelledAndCancellingByNameSparesTheOt
   clock->cancelInvoke();
   runner.frames(4);
   EXPECT_EQ(clock->events.size(), 3u);
+}
+
+TEST_F(TimingTest, StepsDueInOneFrameRunByDueTimeThenInTheOrderScheduled) {
+  clock->invoke("once", 0.5);
+  clock->invokeRepeating("tick", 0.25, 0.25);  // its repeat at 0.5 is scheduled after "once"
+  clock->invoke("chain", 0.3);                 // scheduled last, due first
+  runner.frames(3);
+  EXPECT_THAT(clock->events, ElementsAre("tick@0.25", "chain@0.50", "once@0.50", "tick@0.50",
+                                         "once@0.75", "tick@0.75"));
+}
+
+TEST_F(TimingTest, AStepCancelsTheRepeatOfAStepThatRanEarlierInTheSamePass) {
+  clock->invokeRepeating("tick", 0.25, 0.25);
+  clock->invoke("stopTick", 0.25);
+  runner.frames(3);
+  EXPECT_THAT(clock->events, ElementsAre("tick@0.25", "stop@0.25"));
+  EXPECT_FALSE(clock->isInvoking("tick"));
+  EXPECT_EQ(engine.pendingSteps(), 0u);
 }
 
 TEST_F(TimingTest, StepScheduledWithNoDelayDuringStepsRunsNextFrame) {

@@ -133,6 +133,21 @@ const std::vector<BadCase>& badCases() {
        withObjects(R"({"prefab": "pickupPiont"})"),
        {"bad.json:/objects/0/prefab: unknown prefab \"pickupPiont\", did you mean "
         "\"pickupPoint\"?"}},
+      {"a field error in a prefab placed twice, named on each placement",
+       R"({"prefabs": {"lamp": {"name": "lamp", "components": [{"type": "Rigidbody", "mas": 3}]}},
+           "objects": [{"prefab": "lamp", "name": "one"}, {"prefab": "lamp", "name": "two"}]})",
+       {"bad.json:/prefabs/lamp/components/0/mas: 'one' Rigidbody.mas: no such field, did you "
+        "mean \"mass\"?",
+        "bad.json:/prefabs/lamp/components/0/mas: 'two' Rigidbody.mas: no such field, did you "
+        "mean \"mass\"?"}},
+      {"an unknown type in a prefab placed twice, named on each placement",
+       R"({"prefabs": {"lamp": {"name": "lamp", "children": [
+             {"name": "bulb", "components": [{"type": "Ligth"}]}]}},
+           "objects": [{"prefab": "lamp", "name": "one"}, {"prefab": "lamp", "name": "two"}]})",
+       {"bad.json:/prefabs/lamp/children/0/components/0/type: 'one/bulb' Ligth: unknown component "
+        "type, did you mean \"Light\"?",
+        "bad.json:/prefabs/lamp/children/0/components/0/type: 'two/bulb' Ligth: unknown component "
+        "type, did you mean \"Light\"?"}},
       {"prefab cycle",
        R"({"prefabs": {"a": {"prefab": "b"}, "b": {"name": "b", "children": [{"prefab": "a"}]}}, "objects": [{"prefab": "a"}]})",
        {"bad.json:/prefabs/b/children/0/prefab: 'b' prefab \"a\" contains itself (a -> b -> a)"}},

@@ -79,6 +79,31 @@ TEST_F(SceneFileTest, PrefabInstancesKeepTheirOwnOverrides) {
   EXPECT_EQ(m2->colors.at("_Color"), (rk::Color{0, 1, 0, 1}));
 }
 
+// Placements after one with overrides start from the prefab again, and a reference written in the
+// prefab reaches the object of its own placement.
+TEST_F(SceneFileTest, EachPlacementOfAPrefabIsMadeAfreshFromThePrefab) {
+  addScene("yard", "yard.json", R"({
+    "scene": "yard", "catalog": "catalog.json",
+    "prefabs": {"stall": {"name": "stall", "children": [
+      {"name": "sign", "components": [{"type": "Image", "fillAmount": 0.5}]},
+      {"name": "keeper", "components": [{"type": "gameplay", "fuelImg": "../sign"}]}]}},
+    "objects": [
+      {"prefab": "stall", "name": "s1"},
+      {"prefab": "stall", "name": "s2", "overrides": {"sign#Image": {"fillAmount": 1},
+                                                       "keeper": {"active": false}}},
+      {"prefab": "stall", "name": "s3"}]})");
+  ASSERT_TRUE(engine.start("yard")) << engine.log().lines().back().text;
+  for (const char* s : {"s1", "s2", "s3"}) {
+    const std::string name = s;
+    auto& keeper = *at(name + "/keeper").getComponent<gameplay>();
+    EXPECT_EQ(keeper.fuelImg.get(), at(name + "/sign").getComponent<rk::Image>().get()) << name;
+  }
+  EXPECT_FLOAT_EQ(at("s2/sign").getComponent<rk::Image>()->fillAmount, 1);
+  EXPECT_FALSE(at("s2/keeper").activeSelf());
+  EXPECT_FLOAT_EQ(at("s3/sign").getComponent<rk::Image>()->fillAmount, 0.5);
+  EXPECT_TRUE(at("s3/keeper").activeSelf());
+}
+
 TEST_F(SceneFileTest, ReferencesReachObjectsAndComponentsByPathIdAndRelativePath) {
   addScene("level", "level.json", kLevel);
   ASSERT_TRUE(engine.start("level"));

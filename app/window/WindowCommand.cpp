@@ -10,7 +10,6 @@
 #include "app/play/PlaySettings.h"
 #include "app/session/HeadlessSession.h"
 #include "app/window/DevScreen.h"
-#include "autopilot/ButtonPresser.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/RealTimeRunner.h"
 #include "platform/Engine.h"
@@ -134,7 +133,6 @@ void printFrameTimes(const rk::window::FrameTimes& times, std::FILE* out) {
 }
 
 int runWindow(const WindowCommandOptions& o, rk::KeyValueStore& store) {
-  const auto settings = play::readPlaySettings(play::playSettingsPathFor(o.sceneFile));
   session::HeadlessSession session(store, "window", 0.02, o.seed);
   std::vector<std::string> errors;
   if (!session.boot(o.sceneFile, session::VideoOutcome::finish, errors)) {
@@ -155,10 +153,6 @@ int runWindow(const WindowCommandOptions& o, rk::KeyValueStore& store) {
     std::fprintf(stderr, "error: %s\n", error.c_str());
     return 2;
   }
-  // Until the interface is drawn, the scene's buttons are tapped for the player as the autopilot
-  // taps them (answer, pay, continue); the player drives.
-  std::optional<autopilot::ButtonPresser> buttons;
-  if (settings.errors.empty()) buttons.emplace(settings.settings.autopilot);
   rk::Engine& engine = session.engine();
   DevScreen devScreen(*view, session);  // F1
 #ifdef RK_HAS_SOUND
@@ -168,15 +162,12 @@ int runWindow(const WindowCommandOptions& o, rk::KeyValueStore& store) {
   rk::HeadlessRunner fixed(engine, o.fixedFrame > 0 ? o.fixedFrame : 0.02);
   rk::window::LoopOptions loop;
   loop.frames = o.frames;
-  double last = engine.time().realTime();
   auto shows = o.shows;
   loop.beforeFrame = [&] {
     session.settleVideos();
     showDue(engine, shows);
   };
   loop.afterFrame = [&] {
-    if (buttons) buttons->update(engine, engine.time().realTime() - last, std::nullopt);
-    last = engine.time().realTime();
 #ifdef RK_HAS_SOUND
     const rk::render::CameraView& eye = view->renderer().lastFrame().camera;
     if (sound) sound->setListener(eye.position, eye.rotation);

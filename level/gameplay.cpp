@@ -308,9 +308,19 @@ void gameplay::showVictory() {
   generateText();
   fadeOut();
   hidePanels();
+  resumeClockHiddenByVictory();
   victory->setActive(true);
   invoke("onComplete", 4.5);
   AdsManager::Instance->HideBannerAd();
+}
+
+// A race's win comes after a wait in real time, so the player may have paused meanwhile. The
+// victory hides the pause panel, and on a paused clock its complete panel would never come.
+void gameplay::resumeClockHiddenByVictory() {
+  if (engine().time().timeScale() > 0) return;
+  engine().time().setTimeScale(1);
+  if (soundOn(engine().store())) engine().audio().globalVolume = 1;
+  AdsManager::Instance->HideRectBannerAd();
 }
 
 void gameplay::generateText() {

@@ -253,10 +253,15 @@ void gameplay::onPause() {
 
 void gameplay::onResume() {
   hidePanels();
-  if (soundOn(engine().store())) engine().audio().globalVolume = 1;
+  resumeClock();
   gamePlayPanel->setActive(true);
-  engine().time().setTimeScale(1);
   horn->stop();
+}
+
+// The clock, the sound and the banner as a pause left them, given back.
+void gameplay::resumeClock() {
+  if (soundOn(engine().store())) engine().audio().globalVolume = 1;
+  engine().time().setTimeScale(1);
   AdsManager::Instance->HideRectBannerAd();
 }
 
@@ -308,19 +313,12 @@ void gameplay::showVictory() {
   generateText();
   fadeOut();
   hidePanels();
-  resumeClockHiddenByVictory();
+  // A race's win comes after a wait in real time, so the player may have paused meanwhile. The
+  // victory hides the pause panel, and on a paused clock its complete panel would never come.
+  if (engine().time().timeScale() == 0) resumeClock();
   victory->setActive(true);
   invoke("onComplete", 4.5);
   AdsManager::Instance->HideBannerAd();
-}
-
-// A race's win comes after a wait in real time, so the player may have paused meanwhile. The
-// victory hides the pause panel, and on a paused clock its complete panel would never come.
-void gameplay::resumeClockHiddenByVictory() {
-  if (engine().time().timeScale() > 0) return;
-  engine().time().setTimeScale(1);
-  if (soundOn(engine().store())) engine().audio().globalVolume = 1;
-  AdsManager::Instance->HideRectBannerAd();
 }
 
 void gameplay::generateText() {

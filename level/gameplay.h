@@ -107,7 +107,7 @@ class gameplay : public rk::Behaviour {
   rk::Routine showFailedPanel();
 
  private:
-  void resumeClockHiddenByVictory();
+  void resumeClock();
   void setUpLevel();
   void showCareerLevel(int levelIndex, bool fullTank);
   void fillTank() { fuelImg->fillAmount = 1; }

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <set>
 
 #include "app/host/GameScenes.h"
 #include "app/session/HeadlessSession.h"
 #include "engine/scene/NameSuggestion.h"
+#include "engine/scene/SceneFileSource.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace rickshaw::scenario {
@@ -88,56 +88,22 @@ const std::vector<std::string>& madeWhilePlaying() {
   return paths;
 }
 
-// When a file was last written and how long it is; a scene read stands while its files' stay.
-struct FileStamp {
-  std::filesystem::file_time_type written;
-  std::uintmax_t size = 0;
-  bool operator==(const FileStamp&) const = default;
-};
-
-std::optional<FileStamp> stampOf(const std::string& file) {
-  std::error_code ec;
-  const auto written = std::filesystem::last_write_time(file, ec);
-  const auto size = ec ? 0 : std::filesystem::file_size(file, ec);
-  if (ec) return std::nullopt;
-  return FileStamp{written, size};
-}
-
-// A scene that loaded: its object paths and the files read for them (the scene and its catalog).
-struct ScenePaths {
-  std::vector<std::pair<std::string, std::optional<FileStamp>>> files;
-  std::set<std::string> paths;
-};
-
-// Every object path of the scene file, or nothing when it does not load (that is reported when the
+// The plan of the scene file, or nothing when it does not load (that is reported when the
 // scenario loads it). Each scenario names every scene of the game, and a test run or the fuzzer
-// reads hundreds of scenarios: a scene is loaded again only when one of its files has changed.
-const std::set<std::string>* scenePaths(const std::string& sceneFile) {
-  static std::map<std::string, ScenePaths> loaded;
+// reads hundreds of scenarios: a scene's source keeps its plan while its files hold the same text.
+const rk::scene::ScenePlan* scenePlan(const std::string& sceneFile) {
+  static std::map<std::string, rk::scene::SceneFileSource> sources;
   constexpr std::size_t kMostKept = 64;  // far more than the game's scenes
-  const auto same = [](const ScenePaths& p) {
-    return std::all_of(p.files.begin(), p.files.end(),
-                       [](const auto& f) { return stampOf(f.first) == f.second; });
-  };
-  if (const auto it = loaded.find(sceneFile); it != loaded.end() && same(it->second))
-    return &it->second.paths;
-  ScenePaths read;
-  const auto disk = rk::scene::diskReader();
-  const rk::scene::SceneLoader loader([&](const std::string& file) {
-    read.files.emplace_back(file, stampOf(file));
-    return disk(file);
-  });
-  const auto plan = loader.load(sceneFile).plan;
-  if (!plan) return nullptr;
-  for (const auto& node : plan->nodes) read.paths.insert(node.path);
-  if (loaded.size() >= kMostKept) loaded.clear();
-  return &(loaded[sceneFile] = std::move(read)).paths;
+  if (sources.size() >= kMostKept && !sources.contains(sceneFile)) sources.clear();
+  rk::scene::SceneFileSource& source = sources.try_emplace(sceneFile, sceneFile).first->second;
+  std::string error;
+  return source.prepare(error) ? source.plan() : nullptr;
 }
 
 bool addPaths(const std::string& sceneFile, std::set<std::string>& paths) {
-  const auto* found = scenePaths(sceneFile);
-  if (!found) return false;
-  paths.insert(found->begin(), found->end());
+  const auto* plan = scenePlan(sceneFile);
+  if (!plan) return false;
+  for (const auto& node : plan->nodes) paths.insert(node.path);
   return true;
 }
 

@@ -36,9 +36,11 @@ TEST_F(RideCycleTest, TwoRidesAndTheParkingSlotFromIntroToTripSlip) {
   EXPECT_TRUE(shown("intro/sittingDriver"));
 
   // The driver walks to the rickshaw; 2.5 s after he arrives the rickshaw is the player's.
+  EXPECT_FALSE(level().miniMapCanvas->enabled()) << "no map during the intro";
   until([&] { return rickshaw().activeSelf(); }, "the hand-over");
   EXPECT_FALSE(engine.findByPath("intro/sittingDriver")) << "the seating figure is gone";
   EXPECT_EQ(tip(), rickshaw::driverSitting::kFuelFirst);
+  EXPECT_TRUE(level().miniMapCanvas->enabled()) << "the first ride is shown on the map";
   EXPECT_FALSE(shown("Canvas/skipBtn"));
   until([&] { return shown("Canvas/gamePlayPanel"); }, "the driving interface", 5);
 

@@ -40,10 +40,25 @@ OPPONENT_LANE = 3.5      # metres left of the centre line
 PICKUP_SIDE = 4.5        # metres right of the centre line: off the racing line
 
 # The three wheels of every rickshaw, where its vehicle controller mounts them.
+# The rickshaws look as the career's do (the catalog's autoRickshaw): the body, its canopy and seat,
+# three tyres that turn with the vehicle's wheels, and figures seated to fit under the canopy.
 WHEELS = [{"name": name, "transform": {"position": at},
-           "components": [{"type": "Renderer", "mesh": "wheel"}]}
-          for name, at in [("frontWheel", [0, 0.35, 1.0]), ("rearLeftWheel", [-0.55, 0.35, -0.85]),
-                           ("rearRightWheel", [0.55, 0.35, -0.85])]]
+           "components": [{"type": "CarWheel", "targetWheel": "..#VehicleController",
+                           "wheel": wheel}],
+           "children": [{"name": "tyre", "transform": {"rotation": [0, 0, 90],
+                                                       "scale": [0.44, 0.14, 0.44]},
+                         "components": [{"type": "Renderer", "mesh": "wheel",
+                                         "material": "tyre"}]}]}
+          for wheel, (name, at) in enumerate([("frontWheel", [0, 0.35, 1.0]),
+                                              ("rearLeftWheel", [-0.55, 0.35, -0.85]),
+                                              ("rearRightWheel", [0.55, 0.35, -0.85])])]
+BODY = [{"name": name, "transform": {"position": at, "scale": size},
+         "components": [{"type": "Renderer", "mesh": "box", "material": material}]}
+        for name, at, size, material in [
+            ("canopy", [0, 1.85, -0.15], [1.4, 0.07, 2.1], "canopy"),
+            ("canopyBack", [0, 1.35, -1.12], [1.34, 1.0, 0.05], "canopy"),
+            ("seat", [0, 0.95, -0.7], [1.15, 0.14, 0.55], "seat")]]
+SEATED = [1, 0.62, 1]  # a figure's scale on the seat
 
 
 def sub(a, b):
@@ -262,7 +277,7 @@ def scene(out):
                     {"type": "Rigidbody", "mass": 350, "angularDrag": 0.1},
                     {"type": "BoxCollider", "center": [0, 0.85, 0.1], "size": [1.3, 1.1, 2.5]},
                     {"type": "VehicleController", "maxSpeed": 45},
-                    {"type": "Renderer", "mesh": "box", "material": "paintGreen"},
+                    {"type": "Renderer", "mesh": "rickshawBody", "material": "paintGreen"},
                     {"type": "AudioSource", "clip": "engineHum", "volume": 0.6}],
                 "children": [
                     {"name": "rider", "tag": "myPlayer",
@@ -272,16 +287,17 @@ def scene(out):
                                           "playerMarker",
                                           "Canvas/gamePlayPanel/pickUpReminder")]},
                     {"name": "seatedA", "tag": "passenger",
-                     "transform": {"position": [-0.3, 0.7, -0.6]},
+                     "transform": {"position": [-0.3, 0.7, -0.6], "scale": SEATED},
                      "components": [{"type": "Renderer", "enabled": False, "kind": "SkinnedMesh",
                                      "mesh": "figure"}]},
                     {"name": "seatedB", "tag": "passenger1",
-                     "transform": {"position": [0.3, 0.7, -0.6]},
+                     "transform": {"position": [0.3, 0.7, -0.6], "scale": SEATED},
                      "components": [{"type": "Renderer", "enabled": False, "kind": "SkinnedMesh",
                                      "mesh": "figure"}]},
-                    {"name": "seatedDriver", "transform": {"position": [0, 0.7, 0.4]},
+                    {"name": "seatedDriver",
+                     "transform": {"position": [0, 0.7, 0.4], "scale": SEATED},
                      "components": [{"type": "Renderer", "kind": "SkinnedMesh", "mesh": "figure"}]},
-                    *WHEELS]},
+                    *BODY, *WHEELS]},
             "racePickup": {
                 "name": "pickup",
                 "components": [{"type": "destroyGameObj"}],
@@ -361,16 +377,16 @@ def scene(out):
                  {"type": "VehicleController", "maxSpeed": 45},
                  {"type": "ComputerDriver", "reachRadius": 4,
                   "courses": [f"levels/race{k}/opponentLine" for k in range(5)]},
-                 {"type": "Renderer", "mesh": "box", "material": "paintRed"},
+                 {"type": "Renderer", "mesh": "rickshawBody", "material": "paintRed"},
                  {"type": "AudioSource", "clip": "engineHum", "volume": 0.6},
                  rider(counts, "opponent", "opponentBadge", "opponentName", "opponentMarker")],
              "children": [
                  {"name": "body", "tag": "AI",
                   "components": [{"type": "BoxCollider", "center": [0, 0.85, 0.1],
                                   "size": [1, 0.8, 2]}]},
-                 {"name": "driver", "transform": {"position": [0, 0.7, 0.4]},
+                 {"name": "driver", "transform": {"position": [0, 0.7, 0.4], "scale": SEATED},
                   "components": [{"type": "Renderer", "kind": "SkinnedMesh", "mesh": "figure"}]},
-                 *WHEELS]},
+                 *BODY, *WHEELS]},
             {"name": "start", "tag": "start",
              "transform": {"position": [3, 0.3, 8], "rotation": [0, 0, 0]}},
             {"name": "opponentStart", "tag": "AI_pos",

@@ -34,7 +34,11 @@ class FieldBinder {
                  std::string& problem) const;
 
  private:
+  void bindComponents(int node, PlanComponents& components);
   void bindComponent(int node, PlanComponent& c);
+  // An error of a field or a button; while shared components are bound, kept to report for
+  // every node that holds them.
+  void report(const Place& place, int node, std::string field, std::string message);
   void bindValue(int node, const FieldInfo& f, const Json& v, BoundField& out,
                  std::string& problem);
   bool bindScalar(int node, const FieldInfo& f, const Json& v, BoundField& out,
@@ -69,6 +73,12 @@ class FieldBinder {
   };
   // What each value written once bound to, for the fields that refer to no object.
   std::unordered_map<std::pair<const Json*, const FieldInfo*>, BoundField, ValueKeyHash> bound_;
+  struct FieldError {
+    Place place;
+    std::string field, message;
+  };
+  std::unordered_map<const void*, std::vector<FieldError>> sharedErrors_;  // per shared list
+  std::vector<FieldError>* capture_ = nullptr;
   // One unattached instance per type, to test what a component reference accepts.
   mutable std::unordered_map<const TypeInfo*, std::unique_ptr<Component>> prototypes_;
 };

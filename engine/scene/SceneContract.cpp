@@ -23,7 +23,7 @@ struct Found {
 std::vector<Found> componentsOf(const ScenePlan& plan, const std::string& type) {
   std::vector<Found> out;
   for (std::size_t i = 0; i < plan.nodes.size(); ++i)
-    for (const auto& c : plan.nodes[i].components)
+    for (const auto& c : plan.nodes[i].components())
       if (c.type->name == type) out.push_back({static_cast<int>(i), &c});
   return out;
 }
@@ -131,7 +131,7 @@ class ContractChecker {
       if (!b || b->targets.empty() || b->targets[0].node < 0) continue;
       const Target t = b->targets[0];
       const PlanComponent& animator =
-          node(t.node).components[static_cast<std::size_t>(t.component)];
+          node(t.node).components()[static_cast<std::size_t>(t.component)];
       const BoundField* list = animator.field("states");
       if (!list) continue;  // an animator without a state set accepts any state
       for (const auto& s : r.states)
@@ -155,7 +155,7 @@ class ContractChecker {
   }
 
   bool holds(int n, const std::string& type) const {
-    for (const auto& c : node(n).components)
+    for (const auto& c : node(n).components())
       if (c.type->name == type) return true;
     for (int child : node(n).children)
       if (holds(child, type)) return true;
@@ -172,7 +172,7 @@ class ContractChecker {
 
   void levelButton(const Found& list, const Place& place, const std::string& label, int entry,
                    int index, const std::string& step) {
-    for (const auto& c : node(entry).components) {
+    for (const auto& c : node(entry).components()) {
       if (c.type->name != "Button") continue;
       const BoundField* s = c.field("step");
       const BoundField* a = c.field("argument");

@@ -40,7 +40,7 @@ class Instantiator {
       o.transform().setLocalEulerAngles(n.rotation);
       o.transform().setLocalScale(n.scale);
       firstComponent_[i] = components_.size();
-      for (const PlanComponent& c : n.components) {
+      for (const PlanComponent& c : n.components()) {
         Component& made = c.type->addTo(o);
         made.setEnabled(c.enabled);
         components_.push_back(&made);

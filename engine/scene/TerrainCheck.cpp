@@ -7,7 +7,7 @@ namespace rk::scene {
 void checkTerrain(const ScenePlan& plan, Diagnostics& diagnostics) {
   const TerrainCollider defaults;
   for (std::size_t n = 0; n < plan.nodes.size(); ++n)
-    for (const auto& c : plan.nodes[n].components) {
+    for (const auto& c : plan.nodes[n].components()) {
       if (c.type->name != "TerrainCollider") continue;
       const BoundField* size = c.field("size");
       const BoundField* samples = c.field("samples");

@@ -72,12 +72,9 @@ FieldBinder::FieldBinder(ScenePlan& plan, Diagnostics& diagnostics, const AssetC
     : plan_(plan), diag_(diagnostics), catalog_(catalog) {}
 
 void FieldBinder::indexObjects() {
-  children_.reserve(plan_.nodes.size());
   for (std::size_t i = 0; i < plan_.nodes.size(); ++i) {
     const PlanNode& n = plan_.nodes[i];
     const int index = static_cast<int>(i);
-    auto [it, fresh] = children_.emplace(ChildKey{n.parent, n.name}, index);
-    if (!fresh) it->second = kAmbiguous;
     if (n.id.empty()) continue;
     auto [idIt, newId] = ids_.emplace(n.id, index);
     if (!newId)
@@ -87,13 +84,26 @@ void FieldBinder::indexObjects() {
   }
 }
 
+// Made on the first reference by path: a scene whose fields name no object needs none.
+const FieldBinder::ChildIndex& FieldBinder::children() const {
+  if (!children_.empty() || plan_.nodes.empty()) return children_;
+  children_.reserve(plan_.nodes.size());
+  for (std::size_t i = 0; i < plan_.nodes.size(); ++i) {
+    const PlanNode& n = plan_.nodes[i];
+    auto [it, fresh] = children_.emplace(ChildKey{n.parent, n.name}, static_cast<int>(i));
+    if (!fresh) it->second = kAmbiguous;
+  }
+  return children_;
+}
+
 int FieldBinder::childNamed(int parent, const std::string& name, std::string& problem) const {
-  auto it = children_.find(ChildKey{parent, name});
+  const ChildIndex& children = this->children();
+  auto it = children.find(ChildKey{parent, name});
   auto where = [&] {
     return parent < 0 ? std::string("at the top of the scene")
                       : "under '" + node(parent).path + "'";
   };
-  if (it == children_.end()) {
+  if (it == children.end()) {
     problem = fmt::format("there is no object {} {}", quoted(name), where());
     return -1;
   }

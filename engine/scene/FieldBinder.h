@@ -26,7 +26,7 @@ class FieldBinder {
  public:
   FieldBinder(ScenePlan& plan, Diagnostics& diagnostics, const AssetCatalog& catalog);
 
-  // Indexes ids (reporting duplicates) and names; call once the tree is complete.
+  // Indexes ids (reporting duplicates); call once the tree is complete.
   void indexObjects();
   void bindAll();
   // A reference written anywhere in the file (the scene's skybox has none: it is a material).
@@ -65,7 +65,9 @@ class FieldBinder {
              (static_cast<std::size_t>(k.parent) * 0x9e3779b97f4a7c15u);
     }
   };
-  std::unordered_map<ChildKey, int, ChildKeyHash> children_;  // to node; -2: more than one
+  using ChildIndex = std::unordered_map<ChildKey, int, ChildKeyHash>;  // to node; -2: ambiguous
+  const ChildIndex& children() const;
+  mutable ChildIndex children_;
   struct ValueKeyHash {
     std::size_t operator()(const std::pair<const Json*, const FieldInfo*>& k) const {
       return std::hash<const void*>{}(k.first) ^ (std::hash<const void*>{}(k.second) << 1);

@@ -24,7 +24,7 @@ Place placeOf(const PlanComponent& c, const char* field) {
 
 bool hasCanvas(const PlanNode& n) {
   for (const auto& c : n.components())
-    if (c.type->name == "Canvas") return true;
+    if (c.type == &Canvas::staticType()) return true;
   return false;
 }
 
@@ -35,8 +35,8 @@ class InterfaceChecker {
   void run() {
     for (std::size_t i = 0; i < plan_.nodes.size(); ++i)
       for (const auto& c : plan_.nodes[i].components()) {
-        if (c.type->name == "Canvas") canvas(static_cast<int>(i), c);
-        if (c.type->name == "UiRect") rect(static_cast<int>(i), c);
+        if (c.type == &Canvas::staticType()) canvas(static_cast<int>(i), c);
+        if (c.type == &UiRect::staticType()) rect(static_cast<int>(i), c);
       }
   }
 

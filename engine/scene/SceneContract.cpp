@@ -39,10 +39,15 @@ class ContractChecker {
   ContractChecker(const ScenePlan& plan, Diagnostics& diag) : plan_(plan), diag_(diag) {}
 
   void tagsAndLayers(const SceneRules& rules) {
+    // Most objects carry the tag and layer of the one before them: those are known good.
+    const std::string* goodTag = nullptr;
+    const std::string* goodLayer = nullptr;
     for (std::size_t i = 0; i < plan_.nodes.size(); ++i) {
       const PlanNode& n = plan_.nodes[i];
-      check(static_cast<int>(i), n.tag, rules.tags, "tag", true);
-      check(static_cast<int>(i), n.layer, rules.layers, "layer", false);
+      if (!goodTag || n.tag != *goodTag)
+        goodTag = check(static_cast<int>(i), n.tag, rules.tags, "tag", true);
+      if (!goodLayer || n.layer != *goodLayer)
+        goodLayer = check(static_cast<int>(i), n.layer, rules.layers, "layer", false);
     }
   }
 
@@ -144,14 +149,16 @@ class ContractChecker {
   }
 
  private:
-  void check(int n, const std::string& value, const std::vector<std::string>& allowed,
-             const char* what, bool emptyOk) {
+  // The value when it is allowed, else null (with the error reported).
+  const std::string* check(int n, const std::string& value, const std::vector<std::string>& allowed,
+                           const char* what, bool emptyOk) {
     if ((emptyOk && value.empty()) ||
         std::find(allowed.begin(), allowed.end(), value) != allowed.end())
-      return;
+      return &value;
     diag_.error(at(node(n).place, what), n, "",
                 fmt::format("{} {} is not one the game knows{}", what, quoted(value),
                             didYouMean(value, allowed)));
+    return nullptr;
   }
 
   bool holds(int n, const std::string& type) const {

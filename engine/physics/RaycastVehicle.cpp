@@ -5,6 +5,7 @@
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsBridge.h"
+#include "engine/physics/RayTest.h"
 
 namespace rk {
 namespace {
@@ -66,8 +67,7 @@ void* RaycastVehicle::WheelRaycaster::castRay(const btVector3& from, const btVec
     if (nearest.m_closestHitFraction == 0) break;
     const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     if (!TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
-    btCollisionWorld::rayTestSingle(start, end, o, o->getCollisionShape(), o->getWorldTransform(),
-                                    nearest);
+    rayTestObject(start, end, *o, nearest);
   }
   if (!nearest.hasHit()) return nullptr;
   result.m_hitPointInWorld = nearest.m_hitPointWorld;

@@ -62,7 +62,8 @@ void* RaycastVehicle::WheelRaycaster::castRay(const btVector3& from, const btVec
   btVector3 low = from, high = from;
   low.setMin(to);
   high.setMax(to);
-  const btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
+  // The same unrotated frames as from an identity rotation, without building them from one.
+  const btTransform start(btMatrix3x3::getIdentity(), from), end(btMatrix3x3::getIdentity(), to);
   for (btCollisionObject* o : under_) {
     if (nearest.m_closestHitFraction == 0) break;
     const btBroadphaseProxy* proxy = o->getBroadphaseHandle();

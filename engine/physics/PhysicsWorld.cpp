@@ -137,11 +137,10 @@ struct PhysicsWorld::VehicleEntry {
   Ref<VehicleController> ref;
   Ref<ComputerDriver> driver;  // looked up again when a driver appears or this one goes
   bool driverLooked = false;
-  // The object's first Rigidbody and its entry: looked up again when a Rigidbody appears or this
-  // one goes (its entry lives as long as it does).
+  // The object's first Rigidbody and its entry (which lives as long as it does), looked up again
+  // once it goes: a Rigidbody added later comes after it.
   Ref<Rigidbody> rigidbody;
   BodyEntry* body = nullptr;
-  bool bodyLooked = false;
   std::unique_ptr<RaycastVehicle> vehicle;
   bool wasActive = false;
   std::string lastError;
@@ -230,7 +229,6 @@ void PhysicsWorld::componentAdded(Component& component) {
     bodies_.push_back(std::move(b));
     // Colliders already on the object or below it now belong to this body.
     for (auto& e : colliders_) e->version = ~std::uint64_t{0};
-    for (auto& v : vehicles_) v->bodyLooked = false;
   } else if (auto* v = dynamic_cast<VehicleController*>(&component)) {
     auto e = std::make_unique<VehicleEntry>();
     e->ref = Ref<VehicleController>(v);
@@ -561,12 +559,11 @@ void PhysicsWorld::placeCollider(ColliderEntry& e, Collider& c) {
 // ---------------------------------------------------------------- vehicles
 
 PhysicsWorld::BodyEntry* PhysicsWorld::bodyOf(VehicleEntry& entry) {
-  if (!entry.bodyLooked || !entry.rigidbody) {
+  if (!entry.rigidbody) {
     entry.rigidbody = entry.ref->body();
     auto found =
         entry.rigidbody ? bodyByComponent_.find(key(entry.rigidbody.id())) : bodyByComponent_.end();
     entry.body = found == bodyByComponent_.end() ? nullptr : found->second;
-    entry.bodyLooked = true;
   }
   return entry.body;
 }

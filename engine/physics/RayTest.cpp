@@ -2,6 +2,10 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
 namespace rk {
 namespace {
 
@@ -57,15 +61,40 @@ bool crossTriangle(const btVector3 (&triangle)[3], const LocalRay& ray, btVector
   return true;
 }
 
+// Whether the plane is the ground's: facing straight up through its origin, to the bit.
+bool upright(const btStaticPlaneShape& plane) {
+  const btVector3& n = plane.getPlaneNormal();
+  const auto bits = [](btScalar v) { return std::bit_cast<std::uint32_t>(v); };
+  return bits(n.x()) == 0 && bits(n.y()) == bits(1) && bits(n.z()) == 0 &&
+         bits(plane.getPlaneConstant()) == 0;
+}
+
+// Whether every coordinate is well within range (and none is infinite or not a number).
+bool modest(const btVector3& v) {
+  constexpr btScalar kFar = 1e15f;
+  return std::fabs(v.x()) < kFar && std::fabs(v.y()) < kFar && std::fabs(v.z()) < kFar;
+}
+
 // The two triangles Bullet cuts from the plane around the ray's bounds, in its order.
-void planeTriangles(const btStaticPlaneShape& plane, const btVector3& aabbMin,
+void planeTriangles(const btStaticPlaneShape& plane, bool up, const btVector3& aabbMin,
                     const btVector3& aabbMax, btVector3 (&first)[3], btVector3 (&second)[3]) {
   const btVector3 halfExtents = (aabbMax - aabbMin) * btScalar(0.5);
   const btScalar radius = halfExtents.length();
   const btVector3 center = (aabbMax + aabbMin) * btScalar(0.5);
   const btVector3& planeNormal = plane.getPlaneNormal();
-  btVector3 tangentDir0, tangentDir1;
-  btPlaneSpace1(planeNormal, tangentDir0, tangentDir1);
+  // The plane's axes depend on its normal alone: the ground's are worked out once.
+  struct Axes {
+    btVector3 tangent0, tangent1;
+  };
+  static const Axes kUp = [] {
+    Axes a;
+    btPlaneSpace1(btVector3(0, 1, 0), a.tangent0, a.tangent1);
+    return a;
+  }();
+  Axes axes = kUp;
+  if (!up) btPlaneSpace1(planeNormal, axes.tangent0, axes.tangent1);
+  const btVector3& tangentDir0 = axes.tangent0;
+  const btVector3& tangentDir1 = axes.tangent1;
   const btVector3 projectedCenter =
       center - (planeNormal.dot(center) - plane.getPlaneConstant()) * planeNormal;
 
@@ -94,9 +123,13 @@ void rayTestObject(const btTransform& from, const btTransform& to, const btColli
   btVector3 low = ray.from, high = ray.from;
   low.setMin(ray.to);
   high.setMax(ray.to);
+  const auto& plane = static_cast<const btStaticPlaneShape&>(*shape);
+  const bool up = upright(plane);
   btVector3 triangles[2][3];
-  planeTriangles(static_cast<const btStaticPlaneShape&>(*shape), low, high, triangles[0],
-                 triangles[1]);
+  planeTriangles(plane, up, low, high, triangles[0], triangles[1]);
+  // On the ground's plane both triangles' normals come out straight up with the same length, so
+  // the second finds the same fraction as the first: once the first is hit it cannot be nearer.
+  const bool sameCrossing = up && modest(ray.from) && modest(ray.to);
   for (int i = 0; i < 2; ++i) {
     btVector3 normal;
     btScalar fraction;
@@ -104,6 +137,7 @@ void rayTestObject(const btTransform& from, const btTransform& to, const btColli
     btCollisionWorld::LocalShapeInfo part{i, 0};
     btCollisionWorld::LocalRayResult hit(&object, &part, pose.getBasis() * normal, fraction);
     ray.hitFraction = nearest.addSingleResult(hit, true);
+    if (sameCrossing) break;
   }
 }
 

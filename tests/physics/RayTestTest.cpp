@@ -1,6 +1,7 @@
 // A ray against one object gives, to the last bit, what Bullet's own test gives: the hit or none,
 // its fraction, point and normal, for ground planes wherever they lie and for rays of every kind
-// (a wheel's short drop, long slants, from below, along the plane, starting or ending on it).
+// (a wheel's short drop, long slants, from below, along the plane, starting or ending on it, far
+// out).
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <gtest/gtest.h>
 
@@ -76,6 +77,10 @@ std::vector<Ray> rays() {
     out.push_back({at + btVector3(0, in(-1, 1), 0), at});                  // onto it
     out.push_back({at, at + btVector3(in(-5, 5), 0, in(-5, 5))});          // along it
   }
+  for (const float far : {1e6f, 1e14f, 1e16f, 1e30f})  // far out, past where sums overflow
+    for (int i = 0; i < 50; ++i)
+      out.push_back(
+          {{in(-far, far), in(0, far), in(-far, far)}, {in(-far, far), -far, in(-far, far)}});
   out.push_back({{0, 1, 0}, {0, 1, 0}});  // no length
   return out;
 }

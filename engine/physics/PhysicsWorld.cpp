@@ -76,6 +76,24 @@ Bounds boundsOf(const btCollisionObject& o) {
 // each other: a contact point that Bullet keeps between steps dies before they are 2 cm apart.
 constexpr btScalar kPairSlack = 0.1f;
 
+// Bullet's world, less one wasted pass: before each step it predicts every body's next pose to
+// look for fast movers, yet uses the prediction only for bodies given a continuous-collision
+// threshold. Without any such body the pass only resets each body's hit fraction.
+class DiscreteWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void createPredictiveContacts(btScalar timeStep) override {
+    const int n = m_nonStaticRigidBodies.size();
+    for (int i = 0; i < n; ++i)
+      if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0)
+        return btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+    releasePredictiveContacts();
+    for (int i = 0; i < n; ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
+  }
+};
+
 }  // namespace
 
 enum class Role { Static, Trigger, Part };
@@ -119,6 +137,10 @@ struct PhysicsWorld::VehicleEntry {
   Ref<VehicleController> ref;
   Ref<ComputerDriver> driver;  // looked up again when a driver appears or this one goes
   bool driverLooked = false;
+  // The object's first Rigidbody and its entry (which lives as long as it does), looked up again
+  // once it goes: a Rigidbody added later comes after it.
+  Ref<Rigidbody> rigidbody;
+  BodyEntry* body = nullptr;
   std::unique_ptr<RaycastVehicle> vehicle;
   bool wasActive = false;
   std::string lastError;
@@ -167,8 +189,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       filter_(std::make_unique<PairFilter>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get())),
+      world_(std::make_unique<DiscreteWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                             config_.get())),
       volumeDispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())) {
   world_->setGravity(btVector3(0, -kGravity, 0));
   // Static colliders are moved (and their bounds refreshed) by hand, only when they move.
@@ -536,14 +558,22 @@ void PhysicsWorld::placeCollider(ColliderEntry& e, Collider& c) {
 
 // ---------------------------------------------------------------- vehicles
 
+PhysicsWorld::BodyEntry* PhysicsWorld::bodyOf(VehicleEntry& entry) {
+  if (!entry.rigidbody) {
+    entry.rigidbody = entry.ref->body();
+    auto found =
+        entry.rigidbody ? bodyByComponent_.find(key(entry.rigidbody.id())) : bodyByComponent_.end();
+    entry.body = found == bodyByComponent_.end() ? nullptr : found->second;
+  }
+  return entry.body;
+}
+
 void PhysicsWorld::syncVehicles(float seconds) {
   std::erase_if(vehicles_, [](const std::unique_ptr<VehicleEntry>& v) { return !v->ref; });
   for (auto& entry : vehicles_) {
     VehicleController& v = *entry->ref;
     const bool active = inScene(v);
-    Ref<Rigidbody> rb = v.body();
-    auto found = rb ? bodyByComponent_.find(key(rb->id())) : bodyByComponent_.end();
-    BodyEntry* b = found == bodyByComponent_.end() ? nullptr : found->second;
+    BodyEntry* b = bodyOf(*entry);
     if (active && !b)
       report(entry->lastError, fmt::format("the VehicleController on '{}' needs a Rigidbody on "
                                            "the same object",

@@ -58,6 +58,7 @@ class PhysicsWorld final : public ComponentListener, public System {
   void removeBody(BodyEntry& b);
   void prepareBody(BodyEntry& b, Rigidbody& rb);
   void syncVehicles(float seconds);
+  BodyEntry* bodyOf(VehicleEntry& entry);
   void writeBack();
   void collideVolumes();
   void collidePair(btCollisionObject& mover, btCollisionObject& volume, bool overlapping);

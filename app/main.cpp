@@ -165,7 +165,10 @@ int withStore(const Options& o, const std::function<int(rk::SqliteStore&, bool s
     std::fprintf(stderr, "error: %s\n", rk::printable(opened.error).c_str());
     return 1;
   }
-  std::printf("progress store: %s%s\n", rk::printable(path).c_str(), scratch ? " (scratch)" : "");
+  const char* whose = scratch                                  ? " (scratch)"
+                      : path == rk::SqliteStore::defaultPath() ? " (the player's own)"
+                                                               : "";
+  std::printf("progress store: %s%s\n", rk::printable(path).c_str(), whose);
   return job(*opened.store, scratch.has_value());
 }
 
@@ -241,20 +244,27 @@ bool windowOptions(const Options& o, rickshaw::window::WindowCommandOptions& out
   return true;
 }
 
-// The player drives a level of a scene in a window; bad options exit 2 before it opens.
+// The player plays the whole game in a window, from the splash, on their own progress store (or
+// the --store file); with --scene or --levels, a level of a scene on a scratch store unless told
+// another (tests, pictures and benchmarks). Bad options exit 2 before it opens.
 int runWindowCommand(const Options& o) {
   rickshaw::window::WindowCommandOptions w;
   if (!windowOptions(o, w)) return 2;
-  if (!o.levels.empty()) {
-    std::string why;
-    const auto range = rickshaw::play::parseLevelRange(o.levels, why);
-    if (!range) return std::fprintf(stderr, "error: --levels: %s\n", why.c_str()), 2;
-    w.level = range->first;
+  Options storeOptions = o;
+  if (o.scene.empty() && o.levels.empty()) {
+    storeOptions.playerStore = true;
+  } else {
+    if (!o.levels.empty()) {
+      std::string why;
+      const auto range = rickshaw::play::parseLevelRange(o.levels, why);
+      if (!range) return std::fprintf(stderr, "error: --levels: %s\n", why.c_str()), 2;
+      w.level = range->first;
+    }
+    const auto scene = sceneToPlay(o);
+    if (!scene) return 2;
+    w.sceneFile = *scene;
   }
-  const auto scene = sceneToPlay(o);
-  if (!scene) return 2;
-  w.sceneFile = *scene;
-  return withStore(o, [&](rk::SqliteStore& store, bool scratch) {
+  return withStore(storeOptions, [&](rk::SqliteStore& store, bool scratch) {
     w.unlockFirst = scratch;
     return rickshaw::window::runWindow(w, store);
   });
@@ -443,7 +453,8 @@ int rickshaw::app::runCommandLine(int argc, char** argv, CommandLineRun run) {
   app.add_option("--speed", o.speed, "Play --window: game time per real time")
       ->check(positiveNumber("a number above 0", std::numeric_limits<double>::max(), "above 0"))
       ->capture_default_str();
-  auto* window = app.add_subcommand("window", "Drive a career level in a window");
+  auto* window = app.add_subcommand(
+      "window", "Play the game in a window from the splash (with --scene or --levels: a level)");
   window->fallthrough();
   // Their options are the main command's, which a subcommand's own help would not list.
   window->footer(

@@ -42,8 +42,7 @@ int finish(const rk::window::GameView& view, const WindowCommandOptions& o) {
 }
 
 // Shows or taps the objects whose time has come; a path that names nothing is said.
-void showDue(rk::Engine& engine, std::vector<ShowObject>& shows) {
-  const double now = engine.time().gameTime();
+void showDue(rk::Engine& engine, double now, std::vector<ShowObject>& shows) {
   std::erase_if(shows, [&](const ShowObject& s) {
     if (s.gameSeconds > now + 1e-9) return false;
     auto o = engine.findByPath(s.path);
@@ -129,28 +128,61 @@ void printFrameTimes(const rk::window::FrameTimes& times, std::FILE* out) {
   std::fprintf(out, "draw calls per frame: %.0f (median)\n", times.medianDrawCalls());
 }
 
-int runWindow(const WindowCommandOptions& o, rk::KeyValueStore& store) {
-  session::HeadlessSession session(store, "window", 0.02, o.seed);
-  std::vector<std::string> errors;
-  if (!session.boot(o.sceneFile, session::VideoOutcome::finish, errors)) {
-    for (const auto& e : errors) std::fprintf(stderr, "error: %s\n", e.c_str());
-    return 2;
+namespace {
+
+// Game time, and real time while the game clock stands still: a pause or a failed level's panels
+// do not stop the times of a scripted run.
+class ScriptClock {
+ public:
+  explicit ScriptClock(const rk::Engine& engine) : engine_(engine) {}
+  double now() const { return engine_.time().gameTime() + stoodStill_; }
+  // After each frame.
+  void count() {
+    const rk::Time& time = engine_.time();
+    if (time.deltaTime() == 0) stoodStill_ += time.unscaledDeltaTime();
   }
-  std::string error;
-  auto window = SessionWindow::open(session, viewOptions(o, true), error);
-  if (!window) {
-    std::fprintf(stderr, "error: %s\n", error.c_str());
-    return 2;
-  }
+
+ private:
+  const rk::Engine& engine_;
+  double stoodStill_ = 0;
+};
+
+// The scene file's career level, selected as the menu selects it, loaded unless the session
+// started there (the splash): a second start would run its first-start rules twice.
+bool startLevel(session::HeadlessSession& session, const WindowCommandOptions& o,
+                rk::KeyValueStore& store, std::string& error) {
   const std::string scene = session::sceneNameOf(o.sceneFile);
   const char* unlocked = play::unlockKeyOf(scene);
   if (o.unlockFirst && store.getInt(unlocked) < o.level) store.setInt(unlocked, o.level);
   play::selectCareerLevel(scene, o.level);
-  if (!session.loadScene(error)) {
-    std::fprintf(stderr, "error: %s\n", error.c_str());
+  return session.engine().sceneName() == session.sceneName() || session.loadScene(error);
+}
+
+}  // namespace
+
+int runWindow(const WindowCommandOptions& o, rk::KeyValueStore& store) {
+  session::HeadlessSession session(store, "window", 0.02, o.seed);
+  const bool wholeGame = o.sceneFile.empty();
+  std::vector<std::string> errors;
+  if (wholeGame ? !session.bootGame(session::VideoOutcome::finish, errors)
+                : !session.boot(o.sceneFile, session::VideoOutcome::finish, errors)) {
+    for (const auto& e : errors) std::fprintf(stderr, "error: %s\n", e.c_str());
     return 2;
   }
   rk::Engine& engine = session.engine();
+  ScriptClock clock(engine);
+  auto options = viewOptions(o, true);
+  options.clock = [&] { return clock.now(); };
+  std::string error;
+  auto window = SessionWindow::open(session, options, error);
+  if (!window) {
+    std::fprintf(stderr, "error: %s\n", error.c_str());
+    return 2;
+  }
+  if (!wholeGame && !startLevel(session, o, store, error)) {
+    std::fprintf(stderr, "error: %s\n", error.c_str());
+    return 2;
+  }
   rk::window::GameView& view = window->view();
   rk::RealTimeRunner realTime(engine, rk::window::windowClock);
   rk::HeadlessRunner fixed(engine, o.fixedFrame > 0 ? o.fixedFrame : 0.02);
@@ -159,9 +191,10 @@ int runWindow(const WindowCommandOptions& o, rk::KeyValueStore& store) {
   auto shows = o.shows;
   loop.beforeFrame = [&] {
     session.settleVideos();
-    showDue(engine, shows);
+    showDue(engine, clock.now(), shows);
   };
   loop.afterFrame = [&] {
+    clock.count();
     window->afterFrame();
     return !o.drawOnlySaved || view.screenshotsLeft() > 0;
   };

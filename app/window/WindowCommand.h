@@ -1,6 +1,7 @@
 #pragma once
-// The game in a window: `rickshaw window` (the player drives a career level of a scene in real
-// time) and `rickshaw play --window` (the narrated autopilot play, shown as it plays).
+// The game in a window: `rickshaw window` (the player plays the whole game from the splash, or
+// drives a career level of a scene, in real time) and `rickshaw play --window` (the narrated
+// autopilot play, shown as it plays).
 
 #include <cstdint>
 #include <optional>
@@ -25,7 +26,7 @@ struct ShowObject {
 };
 
 struct WindowCommandOptions {
-  std::string sceneFile;  // found already
+  std::string sceneFile;  // found already; empty: the whole game, from the splash
   int level = 0;
   std::uint64_t seed = 1;
   bool unlockFirst = false;  // a scratch store
@@ -40,6 +41,8 @@ struct WindowCommandOptions {
   double fixedFrame = 0;  // seconds per frame; 0: real time
 };
 
+// In `rickshaw window` the times of the screenshots, keys, shows and taps count game time, and
+// real time while the game clock stands still (paused), so that the times after a pause come.
 // 0 when the window ran and closed; 1 when a picture could not be saved; 2 on bad input or no
 // window (said on stderr).
 int runWindow(const WindowCommandOptions& options, rk::KeyValueStore& store);

@@ -86,9 +86,13 @@ bool GameView::quitRequested() const {
   return engine_.device().quitRequested();
 }
 
+double GameView::scheduleNow() const {
+  return options_.clock ? options_.clock() : engine_.time().gameTime();
+}
+
 void GameView::pressDueKeys() {
   auto& due = options_.keys;
-  const double now = engine_.time().gameTime();
+  const double now = scheduleNow();
   while (!due.empty() && due.front().gameSeconds <= now + 1e-9) {
     SDL_Event e{};
     e.key.keysym.sym = SDL_GetKeyFromName(due.front().key.c_str());
@@ -116,8 +120,7 @@ bool GameView::pollEvents() {
 
 void GameView::present() {
   const auto& shots = options_.screenshots;
-  if (options_.drawOnlySaved &&
-      (shots.empty() || shots.front().gameSeconds > engine_.time().gameTime() + 1e-9))
+  if (options_.drawOnlySaved && (shots.empty() || shots.front().gameSeconds > scheduleNow() + 1e-9))
     return;
   renderer_->draw(window_->width(), window_->height(), engine_.time().realTime());
   if (overlay_) overlay_->draw(window_->width(), window_->height());
@@ -133,7 +136,7 @@ void GameView::present() {
 
 void GameView::saveDueScreenshots() {
   auto& due = options_.screenshots;
-  const double now = engine_.time().gameTime();
+  const double now = scheduleNow();
   while (!due.empty() && due.front().gameSeconds <= now + 1e-9) {
     const auto picture = renderer_->readPixels(window_->width(), window_->height());
     if (!render::savePng(picture, due.front().file))

@@ -41,6 +41,8 @@ struct ViewOptions {
   bool drawOnlySaved = false;  // draw just the frames saved as pictures (a quick long run)
   std::filesystem::path keyBindings = defaultKeyBindingsPath();
   bool playerDrives = true;  // false: the autopilot fills the controls
+  // The clock the screenshot and key times count on; empty: the game time.
+  std::function<double()> clock;
 };
 
 struct FrameTimes {
@@ -92,6 +94,7 @@ class GameView {
   GameView(Engine& engine, ViewOptions options) : engine_(engine), options_(std::move(options)) {}
   void saveDueScreenshots();
   void pressDueKeys();
+  double scheduleNow() const;
 
   // The player's controls before the frame (the input slot) and what to draw after it (the render
   // slot), as the engine's systems.

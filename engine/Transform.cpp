@@ -6,10 +6,6 @@
 
 namespace rk {
 namespace {
-const Transform* parentOf(const Transform& t) {
-  auto p = t.object().parent();
-  return p ? &p->transform() : nullptr;
-}
 // Stamps from one process-wide counter: the newest stamp along the parent chain tells whether
 // anything moved since a reader last looked.
 std::uint64_t nextStamp() {
@@ -17,6 +13,11 @@ std::uint64_t nextStamp() {
   return ++counter;
 }
 }  // namespace
+
+const Transform* Transform::parent() const {
+  const SceneObject* p = owner_.parent_;
+  return p ? &p->transform_ : nullptr;
+}
 
 void Transform::changed() {
   version_ = nextStamp();
@@ -40,28 +41,32 @@ Mat4 Transform::localToWorld() const {
   if (now == matrixVersion_) return worldMatrix_;
   Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                glm::scale(Mat4(1.0f), localScale_);
-  const Transform* p = parentOf(*this);
+  const Transform* p = parent();
   worldMatrix_ = p ? p->localToWorld() * local : local;
   matrixVersion_ = now;
   return worldMatrix_;
 }
 
 Mat4 Transform::worldToLocal() const {
-  return glm::inverse(localToWorld());
+  const std::uint64_t now = version();
+  if (now == inverseVersion_) return inverseMatrix_;
+  inverseMatrix_ = glm::inverse(localToWorld());
+  inverseVersion_ = now;
+  return inverseMatrix_;
 }
 
 Vec3 Transform::position() const {
-  const Transform* p = parentOf(*this);
+  const Transform* p = parent();
   return p ? Vec3(p->localToWorld() * Vec4(localPosition_, 1.0f)) : localPosition_;
 }
 
 void Transform::setPosition(Vec3 world) {
-  const Transform* p = parentOf(*this);
+  const Transform* p = parent();
   setLocalPosition(p ? Vec3(p->worldToLocal() * Vec4(world, 1.0f)) : world);
 }
 
 Quat Transform::rotation() const {
-  const Transform* p = parentOf(*this);
+  const Transform* p = parent();
   if (!p) return localRotation_;
   const std::uint64_t now = version();
   if (now == rotationVersion_) return worldRotation_;
@@ -70,21 +75,29 @@ Quat Transform::rotation() const {
   return worldRotation_;
 }
 
+Quat Transform::inverseRotation() const {
+  const std::uint64_t now = version();
+  if (now == inverseRotationVersion_) return inverseRotation_;
+  inverseRotation_ = glm::inverse(rotation());
+  inverseRotationVersion_ = now;
+  return inverseRotation_;
+}
+
 void Transform::setRotation(Quat world) {
-  const Transform* p = parentOf(*this);
-  setLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
+  const Transform* p = parent();
+  setLocalRotation(p ? p->inverseRotation() * world : world);
 }
 
 void Transform::lookAt(Vec3 target, Vec3 up) {
   setRotation(lookRotation(target - position(), up));
 }
 
-void Transform::rotateLocal(Vec3 axis, float degrees) {
-  setLocalRotation(localRotation_ * glm::angleAxis(glm::radians(degrees), glm::normalize(axis)));
+void Transform::rotateLocal(Quat turn) {
+  setLocalRotation(localRotation_ * turn);
 }
 
 std::uint64_t Transform::version() const {
-  const Transform* p = parentOf(*this);
+  const Transform* p = parent();
   return p ? std::max(version_, p->version()) : version_;
 }
 

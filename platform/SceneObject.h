@@ -102,6 +102,7 @@ class SceneObject final : public Object {
   friend class Engine;
   friend class Component;
   friend class Behaviour;
+  friend class Transform;  // walks the parent chain on every read of a world pose
 
   template <class T>
   void collectInChildren(std::vector<Ref<T>>& out) const {

@@ -12,6 +12,16 @@ std::uint64_t nextStamp() {
   static std::uint64_t counter = 0;
   return ++counter;
 }
+
+// What was worked out at stamp `at`, worked out again by `work` once the stamp is no longer `now`.
+template <class T, class Work>
+T keep(std::uint64_t now, std::uint64_t& at, T& kept, Work work) {
+  if (now != at) {
+    kept = work();
+    at = now;
+  }
+  return kept;
+}
 }  // namespace
 
 const Transform* Transform::parent() const {
@@ -37,22 +47,17 @@ void Transform::setLocalScale(Vec3 s) {
 }
 
 Mat4 Transform::localToWorld() const {
-  const std::uint64_t now = version();
-  if (now == matrixVersion_) return worldMatrix_;
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
-  const Transform* p = parent();
-  worldMatrix_ = p ? p->localToWorld() * local : local;
-  matrixVersion_ = now;
-  return worldMatrix_;
+  return keep(version(), matrixVersion_, worldMatrix_, [this] {
+    const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                       glm::scale(Mat4(1.0f), localScale_);
+    const Transform* p = parent();
+    return p ? p->localToWorld() * local : local;
+  });
 }
 
 Mat4 Transform::worldToLocal() const {
-  const std::uint64_t now = version();
-  if (now == inverseVersion_) return inverseMatrix_;
-  inverseMatrix_ = glm::inverse(localToWorld());
-  inverseVersion_ = now;
-  return inverseMatrix_;
+  return keep(version(), inverseVersion_, inverseMatrix_,
+              [this] { return glm::inverse(localToWorld()); });
 }
 
 Vec3 Transform::position() const {
@@ -68,19 +73,13 @@ void Transform::setPosition(Vec3 world) {
 Quat Transform::rotation() const {
   const Transform* p = parent();
   if (!p) return localRotation_;
-  const std::uint64_t now = version();
-  if (now == rotationVersion_) return worldRotation_;
-  worldRotation_ = glm::normalize(p->rotation() * localRotation_);
-  rotationVersion_ = now;
-  return worldRotation_;
+  return keep(version(), rotationVersion_, worldRotation_,
+              [&] { return glm::normalize(p->rotation() * localRotation_); });
 }
 
 Quat Transform::inverseRotation() const {
-  const std::uint64_t now = version();
-  if (now == inverseRotationVersion_) return inverseRotation_;
-  inverseRotation_ = glm::inverse(rotation());
-  inverseRotationVersion_ = now;
-  return inverseRotation_;
+  return keep(version(), inverseRotationVersion_, inverseRotation_,
+              [this] { return glm::inverse(rotation()); });
 }
 
 void Transform::setRotation(Quat world) {

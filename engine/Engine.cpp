@@ -111,6 +111,7 @@ void Engine::destroy(Ref<SceneObject> object) {
   if (!o || o->destroyRequested_) return;
   walkTree(*o, [this](SceneObject& each) {
     each.destroyRequested_ = true;
+    if (!each.behaviours_) return;
     routines_->stopAllOn(each);
     for (auto& c : each.components_)
       if (auto* b = c->asBehaviour()) {
@@ -238,7 +239,7 @@ void Engine::queueStart(Behaviour& b) {
 }
 
 void Engine::objectActivated(SceneObject& o) {
-  if (o.destroyRequested_) return;
+  if (o.destroyRequested_ || !o.behaviours_) return;
   // By index: a hook may add components to its own object.
   for (std::size_t i = 0; i < o.components_.size(); ++i) {
     auto* b = o.components_[i]->asBehaviour();
@@ -256,6 +257,7 @@ void Engine::objectActivated(SceneObject& o) {
 }
 
 void Engine::objectDeactivated(SceneObject& o) {
+  if (!o.behaviours_) return;
   routines_->stopAllOn(o);
   for (std::size_t i = 0; i < o.components_.size(); ++i) {
     auto* b = o.components_[i]->asBehaviour();
@@ -366,26 +368,29 @@ void Engine::forgetObject(SceneObject& o) {
 }
 
 void Engine::destroyNow(SceneObject& root) {
-  std::vector<Ref<SceneObject>> tree;
+  // The list of the last destroy is reused: an unload destroys thousands of trees in a row.
+  std::vector<Ref<SceneObject>> tree = std::move(destroyTree_);
+  tree.clear();
   walkTree(root, [&](SceneObject& o) { tree.push_back(Ref<SceneObject>(o)); });
   for (auto& ref : tree)
     if (ref && ref->activeInHierarchy_) objectDeactivated(*ref);
   for (auto& ref : tree) {
-    if (!ref) continue;
+    if (!ref || !ref->behaviours_) continue;
     for (std::size_t i = 0; i < ref->components_.size(); ++i) {
       auto* b = ref->components_[i]->asBehaviour();
       if (b && b->created_) b->onDestroy();
     }
   }
-  if (!tree.front()) return;
-  for (auto& ref : tree)
-    if (ref) forgetObject(*ref);
-  SceneObject& o = *tree.front();
-  if (SceneObject* p = o.parent_) {
-    std::erase_if(p->children_, [&](const auto& c) { return c.get() == &o; });
-  } else {
-    dropRoot(o);
+  if (tree.front()) {
+    for (auto& ref : tree)
+      if (ref) forgetObject(*ref);
+    SceneObject& o = *tree.front();
+    if (SceneObject* p = o.parent_)
+      std::erase_if(p->children_, [&](const auto& c) { return c.get() == &o; });
+    else
+      dropRoot(o);
   }
+  destroyTree_ = std::move(tree);
 }
 
 void Engine::dropRoot(SceneObject& o) {
@@ -413,6 +418,7 @@ void Engine::destroyComponentNow(Component& c) {
       b->onHide();
     }
     if (b->created_) b->onDestroy();
+    --o.behaviours_;
   }
   std::erase_if(o.components_, [&](const auto& owned) { return owned.get() == &c; });
 }

@@ -25,8 +25,9 @@ void SceneObject::refreshActiveInHierarchy(bool parentActive, std::vector<SceneO
   const bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  for (auto& c : components_)
-    if (Behaviour* b = c->asBehaviour()) b->refreshHooks();
+  if (behaviours_)
+    for (auto& c : components_)
+      if (Behaviour* b = c->asBehaviour()) b->refreshHooks();
   changed.push_back(this);
   for (auto& c : children_) c->refreshActiveInHierarchy(now, changed);
 }
@@ -126,12 +127,18 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
   if (activeInHierarchy_ != before) notifyActivation(changed, activeInHierarchy_);
 }
 
+void SceneObject::reserve(std::size_t children, std::size_t components) {
+  children_.reserve(children);
+  components_.reserve(components);
+}
+
 void SceneObject::attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
   components_.push_back(std::move(component));
   engine_.componentAttached(c);
   if (auto* b = c.asBehaviour()) {
+    ++behaviours_;
     engine_.registerBehaviour(*b);
     if (activeInHierarchy_ && !engine_.isBuildingScene()) engine_.objectActivated(*this);
   }

@@ -211,6 +211,7 @@ class Engine {
   mutable bool rootHoles_ = false;
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<Ref<SceneObject>> destroyQueue_;
+  std::vector<Ref<SceneObject>> destroyTree_;  // the tree being destroyed, kept for the next
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::vector<std::pair<std::string, std::vector<SceneObject*>>> tagIndex_;
   std::optional<int> pendingLoad_;

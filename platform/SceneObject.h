@@ -96,6 +96,8 @@ class SceneObject final : public Object {
   }
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Room for this many children and components, for a builder that knows how many come.
+  void reserve(std::size_t children, std::size_t components);
   const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
 
  private:
@@ -122,6 +124,9 @@ class SceneObject final : public Object {
   bool activeInHierarchy_ = false;  // set when the object joins a live scene
   bool destroyRequested_ = false;
   bool keepAcrossLoads_ = false;
+  // How many of the components are behaviours: an object without any has no hooks to run and no
+  // routines to stop, so showing, hiding and destroying it need not visit its components.
+  std::uint32_t behaviours_ = 0;
   std::uint64_t serial_ = 0;       // creation order, for "the first object with a tag"
   SceneObject* parent_ = nullptr;  // owns this object, so it always outlives it
   std::vector<std::unique_ptr<SceneObject>> children_;

@@ -56,7 +56,7 @@ std::optional<int> careerLevelCount(const std::string& sceneFile, std::string& w
 
 std::optional<int> careerLevelCount(const rk::scene::ScenePlan& plan) {
   for (const auto& node : plan.nodes)
-    for (const auto& c : node.components)
+    for (const auto& c : node.components())
       if (c.type->name == "gameplay")
         if (const auto* levels = c.field("levels"); levels && !levels->targets.empty())
           return static_cast<int>(levels->targets.size());

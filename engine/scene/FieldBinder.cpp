@@ -68,22 +68,13 @@ const char* kindName(const FieldInfo& f) {
 
 }  // namespace
 
-const BoundField* PlanComponent::field(std::string_view name) const {
-  for (const auto& f : fields)
-    if (f.info->name == name) return &f;
-  return nullptr;
-}
-
 FieldBinder::FieldBinder(ScenePlan& plan, Diagnostics& diagnostics, const AssetCatalog& catalog)
     : plan_(plan), diag_(diagnostics), catalog_(catalog) {}
 
 void FieldBinder::indexObjects() {
-  children_.reserve(plan_.nodes.size());
   for (std::size_t i = 0; i < plan_.nodes.size(); ++i) {
     const PlanNode& n = plan_.nodes[i];
     const int index = static_cast<int>(i);
-    auto [it, fresh] = children_.emplace(ChildKey{n.parent, n.name}, index);
-    if (!fresh) it->second = kAmbiguous;
     if (n.id.empty()) continue;
     auto [idIt, newId] = ids_.emplace(n.id, index);
     if (!newId)
@@ -93,13 +84,26 @@ void FieldBinder::indexObjects() {
   }
 }
 
+// Made on the first reference by path: a scene whose fields name no object needs none.
+const FieldBinder::ChildIndex& FieldBinder::children() const {
+  if (!children_.empty() || plan_.nodes.empty()) return children_;
+  children_.reserve(plan_.nodes.size());
+  for (std::size_t i = 0; i < plan_.nodes.size(); ++i) {
+    const PlanNode& n = plan_.nodes[i];
+    auto [it, fresh] = children_.emplace(ChildKey{n.parent, n.name}, static_cast<int>(i));
+    if (!fresh) it->second = kAmbiguous;
+  }
+  return children_;
+}
+
 int FieldBinder::childNamed(int parent, const std::string& name, std::string& problem) const {
-  auto it = children_.find(ChildKey{parent, name});
+  const ChildIndex& children = this->children();
+  auto it = children.find(ChildKey{parent, name});
   auto where = [&] {
     return parent < 0 ? std::string("at the top of the scene")
                       : "under '" + node(parent).path + "'";
   };
-  if (it == children_.end()) {
+  if (it == children.end()) {
     problem = fmt::format("there is no object {} {}", quoted(name), where());
     return -1;
   }
@@ -151,7 +155,7 @@ Target FieldBinder::resolve(int from, const std::string& text, const FieldInfo* 
   const bool wantsComponent = field && field->kind == FieldKind::ComponentRef;
   if (hash == std::string::npos) {
     if (!wantsComponent) return {target, -1};
-    const auto& comps = node(target).components;
+    const auto& comps = node(target).components();
     for (std::size_t i = 0; i < comps.size(); ++i)
       if (fits(*field, *comps[i].type)) return {target, static_cast<int>(i)};
     problem = fmt::format("'{}' has no {}", node(target).path, shortTypeName(*field->refType));
@@ -173,7 +177,7 @@ Target FieldBinder::resolve(int from, const std::string& text, const FieldInfo* 
     index = std::stoi(digits);
     type.resize(open);
   }
-  const auto& comps = node(target).components;
+  const auto& comps = node(target).components();
   int seen = 0;
   for (std::size_t i = 0; i < comps.size(); ++i) {
     if (comps[i].type->name != type || seen++ != index) continue;
@@ -196,11 +200,38 @@ bool FieldBinder::fits(const FieldInfo& field, const TypeInfo& type) const {
 }
 
 void FieldBinder::bindAll() {
-  for (std::size_t i = 0; i < plan_.nodes.size(); ++i)
-    for (auto& c : plan_.nodes[i].components) {
-      bindComponent(static_cast<int>(i), c);
-      checkButton(static_cast<int>(i), c);
+  for (std::size_t i = 0; i < plan_.nodes.size(); ++i) {
+    PlanNode& n = plan_.nodes[i];
+    const int index = static_cast<int>(i);
+    if (n.components().empty()) continue;
+    if (!n.sharesComponents()) {
+      bindComponents(index, n.componentsInPlace());
+      continue;
     }
+    // Shared components name no object, so they bind the same on every placement: bound once,
+    // their errors are reported again against each placement's own object.
+    auto [found, first] = sharedErrors_.try_emplace(n.componentsIdentity());
+    if (first) {
+      capture_ = &found->second;
+      bindComponents(index, n.componentsInPlace());
+      capture_ = nullptr;
+    }
+    for (const auto& e : found->second) diag_.error(e.place, index, e.field, e.message);
+  }
+}
+
+void FieldBinder::bindComponents(int n, PlanComponents& components) {
+  for (auto& c : components) {
+    bindComponent(n, c);
+    checkButton(n, c);
+  }
+}
+
+void FieldBinder::report(const Place& place, int n, std::string field, std::string message) {
+  if (capture_)
+    capture_->push_back({place, std::move(field), std::move(message)});
+  else
+    diag_.error(place, n, std::move(field), std::move(message));
 }
 
 void FieldBinder::bindComponent(int n, PlanComponent& c) {
@@ -210,8 +241,8 @@ void FieldBinder::bindComponent(int n, PlanComponent& c) {
     if (!f) {
       std::vector<std::string> known;
       for (const auto& each : c.type->fields) known.push_back(each.name);
-      diag_.error(raw.place, n, fieldLabel(*c.type, raw.name),
-                  "no such field" + didYouMean(raw.name, known));
+      report(raw.place, n, fieldLabel(*c.type, raw.name),
+             "no such field" + didYouMean(raw.name, known));
       continue;
     }
     BoundField bound;
@@ -228,7 +259,7 @@ void FieldBinder::bindComponent(int n, PlanComponent& c) {
       if (contextFree && problem.empty()) bound_.emplace(key, bound);
     }
     if (!problem.empty()) {
-      diag_.error(raw.place, n, fieldLabel(*c.type, raw.name), problem);
+      report(raw.place, n, fieldLabel(*c.type, raw.name), problem);
       continue;
     }
     auto old = std::find_if(c.fields.begin(), c.fields.end(),
@@ -381,30 +412,30 @@ void FieldBinder::checkButton(int n, const PlanComponent& c) {
   const bool hasTarget = target && !target->targets.empty() && target->targets.front().node >= 0;
   if (!hasTarget) {
     if (!stepName.empty())
-      diag_.error(where("target"), n, "Button.target",
-                  fmt::format("the button calls step {} but has no target", quoted(stepName)));
+      report(where("target"), n, "Button.target",
+             fmt::format("the button calls step {} but has no target", quoted(stepName)));
     return;
   }
   const Target t = target->targets.front();
-  const TypeInfo& type = *node(t.node).components[static_cast<std::size_t>(t.component)].type;
+  const TypeInfo& type = *node(t.node).components()[static_cast<std::size_t>(t.component)].type;
   const StepInfo* info = type.findStep(stepName);
   if (!info) {
     std::vector<std::string> known;
     for (const auto& s : type.steps) known.push_back(s.name);
-    diag_.error(where("step"), n, "Button.step",
-                fmt::format("{} has no step {}{}", type.name, quoted(stepName),
-                            didYouMean(stepName, known)));
+    report(where("step"), n, "Button.step",
+           fmt::format("{} has no step {}{}", type.name, quoted(stepName),
+                       didYouMean(stepName, known)));
     return;
   }
   const bool hasArgument = argument && !argument->values.empty();
   if (info->takesInt && !hasArgument)
-    diag_.error(where("step"), n, "Button.argument",
-                fmt::format("step {} of {} takes a whole number; set \"argument\"",
-                            quoted(stepName), type.name));
+    report(where("step"), n, "Button.argument",
+           fmt::format("step {} of {} takes a whole number; set \"argument\"", quoted(stepName),
+                       type.name));
   if (!info->takesInt && hasArgument)
-    diag_.error(where("argument"), n, "Button.argument",
-                fmt::format("step {} of {} takes no argument; remove \"argument\"",
-                            quoted(stepName), type.name));
+    report(where("argument"), n, "Button.argument",
+           fmt::format("step {} of {} takes no argument; remove \"argument\"", quoted(stepName),
+                       type.name));
 }
 
 }  // namespace rk::scene

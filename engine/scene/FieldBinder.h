@@ -26,7 +26,7 @@ class FieldBinder {
  public:
   FieldBinder(ScenePlan& plan, Diagnostics& diagnostics, const AssetCatalog& catalog);
 
-  // Indexes ids (reporting duplicates) and names; call once the tree is complete.
+  // Indexes ids (reporting duplicates); call once the tree is complete.
   void indexObjects();
   void bindAll();
   // A reference written anywhere in the file (the scene's skybox has none: it is a material).
@@ -34,7 +34,11 @@ class FieldBinder {
                  std::string& problem) const;
 
  private:
+  void bindComponents(int node, PlanComponents& components);
   void bindComponent(int node, PlanComponent& c);
+  // An error of a field or a button; while shared components are bound, kept to report for
+  // every node that holds them.
+  void report(const Place& place, int node, std::string field, std::string message);
   void bindValue(int node, const FieldInfo& f, const Json& v, BoundField& out,
                  std::string& problem);
   bool bindScalar(int node, const FieldInfo& f, const Json& v, BoundField& out,
@@ -61,7 +65,9 @@ class FieldBinder {
              (static_cast<std::size_t>(k.parent) * 0x9e3779b97f4a7c15u);
     }
   };
-  std::unordered_map<ChildKey, int, ChildKeyHash> children_;  // to node; -2: more than one
+  using ChildIndex = std::unordered_map<ChildKey, int, ChildKeyHash>;  // to node; -2: ambiguous
+  const ChildIndex& children() const;
+  mutable ChildIndex children_;
   struct ValueKeyHash {
     std::size_t operator()(const std::pair<const Json*, const FieldInfo*>& k) const {
       return std::hash<const void*>{}(k.first) ^ (std::hash<const void*>{}(k.second) << 1);
@@ -69,6 +75,12 @@ class FieldBinder {
   };
   // What each value written once bound to, for the fields that refer to no object.
   std::unordered_map<std::pair<const Json*, const FieldInfo*>, BoundField, ValueKeyHash> bound_;
+  struct FieldError {
+    Place place;
+    std::string field, message;
+  };
+  std::unordered_map<const void*, std::vector<FieldError>> sharedErrors_;  // per shared list
+  std::vector<FieldError>* capture_ = nullptr;
   // One unattached instance per type, to test what a component reference accepts.
   mutable std::unordered_map<const TypeInfo*, std::unique_ptr<Component>> prototypes_;
 };

@@ -23,8 +23,8 @@ Place placeOf(const PlanComponent& c, const char* field) {
 }
 
 bool hasCanvas(const PlanNode& n) {
-  for (const auto& c : n.components)
-    if (c.type->name == "Canvas") return true;
+  for (const auto& c : n.components())
+    if (c.type == &Canvas::staticType()) return true;
   return false;
 }
 
@@ -34,9 +34,9 @@ class InterfaceChecker {
 
   void run() {
     for (std::size_t i = 0; i < plan_.nodes.size(); ++i)
-      for (const auto& c : plan_.nodes[i].components) {
-        if (c.type->name == "Canvas") canvas(static_cast<int>(i), c);
-        if (c.type->name == "UiRect") rect(static_cast<int>(i), c);
+      for (const auto& c : plan_.nodes[i].components()) {
+        if (c.type == &Canvas::staticType()) canvas(static_cast<int>(i), c);
+        if (c.type == &UiRect::staticType()) rect(static_cast<int>(i), c);
       }
   }
 

@@ -139,28 +139,46 @@ int ObjectExpander::expandPrefab(const std::string& name, const PrefabDef& def, 
   const auto key = std::pair{name, depth};
   if (reusable)
     if (auto it = expansions_.find(key);
-        it != expansions_.end() && plan_.nodes.size() + it->second.size() <= kMaxObjects)
+        it != expansions_.end() && plan_.nodes.size() + it->second.nodes.size() <= kMaxObjects)
       return copyExpansion(it->second, parent);
   const std::size_t first = plan_.nodes.size();
   const std::size_t errorsBefore = diag_.count();
   const int n = expandAt(*def.root, def.place, parent, depth);
   if (!reusable || n < 0 || diag_.count() != errorsBefore) return n;
-  std::vector<PlanNode> expansion(plan_.nodes.begin() + n, plan_.nodes.end());
+  Expansion expansion{{plan_.nodes.begin() + n, plan_.nodes.end()}, {}};
   const int base = static_cast<int>(first);
-  for (auto& each : expansion) {
+  for (auto& each : expansion.nodes) {
     each.parent -= base;
     for (int& c : each.children) c -= base;
+    expansion.shared.push_back(contextFree(each.components()));
   }
   expansions_.emplace(key, std::move(expansion));
   return n;
 }
 
-int ObjectExpander::copyExpansion(const std::vector<PlanNode>& expansion, int parent) {
+// Components that name no object bind the same on every placement, so the placements share them;
+// a reference is found from the object that holds it, so each placement binds its own.
+bool ObjectExpander::contextFree(const PlanComponents& components) {
+  for (const PlanComponent& c : components)
+    for (const RawField& raw : c.raw) {
+      const FieldInfo* f = c.type->findField(raw.name);
+      if (!f || (f->kind != FieldKind::ObjectRef && f->kind != FieldKind::ComponentRef)) continue;
+      const bool none =
+          raw.value->is_null() ||
+          (raw.value->is_array() && std::all_of(raw.value->begin(), raw.value->end(),
+                                                [](const Json& each) { return each.is_null(); }));
+      if (!none) return false;
+    }
+  return true;
+}
+
+int ObjectExpander::copyExpansion(const Expansion& expansion, int parent) {
   const int base = static_cast<int>(plan_.nodes.size());
-  for (std::size_t k = 0; k < expansion.size(); ++k) {
-    PlanNode& copy = plan_.nodes.emplace_back(expansion[k]);
+  for (std::size_t k = 0; k < expansion.nodes.size(); ++k) {
+    PlanNode& copy = plan_.nodes.emplace_back(expansion.nodes[k]);
     copy.parent = k == 0 ? parent : copy.parent + base;
     for (int& c : copy.children) c += base;
+    if (!expansion.shared[k]) copy.ownComponents();
   }
   if (parent >= 0)
     node(parent).children.push_back(base);
@@ -221,7 +239,8 @@ void ObjectExpander::readComponents(int n, const Json& list, const Place& place)
     diag_.error(place, n, "", "components: expected an array, found " + describeJson(list));
     return;
   }
-  node(n).components.reserve(node(n).components.size() + list.size());
+  PlanComponents& components = node(n).ownComponents();
+  components.reserve(components.size() + list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
     const Json& c = list[i];
     const Place here = at(place, i);
@@ -241,7 +260,7 @@ void ObjectExpander::readComponents(int n, const Json& list, const Place& place)
     pc.place = here;
     pc.raw.reserve(c.size() - 1);
     readComponentFields(n, pc, c, here);
-    node(n).components.push_back(std::move(pc));
+    components.push_back(std::move(pc));
   }
 }
 
@@ -343,7 +362,7 @@ void ObjectExpander::applyOverrides(int root, const Json& overrides, const Place
 void ObjectExpander::overrideComponent(int n, const std::string& type, int index,
                                        const Json& fields, const Place& place) {
   int seen = 0;
-  for (auto& c : node(n).components)
+  for (auto& c : node(n).ownComponents())
     if (c.type->name == type && seen++ == index) {
       readComponentFields(n, c, fields, place);
       return;

@@ -36,7 +36,12 @@ class ObjectExpander {
   int expandAt(const Json& object, const Place& place, int parent, int depth);
   int expandInstance(const Json& object, const Place& place, int parent, int depth);
   int expandPrefab(const std::string& name, const PrefabDef& def, int parent, int depth);
-  int copyExpansion(const std::vector<PlanNode>& expansion, int parent);
+  struct Expansion {
+    std::vector<PlanNode> nodes;  // indexes from its root
+    std::vector<bool> shared;     // per node: whether its copies share its components
+  };
+  int copyExpansion(const Expansion& expansion, int parent);
+  static bool contextFree(const PlanComponents& components);
   int newNode(const Place& place, int parent);
   void readHeader(int node, const Json& object, const Place& place);
   void readTransform(int node, const Json& value, const Place& place);
@@ -54,8 +59,8 @@ class ObjectExpander {
   const PrefabLibrary& prefabs_;
   std::vector<std::string> prefabStack_;  // prefabs being expanded, outermost first
   // A prefab placed outside any other prefab, at that depth, expanded once without an error:
-  // its nodes (indexes from its root), copied for each further placement.
-  std::map<std::pair<std::string, int>, std::vector<PlanNode>> expansions_;
+  // its nodes, copied for each further placement.
+  std::map<std::pair<std::string, int>, Expansion> expansions_;
   bool tooMany_ = false;
 };
 

@@ -23,7 +23,7 @@ struct Found {
 std::vector<Found> componentsOf(const ScenePlan& plan, const std::string& type) {
   std::vector<Found> out;
   for (std::size_t i = 0; i < plan.nodes.size(); ++i)
-    for (const auto& c : plan.nodes[i].components)
+    for (const auto& c : plan.nodes[i].components())
       if (c.type->name == type) out.push_back({static_cast<int>(i), &c});
   return out;
 }
@@ -39,10 +39,15 @@ class ContractChecker {
   ContractChecker(const ScenePlan& plan, Diagnostics& diag) : plan_(plan), diag_(diag) {}
 
   void tagsAndLayers(const SceneRules& rules) {
+    // Most objects carry the tag and layer of the one before them: those are known good.
+    const std::string* goodTag = nullptr;
+    const std::string* goodLayer = nullptr;
     for (std::size_t i = 0; i < plan_.nodes.size(); ++i) {
       const PlanNode& n = plan_.nodes[i];
-      check(static_cast<int>(i), n.tag, rules.tags, "tag", true);
-      check(static_cast<int>(i), n.layer, rules.layers, "layer", false);
+      if (!goodTag || n.tag != *goodTag)
+        goodTag = check(static_cast<int>(i), n.tag, rules.tags, "tag", true);
+      if (!goodLayer || n.layer != *goodLayer)
+        goodLayer = check(static_cast<int>(i), n.layer, rules.layers, "layer", false);
     }
   }
 
@@ -131,7 +136,7 @@ class ContractChecker {
       if (!b || b->targets.empty() || b->targets[0].node < 0) continue;
       const Target t = b->targets[0];
       const PlanComponent& animator =
-          node(t.node).components[static_cast<std::size_t>(t.component)];
+          node(t.node).components()[static_cast<std::size_t>(t.component)];
       const BoundField* list = animator.field("states");
       if (!list) continue;  // an animator without a state set accepts any state
       for (const auto& s : r.states)
@@ -144,18 +149,20 @@ class ContractChecker {
   }
 
  private:
-  void check(int n, const std::string& value, const std::vector<std::string>& allowed,
-             const char* what, bool emptyOk) {
+  // The value when it is allowed, else null (with the error reported).
+  const std::string* check(int n, const std::string& value, const std::vector<std::string>& allowed,
+                           const char* what, bool emptyOk) {
     if ((emptyOk && value.empty()) ||
         std::find(allowed.begin(), allowed.end(), value) != allowed.end())
-      return;
+      return &value;
     diag_.error(at(node(n).place, what), n, "",
                 fmt::format("{} {} is not one the game knows{}", what, quoted(value),
                             didYouMean(value, allowed)));
+    return nullptr;
   }
 
   bool holds(int n, const std::string& type) const {
-    for (const auto& c : node(n).components)
+    for (const auto& c : node(n).components())
       if (c.type->name == type) return true;
     for (int child : node(n).children)
       if (holds(child, type)) return true;
@@ -172,7 +179,7 @@ class ContractChecker {
 
   void levelButton(const Found& list, const Place& place, const std::string& label, int entry,
                    int index, const std::string& step) {
-    for (const auto& c : node(entry).components) {
+    for (const auto& c : node(entry).components()) {
       if (c.type->name != "Button") continue;
       const BoundField* s = c.field("step");
       const BoundField* a = c.field("argument");

@@ -29,18 +29,23 @@ class Instantiator {
   void makeObjects() {
     objects_.resize(plan_.nodes.size());
     firstComponent_.resize(plan_.nodes.size());
+    std::size_t total = 0;
+    for (const PlanNode& n : plan_.nodes) total += n.components().size();
+    components_.reserve(total);
     for (std::size_t i = 0; i < plan_.nodes.size(); ++i) {
       const PlanNode& n = plan_.nodes[i];
       SceneObject* parent = n.parent >= 0 ? objects_[static_cast<std::size_t>(n.parent)] : nullptr;
       SceneObject& o = engine_.createObject(n.name, parent);
+      const PlanComponents& components = n.components();
+      o.reserve(n.children.size(), components.size());
       objects_[i] = &o;
       o.setTag(n.tag);
       o.setLayer(n.layer);
       o.transform().setLocalPosition(n.position);
-      o.transform().setLocalEulerAngles(n.rotation);
+      if (n.rotation != Vec3{0, 0, 0}) o.transform().setLocalEulerAngles(n.rotation);
       o.transform().setLocalScale(n.scale);
       firstComponent_[i] = components_.size();
-      for (const PlanComponent& c : n.components) {
+      for (const PlanComponent& c : components) {
         Component& made = c.type->addTo(o);
         made.setEnabled(c.enabled);
         components_.push_back(&made);
@@ -54,19 +59,19 @@ class Instantiator {
     }
   }
 
-  void set(Component& c, const BoundField& f) const {
+  // References and materials go through one list, refilled for each field.
+  void set(Component& c, const BoundField& f) {
     if (f.info->kind == FieldKind::ObjectRef || f.info->kind == FieldKind::ComponentRef) {
-      FieldValues ids;
-      ids.reserve(f.targets.size());
-      for (const Target& t : f.targets) ids.emplace_back(std::in_place_type<ObjectId>, idOf(t));
-      f.info->set(c, ids);
+      scratch_.clear();
+      for (const Target& t : f.targets)
+        scratch_.emplace_back(std::in_place_type<ObjectId>, idOf(t));
+      f.info->set(c, scratch_);
     } else if (f.info->kind == FieldKind::MaterialRef) {
-      FieldValues shared;
-      shared.reserve(f.materials.size());
+      scratch_.clear();
       for (const auto& name : f.materials)
-        shared.emplace_back(std::in_place_type<std::shared_ptr<Material>>,
-                            name.empty() ? std::shared_ptr<Material>() : materials_.at(name));
-      f.info->set(c, shared);
+        scratch_.emplace_back(std::in_place_type<std::shared_ptr<Material>>,
+                              name.empty() ? std::shared_ptr<Material>() : materials_.at(name));
+      f.info->set(c, scratch_);
     } else {
       f.info->set(c, f.values);
       if (!f.stateSet.empty()) attachMotion(c, f.stateSet);
@@ -95,6 +100,7 @@ class Instantiator {
   std::vector<std::pair<Component*, const BoundField*>> references_;  // set once all are made
   std::vector<std::size_t> firstComponent_;  // per node, where its components start
   std::map<std::string, std::shared_ptr<Material>> materials_;
+  FieldValues scratch_;
 };
 
 }  // namespace

@@ -48,15 +48,31 @@ struct PlanComponent {
   const BoundField* field(std::string_view name) const;
 };
 
+using PlanComponents = std::vector<PlanComponent>;
+
 struct PlanNode {
   std::string name, tag, layer = "Default", id;
   bool active = true;
   Vec3 position{0, 0, 0}, rotation{0, 0, 0}, scale{1, 1, 1};
   int parent = -1;
   std::vector<int> children;
-  std::vector<PlanComponent> components;
   Place place;
   std::string path;  // names from the top of the scene, joined by '/'
+
+  const PlanComponents& components() const;
+  // The components to change: a list still shared with other placements of a prefab is copied
+  // first, so that a placement's overrides stay its own.
+  PlanComponents& ownComponents();
+  // Whether other nodes hold the same components (the placements of one prefab object, which
+  // then are bound once for all of them).
+  // The components as they are, shared or not (binding shared components binds them for every
+  // node that holds them); the node must have components.
+  PlanComponents& componentsInPlace() { return *componentList_; }
+  bool sharesComponents() const { return componentList_.use_count() > 1; }
+  const void* componentsIdentity() const { return componentList_.get(); }
+
+ private:
+  std::shared_ptr<PlanComponents> componentList_;
 };
 
 struct ScenePlan {

@@ -7,8 +7,8 @@ namespace rk::scene {
 void checkTerrain(const ScenePlan& plan, Diagnostics& diagnostics) {
   const TerrainCollider defaults;
   for (std::size_t n = 0; n < plan.nodes.size(); ++n)
-    for (const auto& c : plan.nodes[n].components) {
-      if (c.type->name != "TerrainCollider") continue;
+    for (const auto& c : plan.nodes[n].components()) {
+      if (c.type != &TerrainCollider::staticType()) continue;
       const BoundField* size = c.field("size");
       const BoundField* samples = c.field("samples");
       const BoundField* heights = c.field("heights");

@@ -140,6 +140,21 @@ const std::vector<BadCase>& badCases() {
         "mean \"mass\"?",
         "bad.json:/prefabs/lamp/components/0/mas: 'two' Rigidbody.mas: no such field, did you "
         "mean \"mass\"?"}},
+      {"a prefab's field error on each placement, an override's only on its own",
+       R"({"prefabs": {"lamp": {"name": "lamp", "children": [
+             {"name": "bulb", "components": [{"type": "Rigidbody", "mas": 3}]}]}},
+           "objects": [{"prefab": "lamp", "name": "one"},
+                       {"prefab": "lamp", "name": "two",
+                        "overrides": {"bulb#Rigidbody": {"mas": 4, "drg": 1}}},
+                       {"prefab": "lamp", "name": "three"}]})",
+       {"bad.json:/prefabs/lamp/children/0/components/0/mas: 'one/bulb' Rigidbody.mas: no such "
+        "field, did you mean \"mass\"?",
+        "bad.json:/objects/1/overrides/bulb#Rigidbody/mas: 'two/bulb' Rigidbody.mas: no such "
+        "field, did you mean \"mass\"?",
+        "bad.json:/objects/1/overrides/bulb#Rigidbody/drg: 'two/bulb' Rigidbody.drg: no such "
+        "field, did you mean \"drag\"?",
+        "bad.json:/prefabs/lamp/children/0/components/0/mas: 'three/bulb' Rigidbody.mas: no such "
+        "field, did you mean \"mass\"?"}},
       {"an unknown type in a prefab placed twice, named on each placement",
        R"({"prefabs": {"lamp": {"name": "lamp", "children": [
              {"name": "bulb", "components": [{"type": "Ligth"}]}]}},

@@ -1,0 +1,24 @@
+#include "engine/scene/ScenePlan.h"
+
+namespace rk::scene {
+
+const BoundField* PlanComponent::field(std::string_view name) const {
+  for (const auto& f : fields)
+    if (f.info->name == name) return &f;
+  return nullptr;
+}
+
+const PlanComponents& PlanNode::components() const {
+  static const PlanComponents none;
+  return componentList_ ? *componentList_ : none;
+}
+
+PlanComponents& PlanNode::ownComponents() {
+  if (!componentList_)
+    componentList_ = std::make_shared<PlanComponents>();
+  else if (componentList_.use_count() > 1)
+    componentList_ = std::make_shared<PlanComponents>(*componentList_);
+  return *componentList_;
+}
+
+}  // namespace rk::scene

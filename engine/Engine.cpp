@@ -111,6 +111,7 @@ void Engine::destroy(Ref<SceneObject> object) {
   if (!o || o->destroyRequested_) return;
   walkTree(*o, [this](SceneObject& each) {
     each.destroyRequested_ = true;
+    if (each.watched_) objectChanged(each);
     routines_->stopAllOn(each);
     for (auto& c : each.components_)
       if (auto* b = c->asBehaviour()) {
@@ -229,6 +230,28 @@ void Engine::removeComponentListener(ComponentListener* listener) {
 }
 void Engine::componentAttached(Component& c) {
   for (ComponentListener* l : componentListeners_) l->componentAdded(c);
+}
+
+void Engine::watchChanges(SceneObject& object) {
+  for (SceneObject* o = &object; o && !o->watched_; o = o->parent_) o->watched_ = true;
+}
+
+void Engine::objectChanged(SceneObject& o) {
+  if (o.changeSlot_ != UINT32_MAX) return;
+  o.changeSlot_ = static_cast<std::uint32_t>(changedObjects_.size());
+  changedObjects_.push_back(&o);
+}
+
+void Engine::takeChanges(std::vector<SceneObject*>& objects, std::vector<ObjectId>& destroyed) {
+  objects.clear();
+  for (SceneObject* o : changedObjects_)
+    if (o) {
+      o->changeSlot_ = UINT32_MAX;
+      objects.push_back(o);
+    }
+  changedObjects_.clear();
+  destroyed.swap(destroyedComponents_);
+  destroyedComponents_.clear();
 }
 
 void Engine::queueStart(Behaviour& b) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Engine.h"
 #include "platform/SceneObject.h"
 
 namespace rk {
@@ -20,6 +21,7 @@ std::uint64_t nextStamp() {
 
 void Transform::changed() {
   version_ = nextStamp();
+  if (owner_.watched_) owner_.engine_.objectChanged(owner_);
 }
 
 void Transform::setLocalPosition(Vec3 p) {

@@ -40,17 +40,20 @@ RK_DESCRIBE(Button, t) {
   t.field("target", &Button::target);
   t.field("step", &Button::step);
   t.field("argument", &Button::argument);
+  t.field("sound", &Button::sound);
 }
 
 bool Button::press() {
   if (!enabled() || !interactable || !object().activeInHierarchy()) return false;
   Behaviour* b = target.get();
-  if (!b) {
+  AudioSource* s = sound.get();
+  if (!b && !s) {
     engine().log().error(fmt::format("button '{}' is wired to no live behaviour", object().path()));
     return false;
   }
   if (auto* listener = engine().inputListener()) listener->buttonPressed(*this);
-  return b->call(step, argument);
+  if (s) s->play();
+  return !b || b->call(step, argument);
 }
 
 bool tap(SceneObject& control) {

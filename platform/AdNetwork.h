@@ -46,7 +46,9 @@ class adNetwork {
   const std::string& appId() const { return appId_; }
   void setListener(Listener listener) { listener_ = std::move(listener); }
   // Told of each request, load, failed load, show, hide, reward and close as it happens, beside
-  // the listener (the developer screen's list of the bridge's events).
+  // the listener (the developer screen's list of the bridge's events). It hears what the network
+  // did, where calls() keeps what the game asked, taken or not: a show of an ad not loaded is a
+  // call and no event, a load is an event and no call. Hence two records, not one.
   using Watcher = std::function<void(adFormat, const char* what)>;
   void setWatcher(Watcher watcher) { watcher_ = std::move(watcher); }
 
@@ -89,15 +91,15 @@ class adNetwork {
   const Slot& slot(adFormat f) const { return slots_[static_cast<std::size_t>(f)]; }
   void finishLoad(adFormat f);
   void close(adFormat f, bool rewarded);
+  void tell(adFormat f, const char* what) const {
+    if (watcher_) watcher_(f, what);
+  }
 
   std::function<double()> clock_;
   adNetworkTiming timing_;
   std::string appId_;
   Listener listener_;
   Watcher watcher_;
-  void tell(adFormat f, const char* what) const {
-    if (watcher_) watcher_(f, what);
-  }
   std::array<Slot, 5> slots_{};
   CallLog calls_;
 };

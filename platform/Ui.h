@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/Audio.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -92,7 +93,8 @@ class Image final : public Component {
   Fill fillMethod = Fill::None;
 };
 
-// A button calls one step of one behaviour, with an optional whole number.
+// A button calls one step of one behaviour, with an optional whole number, and plays its sound
+// from the start, if it has one (the horn: a sound needs no behaviour to play it).
 class Button final : public Component {
   RK_COMPONENT(Button)
  public:
@@ -100,6 +102,7 @@ class Button final : public Component {
   Ref<Behaviour> target;
   std::string step;
   std::optional<int> argument;
+  Ref<AudioSource> sound;
 
   // How a pointer or gamepad sees the button this frame, written by the window's input and read
   // by the renderer for its hover, pressed and focus looks; never part of a scene file.
@@ -111,7 +114,7 @@ class Button final : public Component {
   Look look;
 
   // What a tap does: nothing unless the button is shown, enabled and interactable. Returns
-  // whether the step was called.
+  // whether the step was called or the sound played.
   bool press();
 };
 

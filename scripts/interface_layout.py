@@ -147,6 +147,10 @@ def city():
     button(child(gp, 'cameraBtn'), "VIEW", PANEL, 24, YELLOW, sprite="circle")
     lay(child(gp, 'controlBtn'), rect('br', (-152, -24), (112, 112)))
     button(child(gp, 'controlBtn'), "STEER", PANEL, 22, YELLOW, sprite="circle")
+    # The horn needs no behaviour: its button plays the scene's horn source.
+    add(gp, obj("hornBtn", {"type": "Button", "sound": "horn#AudioSource"}))
+    lay(child(gp, 'hornBtn'), rect('br', (-24, -152), (112, 112)))
+    button(child(gp, 'hornBtn'), "HORN", PANEL, 22, YELLOW, sprite="circle")
 
     skip = child(canvas, 'skipBtn')
     lay(skip, rect('br', (-32, -32), (220, 76)))

@@ -427,7 +427,8 @@ CITY = "assets/scenes/city.json"
 SHARED_PANELS = ("failPanel", "pausePanel", "skipBtn", "freeModeFailPanel", "continuePanel",
                  "noCashPanel", "loadingPanel", "fadeOut", "victory", "failEffect")
 # The driving interface's controls, placed as the city places its own.
-SHARED_CONTROLS = ("fuelFrame", "fuel", "fuelWarning", "pauseBtn", "cameraBtn", "controlBtn")
+SHARED_CONTROLS = ("fuelFrame", "fuel", "fuelWarning", "pauseBtn", "cameraBtn", "controlBtn",
+                   "hornBtn")
 
 
 def city_object(name):
@@ -558,7 +559,8 @@ def race_canvas(faces):
                      {"type": "Text", "fontSize": 30}),
             button("pauseBtn", "onPause"),
             button("cameraBtn", "changeCameraView"),
-            button("controlBtn", "changeControl")],
+            button("controlBtn", "changeControl"),
+            {"name": "hornBtn"}],
             components=[{"type": "Animator", "states": "drivingInterface"}]),
         {"name": "skipBtn", "active": False,
          "components": [{"type": "Button", "target": "gameplay#gameplay", "step": "skip"}]},

@@ -121,6 +121,7 @@ int PlayRunner::run() {
   for (std::size_t i = 0; i < careers.size() && !storeFailed() && !stopped_; ++i) {
     const Career& career = careers[i];
     if (session_) earlierEvents_ = events();
+    sessionEnds();
     // Each career draws its own numbers (fares, praise), yet the run stays the seed's.
     session_ = std::make_unique<session::HeadlessSession>(store_, "play", options_.frameSeconds,
                                                           options_.seed + i);
@@ -132,8 +133,13 @@ int PlayRunner::run() {
     }
     allWon = playCareer(career) && allWon;
   }
+  sessionEnds();
   printSummary(out_, results_);
   return reportUnsaved(out_, store_) ? 3 : allWon ? 0 : 1;
+}
+
+void PlayRunner::sessionEnds() {
+  if (session_ && options_.sessionEnds) options_.sessionEnds(*session_);
 }
 
 bool PlayRunner::playCareer(const Career& career) {
@@ -213,7 +219,7 @@ LevelResult playLoadedLevel(session::HeadlessSession& session, const PlaySetting
     }
     session.frame();
     narrator.watch();
-    if (options.afterFrame && !options.afterFrame(engine)) {
+    if (options.afterFrame && !options.afterFrame(session)) {
       r.outcome = LevelResult::Outcome::stopped;
       narrator.tell("the window was closed: play stopped");
       break;

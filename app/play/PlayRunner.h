@@ -43,7 +43,10 @@ struct PlayOptions {
   std::string date;  // the trip slip's "DD-MM-YYYY"; empty: the session's fixed date
   // Called after each frame (a window draws it and keeps pace with real time); false stops the
   // play, leaving the levels not yet played out of the summary.
-  std::function<bool(rk::Engine&)> afterFrame;
+  std::function<bool(session::HeadlessSession&)> afterFrame;
+  // Called before a career's session goes (the next career's comes, or the run ends): a window
+  // onto it closes.
+  std::function<void(session::HeadlessSession&)> sessionEnds;
   bool skipRacePickup = false;  // the autopilot drives past the race passenger
   bool hash = false;            // print each level's state hash (app/hash/StateHash.h)
   std::FILE* trace = nullptr;   // every physics step's state hash, one line each
@@ -123,6 +126,7 @@ class PlayRunner {
   bool playCareer(const Career& career);
   LevelResult play(const Career& career, int index);
   bool storeFailed() const;
+  void sessionEnds();
 
   PlayOptions options_;
   rk::KeyValueStore& store_;

@@ -29,11 +29,5 @@ void readAutopilotSettings(const rk::scene::Json& v, const std::string& file, co
 // The selection slots a scenario can set, by name.
 const std::vector<std::string>& levelSlotNames();
 const std::vector<std::string>& flagNames();
-// The clocks a "time" fact reads: the time scale, game seconds, real seconds, game seconds since
-// the scene loaded.
-const std::vector<std::string>& clockNames();
-// The logs of outside calls a "calls" fact reads: the advertising network's, the push service's,
-// the device's.
-const std::vector<std::string>& callLogNames();
 
 }  // namespace rickshaw::scenario

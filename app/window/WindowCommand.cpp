@@ -9,15 +9,12 @@
 #include "app/play/CareerSelection.h"
 #include "app/play/PlaySettings.h"
 #include "app/session/HeadlessSession.h"
-#include "app/window/DevScreen.h"
+#include "app/window/SessionWindow.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/RealTimeRunner.h"
 #include "platform/Engine.h"
 #include "platform/Store.h"
 #include "platform/Ui.h"
-#ifdef RK_HAS_SOUND
-#include "engine/audio/OpenAlOutput.h"
-#endif
 
 namespace rickshaw::window {
 namespace {
@@ -140,8 +137,8 @@ int runWindow(const WindowCommandOptions& o, rk::KeyValueStore& store) {
     return 2;
   }
   std::string error;
-  auto view = rk::window::GameView::open(session.engine(), viewOptions(o, true), error);
-  if (!view) {
+  auto window = SessionWindow::open(session, viewOptions(o, true), error);
+  if (!window) {
     std::fprintf(stderr, "error: %s\n", error.c_str());
     return 2;
   }
@@ -154,10 +151,7 @@ int runWindow(const WindowCommandOptions& o, rk::KeyValueStore& store) {
     return 2;
   }
   rk::Engine& engine = session.engine();
-  DevScreen devScreen(*view, session);  // F1
-#ifdef RK_HAS_SOUND
-  const auto sound = rk::audio::OpenAlOutput::forWindow(engine, session.audio());
-#endif
+  rk::window::GameView& view = window->view();
   rk::RealTimeRunner realTime(engine, rk::window::windowClock);
   rk::HeadlessRunner fixed(engine, o.fixedFrame > 0 ? o.fixedFrame : 0.02);
   rk::window::LoopOptions loop;
@@ -168,50 +162,53 @@ int runWindow(const WindowCommandOptions& o, rk::KeyValueStore& store) {
     showDue(engine, shows);
   };
   loop.afterFrame = [&] {
-#ifdef RK_HAS_SOUND
-    const rk::render::CameraView& eye = view->renderer().lastFrame().camera;
-    if (sound) sound->setListener(eye.position, eye.rotation);
-#endif
-    return !o.drawOnlySaved || view->screenshotsLeft() > 0;
+    window->afterFrame();
+    return !o.drawOnlySaved || view.screenshotsLeft() > 0;
   };
-  rk::window::runWindowLoop(*view,
+  rk::window::runWindowLoop(view,
                             o.fixedFrame > 0 ? static_cast<rk::FrameSource&>(fixed)
                                              : static_cast<rk::FrameSource&>(realTime),
                             loop);
-  return finish(*view, o);
+  return finish(view, o);
 }
 
 int runPlayInWindow(play::PlayOptions options, rk::KeyValueStore& store, double speed,
                     const WindowCommandOptions& o) {
-  std::unique_ptr<rk::window::GameView> view;
+  // One window for each career's session, closed before the session goes.
+  std::unique_ptr<SessionWindow> window;
   std::string error;
   bool failed = false;
-  long frames = 0;
+  int closedRc = 0;
+  long frames = 0, pacedFrames = 0;
   auto paceStart = std::chrono::steady_clock::now();
-  const rk::Engine* viewed = nullptr;
-  options.afterFrame = [&](rk::Engine& engine) {
-    if (viewed != &engine) view.reset();  // each career plays in an engine of its own
-    viewed = &engine;
-    if (!view) {
-      view = rk::window::GameView::open(engine, viewOptions(o, false), error);
-      if (!view) return !(failed = true);
+  options.sessionEnds = [&](session::HeadlessSession&) {
+    if (window) closedRc = std::max(closedRc, finish(window->view(), o));
+    window.reset();
+  };
+  options.afterFrame = [&](session::HeadlessSession& session) {
+    if (!window) {
+      window = SessionWindow::open(session, viewOptions(o, false), error);
+      if (!window) return !(failed = true);
       paceStart = std::chrono::steady_clock::now();
+      pacedFrames = 0;
     }
-    if (!view->pollEvents()) return false;
-    view->present();
-    ++frames;
+    rk::window::GameView& view = window->view();
+    if (!view.pollEvents()) return false;
+    view.present();
+    window->afterFrame();
+    ++frames, ++pacedFrames;
     // Game time runs `speed` times real time; a window that cannot keep up plays slower.
     if (o.fixedFrame <= 0) {
-      const auto due = paceStart + std::chrono::duration<double>(static_cast<double>(frames) *
+      const auto due = paceStart + std::chrono::duration<double>(static_cast<double>(pacedFrames) *
                                                                  options.frameSeconds / speed);
       std::this_thread::sleep_until(due);
     }
-    if (o.drawOnlySaved && view->screenshotsLeft() == 0) return false;
+    if (o.drawOnlySaved && view.screenshotsLeft() == 0) return false;
     return o.frames == 0 || frames < o.frames;
   };
   const int rc = play::PlayRunner(options, store, stdout, stderr).run();
   if (failed) return std::fprintf(stderr, "error: %s\n", error.c_str()), 2;
-  return view ? std::max(rc, finish(*view, o)) : rc;
+  return std::max(rc, closedRc);
 }
 
 }  // namespace rickshaw::window

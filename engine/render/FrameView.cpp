@@ -91,7 +91,10 @@ class Reader {
     const float cosHalf = l.kind == Light::Kind::Spot
                               ? std::cos(glm::radians(std::clamp(l.spotAngle, 1.f, 179.f)) / 2)
                               : -1.f;
-    out_.lights.push_back({t.position(), t.forward(), color, std::max(l.range, 0.01f), cosHalf});
+    // Drawn where its object is drawn: a headlight moves with its rickshaw's drawn pose.
+    const Mat4 world = modelOf(o);
+    const Vec3 forward = glm::normalize(Vec3(world * glm::vec4(Vec3(0, 0, 1), 0)));
+    out_.lights.push_back({Vec3(world[3]), forward, color, std::max(l.range, 0.01f), cosHalf});
   }
 
   void addMiniMap(const SceneObject& o, const MiniMap& m) {

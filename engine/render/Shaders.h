@@ -73,8 +73,10 @@ void main() {
     fragColor = vec4(base, 1.0);
     return;
   }
+  // Lit on the side the camera sees, whichever way a mesh winds its triangles (the world is
+  // left-handed, the shapes' faces wind the other way round on screen).
   vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
+  if (dot(n, uCameraPosition - vWorld) < 0.0) n = -n;
   // The scene's ambient and sun are given as a phone's screen shows them; kept under 1 together
   // so that a shadow still shows on a sunlit wall.
   vec3 light = uAmbient * 0.7 + uSunColor * 0.45 * max(dot(n, -uSunDirection), 0.0) * sunShadow();

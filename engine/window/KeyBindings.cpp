@@ -11,7 +11,8 @@ namespace rk::window {
 KeyBindings defaultKeyBindings() {
   return {{"throttle", {"Up", "W"}}, {"brake", {"Down", "S"}}, {"left", {"Left", "A"}},
           {"right", {"Right", "D"}}, {"handbrake", {"Space"}}, {"back", {"Escape"}},
-          {"camera", {"C"}},         {"pause", {"P"}},         {"fullscreen", {"F11"}}};
+          {"camera", {"C"}},         {"pause", {"P"}},         {"horn", {"H"}},
+          {"fullscreen", {"F11"}}};
 }
 
 std::filesystem::path defaultKeyBindingsPath() {
@@ -27,7 +28,7 @@ std::filesystem::path defaultKeyBindingsPath() {
 
 namespace {
 
-// Nine short lists of key names; a bigger file is not a file of key bindings.
+// Ten short lists of key names; a bigger file is not a file of key bindings.
 constexpr std::size_t kLargestBindingsFile = 64 * 1024;
 
 nlohmann::ordered_json toJson(const KeyBindings& b) {

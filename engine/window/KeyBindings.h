@@ -12,8 +12,8 @@
 namespace rk::window {
 
 // Actions, in the order the file lists them.
-inline constexpr const char* kActions[] = {"throttle", "brake",  "left",  "right",     "handbrake",
-                                           "back",     "camera", "pause", "fullscreen"};
+inline constexpr const char* kActions[] = {"throttle", "brake",  "left",  "right", "handbrake",
+                                           "back",     "camera", "pause", "horn",  "fullscreen"};
 
 using KeyBindings = std::map<std::string, std::vector<std::string>>;
 

@@ -17,20 +17,30 @@ float axis(Sint16 value) {
   return std::abs(v) < kStickDeadZone ? 0.f : std::clamp(v, -1.f, 1.f);
 }
 
-bool findAndTap(const SceneObject& o, const std::string& step) {
+using ButtonTest = std::function<bool(const Button&)>;
+
+bool findAndTap(const SceneObject& o, const ButtonTest& wanted) {
   for (const auto& c : o.components())
-    if (auto* b = dynamic_cast<Button*>(c.get()); b && b->step == step && b->press()) return true;
+    if (auto* b = dynamic_cast<Button*>(c.get()); b && wanted(*b) && b->press()) return true;
   for (const auto& child : o.children())
-    if (child->activeInHierarchy() && findAndTap(*child, step)) return true;
+    if (child->activeInHierarchy() && findAndTap(*child, wanted)) return true;
+  return false;
+}
+
+bool tapFirst(Engine& engine, const ButtonTest& wanted) {
+  for (const auto& root : engine.roots())
+    if (root->activeInHierarchy() && findAndTap(*root, wanted)) return true;
   return false;
 }
 
 }  // namespace
 
 bool tapButtonWithStep(Engine& engine, const std::string& step) {
-  for (const auto& root : engine.roots())
-    if (root->activeInHierarchy() && findAndTap(*root, step)) return true;
-  return false;
+  return tapFirst(engine, [&](const Button& b) { return b.step == step; });
+}
+
+bool tapButtonPlaying(Engine& engine, const std::string& clip) {
+  return tapFirst(engine, [&](const Button& b) { return b.sound && b.sound->clip == clip; });
 }
 
 PlayerInput::PlayerInput(Engine& engine, const KeyBindings& bindings,
@@ -59,6 +69,7 @@ void PlayerInput::pressed(const std::string& action) {
   if (action == "camera") tapButtonWithStep(engine_, "changeCameraView");
   if (action == "pause" && !tapButtonWithStep(engine_, "onPause"))
     tapButtonWithStep(engine_, "onResume");
+  if (action == "horn") tapButtonPlaying(engine_, "horn");
   if (action == "fullscreen") fullscreen_ = true;
 }
 
@@ -115,6 +126,7 @@ void PlayerInput::button(Uint8 b, bool down) {
   }
   static const std::map<Uint8, std::string> actions = {{SDL_CONTROLLER_BUTTON_A, "handbrake"},
                                                        {SDL_CONTROLLER_BUTTON_B, "back"},
+                                                       {SDL_CONTROLLER_BUTTON_X, "horn"},
                                                        {SDL_CONTROLLER_BUTTON_Y, "camera"},
                                                        {SDL_CONTROLLER_BUTTON_START, "pause"}};
   auto it = actions.find(b);

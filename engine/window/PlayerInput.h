@@ -1,9 +1,9 @@
 #pragma once
 // The player's keyboard, mouse, touch screen and game controllers, turned into what the game
 // reads: the controls of the vehicle being driven (the same struct the autopilot fills), the
-// device's back key, taps on the in-level command buttons (camera view, pause and resume) from
-// their keys, and presses of the interface's buttons by pointer, finger and gamepad focus
-// (engine/window/ButtonPointer.h).
+// device's back key, taps on the in-level command buttons (camera view, pause and resume, the
+// horn) from their keys, and presses of the interface's buttons by pointer, finger and gamepad
+// focus (engine/window/ButtonPointer.h).
 
 #include <SDL.h>
 
@@ -77,5 +77,7 @@ class PlayerInput {
 // Taps the first shown, interactable button wired to `step` (as a finger would). Returns whether
 // one was pressed.
 bool tapButtonWithStep(Engine& engine, const std::string& step);
+// The same for the first button that plays a source of `clip` (the horn's key).
+bool tapButtonPlaying(Engine& engine, const std::string& clip);
 
 }  // namespace rk::window

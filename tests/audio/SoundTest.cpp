@@ -10,6 +10,8 @@
 #include "app/session/HeadlessSession.h"
 #include "engine/AudioSystem.h"
 #include "engine/audio/OpenAlOutput.h"
+#include "level/gameplay.h"
+#include "platform/Ui.h"
 #include "tests/physics/PhysicsFixture.h"
 
 namespace rktest {
@@ -162,6 +164,49 @@ TEST(SoundInTheCityTest, TheMusicPlaysFromTheStartAndTheIntroPhoneRingsUntilAnsw
   EXPECT_TRUE(ringing->playing);
   EXPECT_TRUE(mixer->voice(music.get())->playing);
   EXPECT_FALSE(engine.log().contains("sound:"));  // no clip missing
+  session.audio().setOutput(nullptr);
+}
+
+TEST(SoundInTheCityTest, TheHornButtonIsHeardUntilTheResume) {
+  rk::MemoryStore store;
+  rickshaw::session::HeadlessSession session(store, "sound", 0.02, 1);
+  std::vector<std::string> errors;
+  ASSERT_TRUE(session.boot(RK_ASSETS_DIR "/scenes/city.json",
+                           rickshaw::session::VideoOutcome::finish, errors))
+      << errors.front();
+  std::string why;
+  const auto mixer = rk::audio::OpenAlOutput::openLoopback(session.engine(), why);
+  ASSERT_TRUE(mixer) << why;
+  session.audio().setOutput(mixer.get());
+  ASSERT_TRUE(session.loadScene(why)) << why;
+  rk::Engine& engine = session.engine();
+  auto shown = [&](const char* path) {
+    auto o = engine.findByPath(path);
+    return o && o->activeInHierarchy();
+  };
+  auto press = [&](const char* path) { return rk::tap(*engine.findByPath(path)); };
+  session.frame();
+  rickshaw::gameplay::instace->skip();
+  for (int i = 0; i < 1000 && !shown("Canvas/gamePlayPanel/hornBtn"); ++i) session.frame();
+  ASSERT_TRUE(shown("Canvas/gamePlayPanel/hornBtn"));
+  const auto horn = engine.findByPath("horn")->getComponent<rk::AudioSource>();
+  EXPECT_FALSE(mixer->voice(horn.get()));
+
+  ASSERT_TRUE(press("Canvas/gamePlayPanel/hornBtn"));
+  session.frame();
+  const auto heard = mixer->voice(horn.get());
+  ASSERT_TRUE(heard);
+  EXPECT_TRUE(heard->playing);
+  EXPECT_TRUE(heard->relative);  // the driver's own horn, as if at the listener
+  EXPECT_GT(loudest(mixer->render(4410)), 0.01f);
+
+  ASSERT_TRUE(press("Canvas/gamePlayPanel/pauseBtn"));
+  session.frame();
+  EXPECT_FLOAT_EQ(mixer->listenerGain(), 0);
+  ASSERT_TRUE(press("Canvas/pausePanel/resumeBtn"));
+  session.frame();
+  EXPECT_FALSE(mixer->voice(horn.get()));
+  EXPECT_FLOAT_EQ(mixer->listenerGain(), 1);
   session.audio().setOutput(nullptr);
 }
 

@@ -114,6 +114,35 @@ TEST_F(HitTest, ButtonsShownOrMadeInteractableLaterTakeTheTop) {
   EXPECT_EQ(nameAt({500, 360}, {1280, 720}), "(none)") << "a hidden canvas hides its buttons";
 }
 
+TEST_F(HitTest, AButtonPlaysItsSoundWithOrWithoutAStep) {
+  auto& horn = engine.createObject("horn").addComponent<rk::AudioSource>();
+  horn.clip = "horn";
+  auto& soundOnly = rectObject("hornBtn", *canvas, {kCentre, kCentre, kCentre, {0, 0}, {50, 50}})
+                        .addComponent<rk::Button>();
+  soundOnly.sound = &horn;
+  journal.clear();
+  EXPECT_TRUE(soundOnly.press());
+  EXPECT_TRUE(horn.isPlaying());
+  horn.stop();
+
+  auto both = engine.findByPath("Canvas/corner")->getComponent<rk::Button>();
+  both->sound = &horn;
+  EXPECT_TRUE(both->press());
+  EXPECT_TRUE(horn.isPlaying());
+  EXPECT_EQ(horn.playCount(), 2) << "each press plays it again from the start";
+  EXPECT_THAT(journal, ElementsAre("corner.ping"));
+
+  horn.stop();
+  auto hidden = engine.findByPath("Canvas/hidden")->getComponent<rk::Button>();
+  hidden->sound = &horn;
+  EXPECT_FALSE(hidden->press());
+  EXPECT_FALSE(horn.isPlaying()) << "a hidden button plays nothing";
+
+  soundOnly.sound = {};
+  EXPECT_FALSE(soundOnly.press()) << "wired to nothing";
+  EXPECT_TRUE(engine.log().contains("wired to no live behaviour"));
+}
+
 TEST_F(HitTest, RectanglesFollowTheScreenSize) {
   const auto ok = engine.findByPath("Canvas/panel/ok");
   const auto at720 = rk::screenRect(*ok, {1280, 720});

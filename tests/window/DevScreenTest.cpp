@@ -1,5 +1,6 @@
-// The developer screen in the game's window, under the virtual display: F1 opens its overlay and
-// a second F1 closes it, read from the pixels of frames saved along the way.
+// The developer screen and the sound of both windowed commands, under the virtual display: F1
+// opens the overlay and a second F1 closes it, read from the pixels of frames saved along the way;
+// the window opens its sound.
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -7,8 +8,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/play/PlayRunner.h"
+#include "app/session/HeadlessSession.h"
+#include "app/window/DevScreen.h"
+#include "app/window/SessionWindow.h"
 #include "app/window/WindowCommand.h"
 #include "engine/SqliteStore.h"
+#include "tests/window/VirtualDisplay.h"
 
 namespace rktest {
 namespace {
@@ -31,16 +37,29 @@ int darkPanelPixels(const fs::path& file, int x0, int y0, int x1, int y1) {
   return n;
 }
 
-TEST(DevScreenTest, F1OpensTheOverlayAndASecondF1ClosesIt) {
-  if (const char* file = std::getenv("RK_DISPLAY_FILE")) {
-    std::ifstream in(file);
-    std::string display;
-    if (in >> display) ::setenv("DISPLAY", display.c_str(), 1);
+// Both windowed commands: the player's `rickshaw window` and the narrated `rickshaw play
+// --window`.
+class DevScreenTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override { useFixtureDisplay(); }
+  int run(const rickshaw::window::WindowCommandOptions& o) {
+    rk::MemoryStore store;
+    if (std::string(GetParam()) == "window") return rickshaw::window::runWindow(o, store);
+    rickshaw::play::PlayOptions play;
+    play.sceneFile = o.sceneFile;
+    play.levels = rickshaw::play::LevelRange{0, 0};
+    play.unlockFirst = true;
+    play.frameSeconds = o.fixedFrame;
+    return rickshaw::window::runPlayInWindow(play, store, 1, o);
   }
+};
+
+TEST_P(DevScreenTest, F1OpensTheOverlayAndASecondF1ClosesIt) {
   const fs::path folder = fs::path(RK_FRAMES_DIR);
   fs::create_directories(folder);
-  const fs::path before = folder / "devscreen-before.png", open = folder / "devscreen-open.png",
-                 closed = folder / "devscreen-closed.png";
+  const std::string name = std::string("devscreen-") + GetParam();
+  const fs::path before = folder / (name + "-before.png"), open = folder / (name + "-open.png"),
+                 closed = folder / (name + "-closed.png");
   rickshaw::window::WindowCommandOptions o;
   o.sceneFile = RK_SOURCE_DIR "/tests/rides/scenes/two_rides.json";
   o.unlockFirst = true;
@@ -49,8 +68,7 @@ TEST(DevScreenTest, F1OpensTheOverlayAndASecondF1ClosesIt) {
   o.drawOnlySaved = true;
   o.keys = {{0.2, "F1"}, {0.5, "F1"}};
   o.screenshots = {{0.1, before.string()}, {0.3, open.string()}, {0.6, closed.string()}};
-  rk::MemoryStore store;
-  ASSERT_EQ(rickshaw::window::runWindow(o, store), 0);
+  ASSERT_EQ(run(o), 0);
 
   // The bridge's panel at the top left, its size as it first opens.
   const int x0 = 10, y0 = 10, x1 = 480, y1 = 310, area = (x1 - x0) * (y1 - y0);
@@ -62,6 +80,34 @@ TEST(DevScreenTest, F1OpensTheOverlayAndASecondF1ClosesIt) {
   EXPECT_GT(shown, area / 2);
   EXPECT_LT(again, area / 20);
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, DevScreenTest, ::testing::Values("window", "play"),
+                         [](const auto& command) { return std::string(command.param); });
+
+#ifdef RK_HAS_SOUND
+// The window both commands open is heard: OpenAL Soft's null device stands in for a sound card.
+TEST(SessionWindowTest, TheGameIsHeardWhenASoundDeviceOpens) {
+  useFixtureDisplay();
+  ::setenv("ALSOFT_DRIVERS", "null", 1);
+  rk::MemoryStore store;
+  rickshaw::session::HeadlessSession session(store, "window-sound");
+  std::vector<std::string> errors;
+  ASSERT_TRUE(session.boot(RK_SOURCE_DIR "/tests/rides/scenes/two_rides.json",
+                           rickshaw::session::VideoOutcome::finish, errors));
+  rk::window::ViewOptions options;
+  options.window = {.title = "sound test", .width = 320, .height = 180, .vsync = false};
+  options.keyBindings = testKeyBindings();
+  std::string error;
+  auto window = rickshaw::window::SessionWindow::open(session, options, error);
+  ::unsetenv("ALSOFT_DRIVERS");
+  ASSERT_TRUE(window) << error;
+  EXPECT_TRUE(window->heard());
+  EXPECT_FALSE(window->devScreen().isOpen());
+  window->view().present();
+  window->afterFrame();
+  fs::remove_all(options.keyBindings.parent_path());
+}
+#endif
 
 }  // namespace
 }  // namespace rktest

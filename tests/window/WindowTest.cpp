@@ -53,6 +53,45 @@ TEST_F(WindowTest, AHiddenObjectOrDisabledRendererIsNotDrawn) {
   EXPECT_EQ(inMiddle(frames(1, "again")), 400);
 }
 
+// A grey floor seen from above at night, a spot light pointing down at its left half: the left
+// half is lit and the right half, outside the cone, is not; lights off, both are dark.
+TEST_F(WindowTest, ASpotLightLightsWhatIsInItsConeOnly) {
+  rk::Light* spot = nullptr;
+  startScene([&](rk::Engine& e) {
+    addCamera(e, {0, 10, 0}, {90, 0, 0});  // straight down
+    rk::SceneObject& floor = place(e, "floor", {0, 0, 0});
+    floor.transform().setLocalScale({30, 0.2f, 30});
+    auto& r = floor.addComponent<rk::Renderer>();
+    r.mesh = "box";
+    r.material = material({0.6f, 0.6f, 0.6f, 1});
+    e.renderSettings().meshes["box"].primitive = "cube";
+    e.renderSettings().ambientLight = {0.05f, 0.05f, 0.05f, 1};
+    rk::SceneObject& lamp = place(e, "lamp", {-5, 3, 0});
+    lamp.transform().setEulerAngles({90, 0, 0});
+    spot = &lamp.addComponent<rk::Light>();
+    spot->kind = rk::Light::Kind::Spot;
+    spot->spotAngle = 60;
+    spot->range = 10;
+    spot->intensity = 1;
+  });
+  open();
+  const auto mean = [](const Frame& f, int x0, int x1) {
+    const int y0 = kHeight / 2 - 8, y1 = kHeight / 2 + 8;
+    double sum = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) sum += f.at(x, y).g;
+    return sum / ((x1 - x0) * (y1 - y0));
+  };
+  Frame lit = frames(2, "lit");
+  spot->intensity = 0;
+  Frame dark = frames(1, "dark");
+  // Where the lamp points (5 m left of the middle: about a quarter of the way across), and as far
+  // to the right, beyond its cone (1.7 m across on the floor).
+  const int under = kWidth / 4, beyond = kWidth * 3 / 4;
+  EXPECT_GT(mean(lit, under - 8, under + 8), mean(dark, under - 8, under + 8) + 50);
+  EXPECT_NEAR(mean(lit, beyond - 8, beyond + 8), mean(dark, beyond - 8, beyond + 8), 2);
+}
+
 TEST_F(WindowTest, TheRouteLineShowsOnTheMiniMapAndNotInTheMainView) {
   rk::SceneObject* canvas = nullptr;
   startScene([&](rk::Engine& e) {

@@ -16,7 +16,8 @@ Engine& Component::engine() const {
 }
 
 Component::~Component() {
-  if (object_ && object_->watched_) object_->engine_.destroyedComponents_.push_back(id());
+  if (object_ && object_->watched_ && object_->engine_.keepChanges_)
+    object_->engine_.destroyedComponents_.push_back(id());
 }
 
 void Component::setEnabled(bool on) {

@@ -233,11 +233,20 @@ void Engine::componentAttached(Component& c) {
 }
 
 void Engine::watchChanges(SceneObject& object) {
+  keepChanges_ = true;
   for (SceneObject* o = &object; o && !o->watched_; o = o->parent_) o->watched_ = true;
 }
 
+void Engine::stopWatchingChanges() {
+  keepChanges_ = false;
+  for (SceneObject* o : changedObjects_)
+    if (o) o->changeSlot_ = UINT32_MAX;
+  changedObjects_.clear();
+  destroyedComponents_.clear();
+}
+
 void Engine::objectChanged(SceneObject& o) {
-  if (o.changeSlot_ != UINT32_MAX) return;
+  if (!keepChanges_ || o.changeSlot_ != UINT32_MAX) return;
   o.changeSlot_ = static_cast<std::uint32_t>(changedObjects_.size());
   changedObjects_.push_back(&o);
 }

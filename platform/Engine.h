@@ -134,6 +134,8 @@ class Engine {
   // Hands over the objects reported since the last call, each once, and the destroyed
   // components; the engine's lists start again empty.
   void takeChanges(std::vector<SceneObject*>& objects, std::vector<ObjectId>& destroyed);
+  // Nobody takes the changes any more: they are no longer kept (until the next watchChanges).
+  void stopWatchingChanges();
 
   // ---- Services
   Time& time() { return time_; }
@@ -211,6 +213,7 @@ class Engine {
   std::vector<ComponentListener*> componentListeners_;
   std::vector<SceneObject*> changedObjects_;  // a destroyed one leaves a null
   std::vector<ObjectId> destroyedComponents_;
+  bool keepChanges_ = false;
   std::unique_ptr<StepScheduler> steps_;
   std::unique_ptr<RoutineRunner> routines_;
 

@@ -185,6 +185,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 
 PhysicsWorld::~PhysicsWorld() {
   engine_.removeComponentListener(this);
+  engine_.stopWatchingChanges();
   vehicles_.clear();
   for (auto& [key, pair] : volumePairs_) release(pair);
   volumePairs_.clear();

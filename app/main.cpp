@@ -445,10 +445,21 @@ int rickshaw::app::runCommandLine(int argc, char** argv, CommandLineRun run) {
       ->capture_default_str();
   auto* window = app.add_subcommand("window", "Drive a career level in a window");
   window->fallthrough();
+  // Their options are the main command's, which a subcommand's own help would not list.
+  window->footer(
+      "Options (rickshaw's own, before or after \"window\"): --scene FILE, --levels N, --store "
+      "FILE or --player-store, --size WIDTHxHEIGHT, --screenshot T FILE, --key T KEY, --show T "
+      "PATH, --tap T PATH, --fixed-frame S, --frames N, --only-screenshots, --benchmark, "
+      "--no-vsync, --seed N. Each is told in: rickshaw --help");
   auto* demo = app.add_subcommand("demo", "Run the built-in headless demo");
   auto* play =
       app.add_subcommand("play", "Play career levels with the autopilot, narrated (the default)");
   play->fallthrough();  // its options are the main ones, so they also work without the subcommand
+  play->footer(
+      "Options (rickshaw's own, before or after \"play\"): --levels N or A-B, --scene FILE, "
+      "--all, --from-start, --seed N, --store FILE or --player-store, --level-seconds S, --date "
+      "DD-MM-YYYY, --hash, --trace-hash FILE, --record FILE, --window (with --speed and the "
+      "window's options). Each is told in: rickshaw --help");
   std::vector<std::string> sceneFiles;
   auto* check = app.add_subcommand("check", "Check scene files and report every error");
   check->add_option("files", sceneFiles, "Scene files")->required();

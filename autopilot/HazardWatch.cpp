@@ -4,13 +4,13 @@
 #include <array>
 #include <cmath>
 
+#include "autopilot/GroundMeasures.h"
 #include "platform/SceneObject.h"
 
 namespace rickshaw::autopilot {
 
 namespace {
 
-constexpr float kKmhPerMs = 3.6f;
 constexpr float kLookAhead = 20;    // metres
 constexpr float kHalfWidth = 0.7f;  // the rickshaw's, with a little room
 constexpr float kNose = 1.4f;       // metres from the rickshaw's centre to its front
@@ -27,10 +27,6 @@ struct Part {
   rk::Vec3 centre;
   float radius;
 };
-
-rk::Vec3 flat(rk::Vec3 v) {
-  return {v.x, 0, v.z};
-}
 
 std::array<Part, 3> partsOf(const rk::SceneObject& o, bool vehicle, int& count) {
   const rk::Vec3 at = o.transform().position();
@@ -104,7 +100,7 @@ HazardAdvice HazardWatch::look(rk::Engine& engine, const rk::VehicleController& 
     return advice;
   }
   const float gap = std::max(hazard->ahead - kNose - kStopShort, 0.0f);
-  advice.speedCap = std::sqrt(2 * braking_ * gap) * kKmhPerMs;
+  advice.speedCap = brakingSpeed(0, gap, braking_);
   const bool standing = std::abs(vehicle.speed()) < kStandingStill && gap < 1;
   blockedFor_ = standing ? blockedFor_ + seconds : 0;
   if (blockedFor_ >= kWaitBeforeGoingRound && !passing_) {

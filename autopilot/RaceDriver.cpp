@@ -8,13 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "autopilot/GroundMeasures.h"
 #include "platform/SceneObject.h"
 
 namespace rickshaw::autopilot {
 
 namespace {
-
-constexpr float kKmhPerMs = 3.6f;
 
 std::optional<int> numberOf(const std::string& name) {
   int n = 0;
@@ -22,10 +21,6 @@ std::optional<int> numberOf(const std::string& name) {
   const auto [at, error] = std::from_chars(name.data(), end, n);
   if (name.empty() || error != std::errc() || at != end) return std::nullopt;
   return n;
-}
-
-float flatDistance(rk::Vec3 a, rk::Vec3 b) {
-  return glm::length(rk::Vec3(a.x - b.x, 0, a.z - b.z));
 }
 
 // Where on the line a stop costs the smallest detour: the index it is inserted before.
@@ -86,9 +81,7 @@ std::optional<Aim> RaceDriver::aim(const rk::Engine& engine, rk::Vec3 position) 
   float metres = flatDistance(position, next > *pickupAt_ ? spot : line_.points[next]);
   for (std::size_t i = next + 1; i <= *pickupAt_; ++i)
     metres += flatDistance(line_.points[i - 1], line_.points[i]);
-  const float there = kPickupSpeed / kKmhPerMs;
-  const float now = std::sqrt(there * there + 2 * settings_.braking * std::max(metres - 2, 0.0f));
-  aim->speed = std::min(aim->speed, now * kKmhPerMs);
+  aim->speed = std::min(aim->speed, brakingSpeed(kPickupSpeed, metres - 2, settings_.braking));
   return aim;
 }
 

@@ -4,18 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "autopilot/GroundMeasures.h"
+
 namespace rickshaw::autopilot {
 
 namespace {
-
-constexpr float kKmhPerMs = 3.6f;
-
-rk::Vec3 flat(rk::Vec3 v) {
-  return {v.x, 0, v.z};
-}
-float flatDistance(rk::Vec3 a, rk::Vec3 b) {
-  return glm::length(flat(a - b));
-}
 
 // Degrees the way turns at `at`, coming from `from` and going on to `to` (0: straight on).
 float turnAngle(rk::Vec3 from, rk::Vec3 at, rk::Vec3 to) {
@@ -102,9 +95,7 @@ float RouteFollower::cornerSpeed(const Guidance& seen, std::size_t point) const 
 
 // The fastest speed now from which steady braking still gets down to `speedThere` in `metres`.
 float RouteFollower::speedToReach(float speedThere, float metres) const {
-  const float there = speedThere / kKmhPerMs;
-  const float now = std::sqrt(there * there + 2 * settings_.braking * std::max(metres, 0.0f));
-  return std::min(now * kKmhPerMs, settings_.cruiseSpeed);
+  return std::min(brakingSpeed(speedThere, metres, settings_.braking), settings_.cruiseSpeed);
 }
 
 }  // namespace rickshaw::autopilot

@@ -1,9 +1,11 @@
-// 500 walkers on a 100 m yard with pillars, all given a new destination in one navigation step,
-// beside its floor in the same run: the same 500 plans on bare Detour (nearest polygons, path,
-// straight path) over the same mesh, with no walkers, components or engine around them.
+// 100, 500 and 2,000 walkers on a 100 m yard with pillars, all given a new destination in one
+// navigation step, beside its floor in the same run: the same plans on bare Detour (nearest
+// polygons, path, straight path) over the same mesh, with no walkers, components or engine around
+// them.
 #include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <vector>
 
 #include "bench/FloorRatio.h"
@@ -20,8 +22,6 @@ namespace {
 
 using rk::Vec3;
 
-constexpr int kWalkers = 500;
-
 struct Yard {
   rk::MemoryStore store;
   rk::Engine engine{{.seed = 3, .store = &store}};
@@ -30,15 +30,19 @@ struct Yard {
   std::vector<rk::NavAgent*> walkers;
   std::vector<const rk::Collider*> surfaces;
 
-  Yard() {
-    engine.scenes().add("yard", [this](rk::Engine& e) {
+  explicit Yard(int count) {
+    engine.scenes().add("yard", [this, count](rk::Engine& e) {
       surfaces.push_back(&box(e, {0, -0.5f, 0}, {100, 1, 100}));
       for (int i = 0; i < 16; ++i)  // pillars to walk round
         surfaces.push_back(
             &box(e, {-37.5f + 25.0f * (i % 4), 1, -37.5f + 25.0f * (i / 4)}, {6, 2, 6}));
-      for (int i = 0; i < kWalkers; ++i) {
+      // A square grid over the yard, as many across as along, whatever the count.
+      const int across = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+      const float apart = 90.0f / static_cast<float>(across - 1);
+      for (int i = 0; i < count; ++i) {
         rk::SceneObject& o = e.createObject("walker");
-        o.transform().setPosition({-45.0f + 4.0f * (i % 25), 0, -45.0f + 4.5f * (i / 25)});
+        o.transform().setPosition({-45.0f + apart * static_cast<float>(i % across), 0,
+                                   -45.0f + apart * static_cast<float>(i / across)});
         walkers.push_back(&o.addComponent<rk::NavAgent>());
       }
     });
@@ -105,8 +109,9 @@ std::vector<Vec3> destinations(Yard& yard, std::size_t count) {
 }
 
 void BM_NavigationPlan(benchmark::State& state) {
-  Yard yard;
-  const auto goals = destinations(yard, 64 * kWalkers);
+  const int walkers = static_cast<int>(state.range(0));
+  Yard yard(walkers);
+  const auto goals = destinations(yard, 64 * static_cast<std::size_t>(walkers));
   BarePlanner bare(yard);
   std::size_t next = 0;
   const double floor = rk::bench::medianSeconds([&] {
@@ -117,9 +122,13 @@ void BM_NavigationPlan(benchmark::State& state) {
     for (auto* w : yard.walkers) w->setDestination(goals[next++ % goals.size()]);
     yard.simulation.navigation().step(0.02f);
   });
-  state.counters["plans"] = kWalkers;
 }
-BENCHMARK(BM_NavigationPlan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavigationPlan)
+    ->ArgName("plans")
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

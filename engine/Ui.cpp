@@ -56,6 +56,21 @@ bool Button::press() {
   return !b || b->call(step, argument);
 }
 
+Vec2 localPlace(const SceneObject& object) {
+  if (const auto rect = object.getComponent<UiRect>()) return {rect->position.x, -rect->position.y};
+  const Vec3 p = object.transform().localPosition();
+  return {p.x, p.y};
+}
+
+void setLocalPlace(SceneObject& object, Vec2 place) {
+  if (auto rect = object.getComponent<UiRect>()) {
+    rect->position = {place.x, -place.y};
+    return;
+  }
+  const Vec3 p = object.transform().localPosition();
+  object.transform().setLocalPosition({place.x, place.y, p.z});
+}
+
 bool tap(SceneObject& control) {
   bool any = false;
   for (auto& button : control.getComponents<Button>()) any = button->press() || any;

@@ -92,6 +92,9 @@ void driverSitting::startGame() {
   notificationView& panel = *notificationView::instance;
   panel.viewNotification();
   panel.description->text = firstTip(engine().sceneName());
+  // The first tip says to follow the map, and the map carries the route line and the stops'
+  // markings: without it the first ride (the only one of the early levels) has no guidance.
+  level.miniMapCanvas->setEnabled(true);
   level.hideSkip();
   engine().destroy(rk::Ref<rk::SceneObject>(object()));
 }

@@ -38,14 +38,6 @@ void setInteractable(const rk::Ref<rk::SceneObject>& entry, bool on) {
   for (auto& b : entry->getComponents<rk::Button>()) b->interactable = on;
 }
 
-// An interface content scrolls by its rectangle's position; anything else by its local position.
-void scrollTo(rk::SceneObject& content, float x) {
-  if (auto rect = content.getComponent<rk::UiRect>())
-    rect->position = {x, 0};
-  else
-    content.transform().setLocalPosition({x, 0, 0});
-}
-
 }  // namespace
 
 float levelList::contentOffset(int unlocked) {
@@ -56,7 +48,8 @@ float levelList::contentOffset(int unlocked) {
 
 void levelList::onShow() {
   const int unlocked = engine().store().getInt(key_);
-  if (unlocked > 3 && contents_ && *contents_) scrollTo(**contents_, contentOffset(unlocked));
+  if (unlocked > 3 && contents_ && *contents_)
+    rk::setLocalPlace(**contents_, {contentOffset(unlocked), 0});
   for (auto& entry : levels) setInteractable(entry, false);
   if (!levels.empty()) setInteractable(levels[0], true);
 }

@@ -122,6 +122,13 @@ class Button final : public Component {
 // its panel. Returns whether any step was called.
 bool tap(SceneObject& control);
 
+// An object's place in its parent as a transform's local x and y (y up) reads it: an interface
+// element's is its UiRect's position (whose y runs down the screen), anything else's its
+// transform's local position. Behaviours that slide a badge or scroll a row move it through these.
+Vec2 localPlace(const SceneObject& object);
+// Moves the object there; a transform keeps its local z.
+void setLocalPlace(SceneObject& object, Vec2 place);
+
 // The rectangle of an interface object on a screen of `screen` pixels; absent when the object is
 // on no canvas.
 std::optional<ScreenRect> screenRect(const SceneObject& object, Vec2 screen);

@@ -3,6 +3,7 @@
 // autopilot, tests, the race opponent's computer driver) fills VehicleControls; the vehicle reads
 // them at each physics step.
 
+#include <optional>
 #include <vector>
 
 #include "platform/Component.h"
@@ -127,7 +128,9 @@ class FollowCamera final : public Component {
   void chase(float seconds, float fraction);
 
  private:
+  Vec3 follow(Vec3 from, Vec3 wanted, float seconds) const;
   ObjectId chased_;
+  std::optional<Vec3> lastWanted_;  // where the third-person camera wanted to be last frame
 };
 
 }  // namespace rk

@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Math.h"
+#include "platform/Ui.h"
 #include "race/win_lose_checker.h"
 #include "state/menuManager.h"
 
@@ -67,19 +68,17 @@ void ShowPosition::moveMarker(float seconds) {
     temp = static_cast<float>(PositionCounter) / static_cast<float>(totalCollidersCount[level]) *
            kBarLength;
   if (!pointer) return;
-  rk::Transform& t = pointer->transform();
-  const float x = rk::moveTowards(t.localPosition().x, temp, kMarkerSpeed * seconds);
-  t.setLocalPosition({x, 0, 0});
+  const float x = rk::moveTowards(rk::localPlace(*pointer).x, temp, kMarkerSpeed * seconds);
+  rk::setLocalPlace(*pointer, {x, 0});
 }
 
 void ShowPosition::moveBadge(const std::string& sprite, rk::Color colour, float y, float seconds) {
   if (!reference) return;
   if (auto image = reference->getComponent<rk::Image>()) image->sprite = sprite;
   if (nameTxt) nameTxt->color = colour;
-  rk::Transform& t = reference->transform();
-  rk::Vec3 p = t.localPosition();
+  rk::Vec2 p = rk::localPlace(*reference);
   p.y = rk::moveTowards(p.y, y, kBadgeSpeed * seconds);
-  t.setLocalPosition(p);
+  rk::setLocalPlace(*reference, p);
 }
 
 }  // namespace rickshaw

@@ -40,10 +40,25 @@ OPPONENT_LANE = 3.5      # metres left of the centre line
 PICKUP_SIDE = 4.5        # metres right of the centre line: off the racing line
 
 # The three wheels of every rickshaw, where its vehicle controller mounts them.
+# The rickshaws look as the career's do (the catalog's autoRickshaw): the body, its canopy and seat,
+# three tyres that turn with the vehicle's wheels, and figures seated to fit under the canopy.
 WHEELS = [{"name": name, "transform": {"position": at},
-           "components": [{"type": "Renderer", "mesh": "wheel"}]}
-          for name, at in [("frontWheel", [0, 0.35, 1.0]), ("rearLeftWheel", [-0.55, 0.35, -0.85]),
-                           ("rearRightWheel", [0.55, 0.35, -0.85])]]
+           "components": [{"type": "CarWheel", "targetWheel": "..#VehicleController",
+                           "wheel": wheel}],
+           "children": [{"name": "tyre", "transform": {"rotation": [0, 0, 90],
+                                                       "scale": [0.44, 0.14, 0.44]},
+                         "components": [{"type": "Renderer", "mesh": "wheel",
+                                         "material": "tyre"}]}]}
+          for wheel, (name, at) in enumerate([("frontWheel", [0, 0.35, 1.0]),
+                                              ("rearLeftWheel", [-0.55, 0.35, -0.85]),
+                                              ("rearRightWheel", [0.55, 0.35, -0.85])])]
+BODY = [{"name": name, "transform": {"position": at, "scale": size},
+         "components": [{"type": "Renderer", "mesh": "box", "material": material}]}
+        for name, at, size, material in [
+            ("canopy", [0, 1.85, -0.15], [1.4, 0.07, 2.1], "canopy"),
+            ("canopyBack", [0, 1.35, -1.12], [1.34, 1.0, 0.05], "canopy"),
+            ("seat", [0, 0.95, -0.7], [1.15, 0.14, 0.55], "seat")]]
+SEATED = [1, 0.62, 1]  # a figure's scale on the seat
 
 
 def sub(a, b):
@@ -224,7 +239,7 @@ def ui_text(name, text="", active=True, extra=None):
 def rider(total_counts, name, badge, label, marker, alert=None):
     c = {"type": "ShowPosition", "Name": name,
          "reference": f"Canvas/gamePlayPanel/standings/{badge}", "green": "badgeGreen",
-         "red": "badgeRed", "nameTxt": f"Canvas/gamePlayPanel/standings/{label}#Text",
+         "red": "badgeRed", "nameTxt": f"Canvas/gamePlayPanel/standings/{badge}/{label}#Text",
          "pointer": f"Canvas/gamePlayPanel/progressBar/{marker}",
          "totalCollidersCount": total_counts}
     if alert:
@@ -262,7 +277,7 @@ def scene(out):
                     {"type": "Rigidbody", "mass": 350, "angularDrag": 0.1},
                     {"type": "BoxCollider", "center": [0, 0.85, 0.1], "size": [1.3, 1.1, 2.5]},
                     {"type": "VehicleController", "maxSpeed": 45},
-                    {"type": "Renderer", "mesh": "box", "material": "paintGreen"},
+                    {"type": "Renderer", "mesh": "rickshawBody", "material": "paintGreen"},
                     {"type": "AudioSource", "clip": "engineHum", "volume": 0.6}],
                 "children": [
                     {"name": "rider", "tag": "myPlayer",
@@ -272,16 +287,17 @@ def scene(out):
                                           "playerMarker",
                                           "Canvas/gamePlayPanel/pickUpReminder")]},
                     {"name": "seatedA", "tag": "passenger",
-                     "transform": {"position": [-0.3, 0.7, -0.6]},
+                     "transform": {"position": [-0.3, 0.7, -0.6], "scale": SEATED},
                      "components": [{"type": "Renderer", "enabled": False, "kind": "SkinnedMesh",
                                      "mesh": "figure"}]},
                     {"name": "seatedB", "tag": "passenger1",
-                     "transform": {"position": [0.3, 0.7, -0.6]},
+                     "transform": {"position": [0.3, 0.7, -0.6], "scale": SEATED},
                      "components": [{"type": "Renderer", "enabled": False, "kind": "SkinnedMesh",
                                      "mesh": "figure"}]},
-                    {"name": "seatedDriver", "transform": {"position": [0, 0.7, 0.4]},
+                    {"name": "seatedDriver",
+                     "transform": {"position": [0, 0.7, 0.4], "scale": SEATED},
                      "components": [{"type": "Renderer", "kind": "SkinnedMesh", "mesh": "figure"}]},
-                    *WHEELS]},
+                    *BODY, *WHEELS]},
             "racePickup": {
                 "name": "pickup",
                 "components": [{"type": "destroyGameObj"}],
@@ -348,7 +364,7 @@ def scene(out):
                 "opponent_to_Active": [f"Canvas/startPanel/face{k}" for k in range(5)],
                 "gamePlayImg": [f"Canvas/gamePlayPanel/face{k}" for k in range(5)],
                 "opponentName": "Canvas/startPanel/name#Text",
-                "gamePlayOpponetName": "Canvas/gamePlayPanel/standings/opponentName#Text",
+                "gamePlayOpponetName": "Canvas/gamePlayPanel/standings/opponentBadge/opponentName#Text",
                 "winPanel": "Canvas/winPanel", "losePanel": "Canvas/losePanel"}]},
             {"name": "standings", "components": [{"type": "PositionManger"}]},
             canvas(faces),
@@ -361,16 +377,16 @@ def scene(out):
                  {"type": "VehicleController", "maxSpeed": 45},
                  {"type": "ComputerDriver", "reachRadius": 4,
                   "courses": [f"levels/race{k}/opponentLine" for k in range(5)]},
-                 {"type": "Renderer", "mesh": "box", "material": "paintRed"},
+                 {"type": "Renderer", "mesh": "rickshawBody", "material": "paintRed"},
                  {"type": "AudioSource", "clip": "engineHum", "volume": 0.6},
                  rider(counts, "opponent", "opponentBadge", "opponentName", "opponentMarker")],
              "children": [
                  {"name": "body", "tag": "AI",
                   "components": [{"type": "BoxCollider", "center": [0, 0.85, 0.1],
                                   "size": [1, 0.8, 2]}]},
-                 {"name": "driver", "transform": {"position": [0, 0.7, 0.4]},
+                 {"name": "driver", "transform": {"position": [0, 0.7, 0.4], "scale": SEATED},
                   "components": [{"type": "Renderer", "kind": "SkinnedMesh", "mesh": "figure"}]},
-                 *WHEELS]},
+                 *BODY, *WHEELS]},
             {"name": "start", "tag": "start",
              "transform": {"position": [3, 0.3, 8], "rotation": [0, 0, 0]}},
             {"name": "opponentStart", "tag": "AI_pos",
@@ -529,28 +545,33 @@ def race_canvas(faces):
             {"name": "fuel", "components": [{"type": "Image", "sprite": "fuelGauge",
                                              "fillAmount": 1}]},
             ui_text("fuelWarning", "Low fuel", active=False),
-            {"name": "standings", "components": [rect([0, 0], [24, 150], [260, 100])],
+            # The badges slide between the places 21 (first) and -108 (second) above the
+            # standings' top edge, each carrying its rider's name; the markers run 0 to 345
+            # along the bar.
+            {"name": "standings", "components": [rect([0, 0], [24, 171], [260, 170])],
              "children": [
-                {"name": "playerBadge", "transform": {"position": [-160, -108, 0]},
-                 "components": [rect([0, 0], [0, 0], [40, 40]),
-                                {"type": "Image", "sprite": "badgeRed"}]},
-                laid_out(ui_text("playerName", "You", extra={"transform": {"position": [-120, 0, 0]}}),
-                         rect([0, 0], [52, 0], [200, 40]),
-                         {"type": "Text", "fontSize": 26, "alignment": "MiddleLeft"}),
-                {"name": "opponentBadge", "transform": {"position": [-160, -108, 0]},
-                 "components": [rect([0, 0], [0, 50], [40, 40]),
-                                {"type": "Image", "sprite": "badgeRed"}]},
-                laid_out(ui_text("opponentName", extra={"transform": {"position": [-120, -40, 0]}}),
-                         rect([0, 0], [52, 50], [200, 40]),
-                         {"type": "Text", "fontSize": 26, "alignment": "MiddleLeft"})]},
-            {"name": "progressBar", "components": [rect([0.5, 1], [0, -150], [500, 12]),
+                {"name": "playerBadge", "components": [rect([0, 0], [0, -21], [40, 40]),
+                                                       {"type": "Image", "sprite": "badgeRed"}],
+                 "children": [laid_out(ui_text("playerName", "You"),
+                                       rect([1, 0.5], [12, 0], [200, 40], [0, 0.5]),
+                                       {"type": "Text", "fontSize": 26,
+                                        "alignment": "MiddleLeft"})]},
+                {"name": "opponentBadge", "components": [rect([0, 0], [0, 108], [40, 40]),
+                                                         {"type": "Image", "sprite": "badgeRed"}],
+                 "children": [laid_out(ui_text("opponentName"),
+                                       rect([1, 0.5], [12, 0], [200, 40], [0, 0.5]),
+                                       {"type": "Text", "fontSize": 26,
+                                        "alignment": "MiddleLeft"})]}]},
+            {"name": "progressBar", "components": [rect([0.5, 1], [0, -150], [345, 12]),
                                                    {"type": "Image", "sprite": "pill",
                                                     "color": [0.07, 0.09, 0.13, 0.8]}],
              "children": [
-                image("playerMarker", "badgeGreen", x=0, layout=rect([0, 0.5], [0, 0], [28, 28],
-                                                                    [0.5, 0.5])),
-                image("opponentMarker", "badgeRed", x=0, layout=rect([0, 0.5], [0, 0], [28, 28],
-                                                                    [0.5, 0.5]))]},
+                laid_out(image("playerMarker", "badgeGreen",
+                               layout=rect([0, 0.5], [0, 0], [28, 28], [0.5, 0.5])),
+                         {"type": "Image", "color": [0.2, 0.8, 0.3, 1]}),
+                laid_out(image("opponentMarker", "badgeRed",
+                               layout=rect([0, 0.5], [0, 0], [28, 28], [0.5, 0.5])),
+                         {"type": "Image", "color": [0.85, 0.2, 0.15, 1]})]},
             *[image(f"face{k}", f"face{k}", active=False,
                     layout=rect([0.5, 0], [0, 24], [96, 96])) for k in range(5)],
             laid_out(ui_text("pickUpReminder", "Pick up the passenger first!", active=False),

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/play/ShownText.h"
 #include "menu/levelList.h"
 #include "menu/splash.h"
 #include "menu/storeScript.h"
@@ -14,10 +15,6 @@
 namespace rickshaw::play {
 
 namespace {
-
-bool isShown(const rk::Ref<rk::SceneObject>& o) {
-  return o && o->activeInHierarchy();
-}
 
 template <class T>
 rk::Ref<T> findInScene(const rk::Engine& engine) {

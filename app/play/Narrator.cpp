@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/play/ShownText.h"
 #include "fuel/fuelFilling.h"
 #include "intro/driverScript.h"
 #include "level/completeScript.h"
@@ -28,19 +29,8 @@ namespace {
 constexpr double kTypedOut = 1.0;
 constexpr float kGaugeStep = 1e-4f;  // smaller changes of the gauge are not seen
 
-bool isShown(const rk::Ref<rk::SceneObject>& o) {
-  return o && o->activeInHierarchy();
-}
-
 std::string percent(float fill) {
   return fmt::format("{:.0f}%", fill * 100);
-}
-
-// The label text on an object or under it; empty when it has none.
-std::string labelOf(const rk::Ref<rk::SceneObject>& o) {
-  if (!o) return {};
-  auto text = o->getComponentInChildren<rk::Text>();
-  return text ? text->text : std::string();
 }
 
 std::string quotedOrNot(const std::string& text) {

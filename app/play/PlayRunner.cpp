@@ -14,6 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/Store.h"
 #include "state/progress.h"
+#include "state/sceneNames.h"
 #include "state/storedKeys.h"
 
 namespace rickshaw::play {
@@ -36,6 +37,11 @@ const char* outcomeWord(LevelResult::Outcome o) {
       return "not saved";
   }
   return "";
+}
+
+// A career as the player knows it: the race scene's name is the game's own, not the player's.
+const char* careerName(const std::string& scene) {
+  return scene == rickshaw::scene::multiPlayer ? "race" : scene.c_str();
 }
 
 }  // namespace
@@ -165,7 +171,7 @@ LevelResult PlayRunner::play(const Career& career, int index) {
   r.scene = career.scene;
   r.index = index;
   r.cashBefore = r.cashAfter = store_.getInt(key::cash);
-  std::fprintf(out_, "\n%s level %d (index %d)\n", career.scene.c_str(), index + 1, index);
+  std::fprintf(out_, "\n%s level %d (index %d)\n", careerName(career.scene), index + 1, index);
   if (store_.getInt(career.unlockKey) < index) {
     std::fprintf(out_, "  locked: \"%s\" is %d\n", career.unlockKey,
                  store_.getInt(career.unlockKey));
@@ -272,7 +278,7 @@ void printSummary(std::FILE* out, const std::vector<LevelResult>& results) {
   std::fprintf(out, "\n%-8s %-6s %-10s %10s %7s %7s %7s %11s %12s\n", "career", "level", "result",
                "game time", "fare", "refuel", "videos", "cash after", "knocked down");
   for (const auto& r : results)
-    std::fprintf(out, "%-8s %-6d %-10s %8.1f s %7s %7s %7d %11s %12d\n", r.scene.c_str(),
+    std::fprintf(out, "%-8s %-6d %-10s %8.1f s %7s %7s %7d %11s %12d\n", careerName(r.scene),
                  r.index + 1, outcomeWord(r.outcome), r.gameSeconds,
                  r.fare ? moneyText(*r.fare).c_str() : "-", moneyText(r.refuelCost).c_str(),
                  r.videos, moneyText(r.cashAfter).c_str(), r.knockedDown);

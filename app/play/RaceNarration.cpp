@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/play/ShownText.h"
 #include "level/gameplay.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
@@ -19,15 +20,6 @@
 namespace rickshaw::play {
 
 namespace {
-
-bool isShown(const rk::Ref<rk::SceneObject>& o) {
-  return o && o->activeInHierarchy();
-}
-
-std::string labelOf(const rk::Ref<rk::SceneObject>& o) {
-  auto text = o ? o->getComponentInChildren<rk::Text>() : rk::Ref<rk::Text>();
-  return text ? text->text : std::string();
-}
 
 // The rider shown on the player's rickshaw.
 rk::Ref<ShowPosition> playerRider(const rk::Engine& engine) {

@@ -7,6 +7,7 @@
 #include "app/scenario/ClassWideFlags.h"
 #include "app/scenario/PlayRecorder.h"
 #include "app/scenario/ScenarioReader.h"
+#include "app/scenario/ScenarioValues.h"
 #include "app/session/HeadlessSession.h"
 #include "autopilot/Autopilot.h"
 #include "engine/AudioSystem.h"
@@ -49,9 +50,9 @@ std::string number(double v) {
 }
 
 std::string listed(const std::vector<std::string>& names) {
-  std::string out;
-  for (const auto& n : names) out += (out.empty() ? "" : ", ") + rk::scene::quoted(n);
-  return "[" + out + "]";
+  std::string out = "[";  // built in steps: GCC 12 at -O3 warns falsely on "[" + text
+  out += oneOf(names);
+  return out += "]";
 }
 
 bool isOneOf(const std::string& text, const std::vector<std::string>& texts) {

@@ -93,7 +93,7 @@ class Reader {
                               : -1.f;
     // Drawn where its object is drawn: a headlight moves with its rickshaw's drawn pose.
     const Mat4 world = modelOf(o);
-    const Vec3 forward = glm::normalize(Vec3(world * glm::vec4(Vec3(0, 0, 1), 0)));
+    const Vec3 forward = glm::normalize(Vec3(world * glm::vec4(kForward, 0)));
     out_.lights.push_back({Vec3(world[3]), forward, color, std::max(l.range, 0.01f), cosHalf});
   }
 
@@ -106,6 +106,15 @@ class Reader {
       out_.miniMap.referenceResolution = canvas->referenceResolution;
   }
 
+  // The mini-map centres on the driven vehicle as it is drawn, its marker pointing its way.
+  void followOnMiniMap(const SceneObject& vehicle) {
+    const Mat4 drawn = modelOf(vehicle);
+    out_.miniMap.centre = Vec3(drawn[3]);
+    Vec3 ahead = Vec3(drawn * glm::vec4(kForward, 0));
+    ahead.y = 0;
+    if (glm::length(ahead) > 1e-4f) out_.miniMap.heading = glm::normalize(ahead);
+  }
+
   // A stop's, the intro's or the phone's camera is shown only for its moment, so it wins over the
   // follow camera; among several, the last in the scene.
   void pickCamera() {
@@ -114,7 +123,7 @@ class Reader {
       if (!c->object().getComponent<FollowCamera>()) chosen = c;
     if (!chosen && !cameras_.empty()) chosen = cameras_.back();
     if (auto* v = VehicleController::current.get(); v && v->object().activeInHierarchy())
-      out_.miniMap.centre = v->transform().position();
+      followOnMiniMap(v->object());
     else
       out_.miniMap.shown = out_.miniMap.shown && chosen;
     if (!chosen) return;

@@ -53,6 +53,7 @@ struct CameraView {
 struct MiniMapView {
   bool shown = false;
   Vec3 centre{0, 0, 0};
+  std::optional<Vec3> heading;  // the driven vehicle's forward along the ground: its marker
   float viewSize = 160;
   float screenSize = 0.3f;
   Vec2 referenceResolution{1280, 720};  // of its canvas: the corner scales as the interface does

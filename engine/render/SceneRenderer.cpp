@@ -38,6 +38,11 @@ struct Batch {
 namespace {
 
 constexpr int kMiniMapPixels = 512;
+// The driven vehicle's marker on the mini-map: its length as a share of the map's width, its
+// colours (the interface's yellow and the panels' dark).
+constexpr float kMarkerShare = 0.09f;
+constexpr Color kMarkerFill{0.98f, 0.76f, 0.1f, 1};
+constexpr Color kMarkerOutline{0.07f, 0.09f, 0.13f, 1};
 constexpr float kTexelMetres = 4;
 constexpr float kShadowExtent = 70;  // metres around the view the sun's shadows cover
 constexpr int kMaxLights = 4;
@@ -288,31 +293,62 @@ void SceneRenderer::drawLines(bool miniMapLayer) {
         idx.insert(idx.end(), {b - 2, b - 1, b + 1, b - 2, b + 1, b});
       }
     }
-    GpuMesh& m = mesh(kLineMesh);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(),
-                 GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(unsigned)),
-                 idx.data(), GL_STREAM_DRAW);
-    const Instance one{Mat4(1), {line.color.r, line.color.g, line.color.b, 1}, {0, 0, 0, 0}};
-    glBindBuffer(GL_ARRAY_BUFFER, gl_->instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof one, &one, GL_STREAM_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(Instance));
-    for (GLuint col = 0; col < 4; ++col)
-      glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<void*>(col * sizeof(Vec4)));
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Instance, color)));
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Instance, uvOffset)));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture(""));
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_INT,
-                            nullptr, 1);
-    ++drawCalls_;
+    drawTriangles(line.color);
   }
+}
+
+// The driven vehicle on the mini-map: an arrowhead at its place pointing its way, its dark
+// outline keeping it clear on any ground or route line. Drawn over everything else there.
+void SceneRenderer::drawMiniMapMarker() {
+  const MiniMapView& m = frame_.miniMap;
+  if (!m.heading) return;
+  const Vec3 ahead = *m.heading, side(ahead.z, 0, -ahead.x);
+  const Vec3 at = m.centre + Vec3(0, 100, 0);  // above the roofs, under the mini-map's eye
+  const float length = m.viewSize * kMarkerShare;
+  const auto arrow = [&](float grow, Color color) {
+    auto& v = gl_->lineVertices;
+    v.clear();
+    for (const Vec3 corner :
+         {ahead * (0.6f * length + grow),
+          -ahead * (0.4f * length + grow * 0.5f) + side * (0.4f * length + grow),
+          -ahead * (0.15f * length + grow * 0.5f),
+          -ahead * (0.4f * length + grow * 0.5f) - side * (0.4f * length + grow)})
+      v.push_back({at + corner, kWorldUp, {0, 0}});
+    gl_->lineIndices = {0, 1, 2, 0, 2, 3};
+    drawTriangles(color);
+  };
+  arrow(m.viewSize * 0.012f, kMarkerOutline);
+  arrow(0, kMarkerFill);
+}
+
+// Draws the triangles in `lineVertices` and `lineIndices` in one flat colour.
+void SceneRenderer::drawTriangles(Color color) {
+  const auto& v = gl_->lineVertices;
+  const auto& idx = gl_->lineIndices;
+  GpuMesh& m = mesh(kLineMesh);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(),
+               GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(unsigned)),
+               idx.data(), GL_STREAM_DRAW);
+  const Instance one{Mat4(1), {color.r, color.g, color.b, 1}, {0, 0, 0, 0}};
+  glBindBuffer(GL_ARRAY_BUFFER, gl_->instanceBuffer);
+  glBufferData(GL_ARRAY_BUFFER, sizeof one, &one, GL_STREAM_DRAW);
+  const auto stride = static_cast<GLsizei>(sizeof(Instance));
+  for (GLuint col = 0; col < 4; ++col)
+    glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(col * sizeof(Vec4)));
+  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(Instance, color)));
+  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(Instance, uvOffset)));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture(""));
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_INT, nullptr,
+                          1);
+  ++drawCalls_;
   glBindVertexArray(0);
 }
 
@@ -437,6 +473,7 @@ void SceneRenderer::drawMiniMap() {
   glDisable(GL_DEPTH_TEST);
   drawLines(true);
   drawBatches(true, false);
+  drawMiniMapMarker();
   glEnable(GL_DEPTH_TEST);
 }
 

@@ -60,6 +60,8 @@ class SceneRenderer {
   void drawMiniMapCorner(int width, int height);
   void drawBatches(bool miniMapLayer, bool shadowPass);
   void drawLines(bool miniMapLayer);
+  void drawMiniMapMarker();
+  void drawTriangles(Color color);
   void setLighting(const Mat4& viewProj, Vec3 eye, const Mat4& lightViewProj, bool flat);
   GpuMesh& mesh(const std::string& name);
   unsigned texture(const std::string& name);

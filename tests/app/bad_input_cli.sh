@@ -44,6 +44,8 @@ while IFS='|' read -r want message env args; do
   [ -z "$(ls -A "$scratch")" ] || fail "rickshaw $args left $(ls "$scratch") in the temporary folder"
   rm -rf "${scratch:?}"/*
 done <<CASES
+0|--size WIDTHxHEIGHT, --screenshot T FILE||window --help
+0|--levels N or A-B, --scene FILE||play --help
 1|/dev/zero: cannot read the file: is not a regular file||check /dev/zero
 1|fifo: cannot read the file: is not a regular file||check $work/fifo
 1|: cannot read the file: is a folder, not a file||check $work

@@ -1,5 +1,7 @@
 // The four level lists: which buttons open at a stored counter, the scroll offsets, and the
 // interactable reset of the first frame.
+#include <set>
+
 #include "menu/levelList.h"
 #include "platform/Ui.h"
 #include "state/storedKeys.h"
@@ -43,7 +45,8 @@ TEST_P(LevelListTest, ButtonsOpenUpToTheStoredCounter) {
   for (int i = 0; i < c.buttons; ++i) {
     const bool want = i <= c.stored;
     EXPECT_EQ(interactable(i), want) << "button " << i;
-    EXPECT_EQ(open(i), i > 0 && want) << "button " << i << " (button 0 keeps its look)";
+    // Button 0 is always open, and the scene shows it so from the start.
+    EXPECT_EQ(open(i), want) << "button " << i;
   }
   if (scrolls()) {
     const auto content = at(entry(0))->parent()->getComponent<rk::UiRect>();
@@ -76,6 +79,45 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"raceAboveTheButtons", "multiplayerLevelsPanel", key::multiPlayerLevels, 7, 5,
                  std::nullopt}),
     [](const auto& tc) { return std::string(tc.param.name); });
+
+// A long list scrolled to its highest open level leaves the first ones off the screen: the arrows
+// under it bring every card on screen, where a tap at its middle chooses it, and stop at the ends.
+class LevelScrollTest : public MenuTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LevelScrollTest, TheArrowsBringEveryLevelOnScreen) {
+  const std::string panel = std::string("Canvas/") + GetParam();
+  store.setInt(key::levels, 9);
+  store.setInt(key::highwaylevels, 9);
+  openMenu();
+  menu().hidePanels();
+  at(panel)->setActive(true);
+  runner.frame();
+  const rk::Vec2 screen{1280, 720};
+  const auto content = at(panel + "/scroll/content")->getComponent<rk::UiRect>();
+  std::set<int> reached;
+  const auto look = [&] {
+    for (int i = 0; i < 10; ++i) {
+      const auto card = at(panel + "/scroll/content/level" + std::to_string(i));
+      const auto r = rk::screenRect(*card, screen);
+      ASSERT_TRUE(r);
+      if (r->min.x < 0 || r->max().x > screen.x) continue;
+      const auto pressed = rk::buttonAt(engine, r->min + r->size * 0.5f, screen);
+      EXPECT_TRUE(pressed && &pressed->object() == card.get()) << "level " << i + 1;
+      reached.insert(i);
+    }
+  };
+  look();
+  EXPECT_FALSE(reached.contains(0)) << "the list opens at its last levels";
+  for (int taps = 0; taps < 4; ++taps, look()) tap(panel + "/prevBtn");
+  EXPECT_FLOAT_EQ(content->position.x, 0) << "no further than the first card";
+  for (int taps = 0; taps < 4; ++taps, look()) tap(panel + "/nextBtn");
+  EXPECT_FLOAT_EQ(content->position.x, rickshaw::levelList::contentOffset(9))
+      << "no further than the last card";
+  EXPECT_EQ(reached.size(), 10u);
+}
+
+INSTANTIATE_TEST_SUITE_P(LongLists, LevelScrollTest,
+                         ::testing::Values("cityLevelsPanel", "highwayLevelsPanel"));
 
 TEST(LevelListOffsets, FixedStepsFromFourUp) {
   const std::vector<std::pair<int, float>> table = {{4, -350},  {5, -650},  {6, -850},

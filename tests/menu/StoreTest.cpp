@@ -168,5 +168,22 @@ TEST_F(StoreTest, APaintChosenInTheStoreShowsOnTheRoad) {
             "bodyBlue");
 }
 
+// The models on the store's stand are the rickshaws the player drives, not stand-in boxes.
+TEST_F(StoreTest, TheStoreShowsEachRickshawAsItDrivesOnTheRoad) {
+  engine.scenes().add("city", std::make_shared<rk::scene::SceneFileSource>(
+                                  std::string(RK_ASSETS_DIR) + "/scenes/city.json"));
+  openStore();
+  std::vector<std::string> inStore;
+  for (int i = 0; i < 6; ++i)
+    inStore.push_back(
+        at("storeRickshaws/rickshaw" + std::to_string(i))->getComponent<rk::Renderer>()->mesh);
+  play("city");
+  for (int i = 0; i < 6; ++i) {
+    const std::string path = "rickshaws/rickshaw" + std::to_string(i);
+    EXPECT_EQ(inStore[static_cast<std::size_t>(i)], at(path)->getComponent<rk::Renderer>()->mesh)
+        << path;
+  }
+}
+
 }  // namespace
 }  // namespace rktest

@@ -96,5 +96,45 @@ TEST(FollowCameraAfterTheFrame, ChasesWhereTheFrameLeftTheVehicle) {
       << "moved in this frame's hooks, chased in this frame";
 }
 
+// A car driven straight at 10 m/s with the camera chased after every frame, at three frame rates:
+// the camera keeps the same gap to the place it wants behind the car at all of them, and from the
+// wheel view it glides back out rather than jumping.
+TEST(FollowCameraAfterTheFrame, KeepsTheSameGapBehindASteadyCarAtAnyFrameRate) {
+  std::vector<float> gaps;
+  for (const double fps : {30.0, 60.0, 144.0}) {
+    SCOPED_TRACE(fps);
+    rk::MemoryStore store;
+    rk::Engine e{{.seed = 7, .store = &store}};
+    rk::SceneObject& car = place(e, "car", {0, 0, 0});
+    rk::VehicleController::current = &car.addComponent<rk::VehicleController>();
+    auto& cam = place(e, "camera", {0, 0, 0}).addComponent<rk::FollowCamera>();
+    const auto dt = static_cast<float>(1 / fps);
+    const auto wanted = [&] {
+      return car.transform().position() - rk::kForward * cam.distance + rk::kWorldUp * cam.height;
+    };
+    float z = 0;
+    const auto drive = [&](double seconds) {
+      for (int i = 0; i < static_cast<int>(seconds * fps); ++i) {
+        z += 10 * dt;
+        car.transform().setPosition({0, 0, z});
+        cam.chase(dt, 1);
+      }
+    };
+    drive(3);
+    gaps.push_back(distance(cam.transform().position(), wanted()));
+    EXPECT_NEAR(gaps.back(), 10 / cam.followSharpness, 0.05f) << "speed over sharpness";
+
+    cam.mode = rk::FollowCamera::Mode::WheelView;
+    drive(2);
+    const rk::Vec3 seat = cam.transform().position();
+    cam.mode = rk::FollowCamera::Mode::ThirdPerson;
+    drive(1 / fps);
+    EXPECT_LT(distance(cam.transform().position(), seat), 2) << "out of the seat, gliding";
+    rk::VehicleController::current = {};
+  }
+  EXPECT_NEAR(gaps[0], gaps[2], 0.01f);
+  EXPECT_NEAR(gaps[1], gaps[2], 0.01f);
+}
+
 }  // namespace
 }  // namespace rktest

@@ -54,7 +54,7 @@ TEST_F(RacePlayTest, TheAutopilotWinsAllFiveRacesInOrderFromAFreshStore) {
     EXPECT_FALSE(r.fare) << "no trip slip in a race";
     const int n = r.index + 1;
     std::vector<std::string> lines = {
-        "level " + std::to_string(n) + " (index " + std::to_string(r.index) + ")",
+        "race level " + std::to_string(n) + " (index " + std::to_string(r.index) + ")",
         "the start panel: choosing the opponent for race " + std::to_string(n),
         "the opponent: ",
         "the engines start: the race is on",
@@ -67,6 +67,8 @@ TEST_F(RacePlayTest, TheAutopilotWinsAllFiveRacesInOrderFromAFreshStore) {
     lines.push_back("the complete panel shows");
     at = expectInOrder(said, lines, at);
   }
+  EXPECT_THAT(said, HasSubstr("\nrace     5      won "))
+      << "the summary's row names the career as the player knows it, in its column";
   for (const auto& e : runner->events())
     EXPECT_THAT(e, ::testing::Not(::testing::AnyOf(HasSubstr("gameplay_"), HasSubstr("complete_"),
                                                    HasSubstr("failed_"))))

@@ -143,6 +143,25 @@ TEST_F(StandingsTest, BadgesTurnAndSlideToTheirPlaceAndFreezeAtTheFinish) {
   EXPECT_FLOAT_EQ(badge(opponentRider()).y, -83);
 }
 
+// On the driving screen the badges and markers are interface elements, placed by their rectangles
+// (y down the screen): the places are theirs, first above second.
+TEST_F(StandingsTest, OnTheScreenTheBadgesAndMarkersMoveByTheirRectangles) {
+  begin(3);
+  const auto rectOf = [](const rk::Ref<rk::SceneObject>& o) -> rk::UiRect& {
+    return o->addComponent<rk::UiRect>();
+  };
+  rk::UiRect& playerBadge = rectOf(playerRider().reference);
+  rk::UiRect& opponentBadge = rectOf(opponentRider().reference);
+  rk::UiRect& marker = rectOf(playerRider().pointer);
+  playerRider().totalCollidersCount = {40, 40, 40, 20, 40};
+  enterCheckpoint(playerRider(), "20");
+  runner.runFor(3);
+  EXPECT_EQ(playerBadge.position, rk::Vec2(0, -21));
+  EXPECT_EQ(opponentBadge.position, rk::Vec2(0, 108));
+  EXPECT_NEAR(marker.position.x, 75, 1);
+  EXPECT_EQ(marker.position.y, 0);
+}
+
 TEST_F(StandingsTest, RanksOneSecondInThenEveryTenthKeepingEqualCountersInPlace) {
   begin();
   rk::HeadlessRunner fine{engine, 0.05};

@@ -36,9 +36,11 @@ TEST_F(RideCycleTest, TwoRidesAndTheParkingSlotFromIntroToTripSlip) {
   EXPECT_TRUE(shown("intro/sittingDriver"));
 
   // The driver walks to the rickshaw; 2.5 s after he arrives the rickshaw is the player's.
+  EXPECT_FALSE(level().miniMapCanvas->enabled()) << "no map during the intro";
   until([&] { return rickshaw().activeSelf(); }, "the hand-over");
   EXPECT_FALSE(engine.findByPath("intro/sittingDriver")) << "the seating figure is gone";
   EXPECT_EQ(tip(), rickshaw::driverSitting::kFuelFirst);
+  EXPECT_TRUE(level().miniMapCanvas->enabled()) << "the first ride is shown on the map";
   EXPECT_FALSE(shown("Canvas/skipBtn"));
   until([&] { return shown("Canvas/gamePlayPanel"); }, "the driving interface", 5);
 
@@ -107,6 +109,27 @@ TEST_F(RideCycleTest, RestartedLevelEndsItsIntroBeforeItsFirstFrame) {
   runner.runFor(10);
   EXPECT_FALSE(shown("Canvas/introTexts/screenPhone")) << "the phone never rings";
   EXPECT_FALSE(shown("Canvas/skipBtn"));
+}
+
+// The walk clip starts once as a passenger sets off, not again each step of the walk, and gives
+// way to climbing in at the seat.
+TEST_F(RideCycleTest, AWaitingPassengerStartsItsWalkOnceThenClimbsIn) {
+  gameplay::isRestart = true;  // no intro
+  loadCity();
+  until([&] { return rickshaw().activeSelf(); }, "the hand-over");
+  const std::string pickup = levelPath + "/pickup1";
+  driveInto(pickup + "/volume");
+  until([&] { return firstPassengerIn(pickup); }, "a passenger climbing in", 10);
+  const auto passengers = at(pickup).getComponentsInChildren<rickshaw::passengerBehaviour>();
+  ASSERT_EQ(passengers.size(), 2u);
+  for (const auto& p : passengers) {
+    SCOPED_TRACE(p->object().name());
+    std::vector<std::string> asked;
+    for (const auto& fade : p->myAnim->takeFades()) asked.push_back(fade.clip);
+    std::vector<std::string> expected = {"walk"};
+    if (p->isOnce) expected.push_back("enteringCar");
+    EXPECT_EQ(asked, expected);
+  }
 }
 
 TEST_F(RideCycleTest, WithTheSoundOffTheRingIsSilentAndTheHandOverKeepsItQuiet) {

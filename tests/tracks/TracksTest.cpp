@@ -452,6 +452,23 @@ TEST_F(OffroadTest, TheRickshawClimbsTheSteepestSlopeAndStaysUpOnTheSharpestCamb
 }
 
 // The highway's east stretch lets the rickshaw go faster, and only there.
+// Every driving scene draws its rickshaws as the career's, the race's opponent among them: the
+// body with its canopy, seat and tyres, not a box on bare cylinders.
+TEST_F(TracksTest, EveryDrivingSceneDrawsItsRickshawsAlike) {
+  for (const char* s : {scene::city, scene::highway, scene::offroad, scene::multiPlayer}) {
+    select(s, 0);
+    load();
+    std::vector<std::string> paths;
+    for (int i = 0; i < 6; ++i) paths.push_back("rickshaws/rickshaw" + std::to_string(i));
+    if (std::string(s) == scene::multiPlayer) paths.push_back("opponent");
+    for (const auto& path : paths) {
+      EXPECT_EQ(at(path).getComponent<rk::Renderer>()->mesh, "rickshawBody") << s << " " << path;
+      for (const char* part : {"canopy", "seat", "frontWheel/tyre", "rearLeftWheel/tyre"})
+        EXPECT_TRUE(engine.findByPath(path + "/" + part)) << s << " " << path << " " << part;
+    }
+  }
+}
+
 TEST_F(TracksTest, TheHighwaysEastStretchIsASpeedZone) {
   select(scene::highway, 0);
   load();

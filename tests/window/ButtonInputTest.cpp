@@ -143,6 +143,36 @@ TEST_F(ButtonInputTest, AClickPressesAShownButtonAndNeverAHiddenLockedOrSwitched
   EXPECT_EQ(pings().size(), 2u);
 }
 
+// The horn's key and gamepad button tap the shown button that plays the horn, as a finger would;
+// a hidden one is not tapped.
+TEST_F(ButtonInputTest, TheHornKeyAndPadButtonTapTheHornButton) {
+  rk::AudioSource* horn = nullptr;
+  open([&] {
+    horn = &engine.createObject("horn").addComponent<rk::AudioSource>();
+    horn->clip = "horn";
+    button("hornBtn", {400, 200}, {100, 100}).sound = horn;
+  });
+  const auto key = [](SDL_Keycode k) {
+    SDL_Event e{};
+    e.key.keysym.sym = k;
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      e.type = type;
+      push(e);
+    }
+  };
+  key(SDLK_h);
+  frame();
+  EXPECT_TRUE(horn->isPlaying());
+  EXPECT_EQ(horn->playCount(), 1);
+  pad(SDL_CONTROLLER_BUTTON_X);
+  frame();
+  EXPECT_EQ(horn->playCount(), 2);
+  engine.findByPath("Canvas/hornBtn")->setActive(false);
+  key(SDLK_h);
+  frame();
+  EXPECT_EQ(horn->playCount(), 2) << "the horn's button is hidden";
+}
+
 TEST_F(ButtonInputTest, WhereTwoButtonsOverlapTheClickPressesTheTopOne) {
   open([&] {
     button("under", {-50, 0});

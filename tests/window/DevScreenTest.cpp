@@ -13,6 +13,7 @@
 #include "app/window/DevScreen.h"
 #include "app/window/SessionWindow.h"
 #include "app/window/WindowCommand.h"
+#include "engine/ScratchFolder.h"
 #include "engine/SqliteStore.h"
 #include "tests/window/VirtualDisplay.h"
 
@@ -41,7 +42,12 @@ int darkPanelPixels(const fs::path& file, int x0, int y0, int x1, int y1) {
 // --window`.
 class DevScreenTest : public ::testing::TestWithParam<const char*> {
  protected:
-  void SetUp() override { useFixtureDisplay(); }
+  // The commands write the key bindings in the config folder: the test's own, never the user's.
+  void SetUp() override {
+    useFixtureDisplay();
+    ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+  }
+  rk::ScratchFolder config{"devscreen-config"};
   int run(const rickshaw::window::WindowCommandOptions& o) {
     rk::MemoryStore store;
     if (std::string(GetParam()) == "window") return rickshaw::window::runWindow(o, store);

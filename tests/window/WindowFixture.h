@@ -12,6 +12,7 @@
 #include "engine/window/GameView.h"
 #include "platform/Render.h"
 #include "platform/Ui.h"
+#include "tests/CaseName.h"
 #include "tests/physics/PhysicsFixture.h"
 #include "tests/window/VirtualDisplay.h"
 
@@ -87,7 +88,7 @@ class WindowTest : public PhysicsTest {
   // test's name.
   Frame frames(int count, const std::string& label) {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path file = folder / (std::string(test->name()) + "-" + label + ".png");
+    const fs::path file = folder / (caseName(test->name()) + "-" + label + ".png");
     rk::window::LoopOptions loop;
     loop.frames = count - 1;
     if (count > 1) rk::window::runWindowLoop(*view, world.runner, loop);

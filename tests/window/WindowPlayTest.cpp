@@ -162,8 +162,11 @@ TEST(WindowPlayTest, CityLevelZeroFromTheFirstScreenToTheCompletePanelByClicksAn
 
   std::printf("the complete panel after %.1f game seconds, %d clicks\n", engine.time().gameTime(),
               clicks);
+  const auto pause = engine.findByPath("Canvas/pausePanel");
   EXPECT_TRUE(completePanelShows())
-      << "after " << engine.time().gameTime() << " s in " << engine.sceneName();
+      << "after " << engine.time().gameTime() << " s in " << engine.sceneName() << ", time scale "
+      << engine.time().timeScale() << ", pause panel "
+      << (pause && pause->activeInHierarchy() ? "shown" : "hidden");
   EXPECT_EQ(route, (std::vector<std::string>{"splash", "mainmenu", "city"}));
   EXPECT_GE(clicks, 6) << "consent, play, career, city, level 1, start, and the calls";
   picture("completePanel");

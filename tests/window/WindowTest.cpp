@@ -119,6 +119,56 @@ TEST_F(WindowTest, TheRouteLineShowsOnTheMiniMapAndNotInTheMainView) {
   EXPECT_EQ(off.count(cyan, 0, 0, kWidth, kHeight, 20), 0) << "with the mini-map's canvas off";
 }
 
+// The driven rickshaw's marker on the mini-map: at the map's middle, its tip the way the rickshaw
+// faces (the map has north, +Z, up and east, +X, to the right).
+struct MarkerCase {
+  const char* label;
+  float yaw;
+  int right, down;  // where the tip points on the map
+};
+
+class MiniMapMarker : public WindowTest, public ::testing::WithParamInterface<MarkerCase> {};
+
+TEST_P(MiniMapMarker, PointsTheWayTheRickshawFaces) {
+  const MarkerCase& c = GetParam();
+  startScene([&](rk::Engine& e) {
+    addGround(e);
+    addRickshaw(e, {0, 0.3f, 0}).transform().setEulerAngles({0, c.yaw, 0});
+    addCamera(e, {0, 8, -12}, {35, 0, 0});
+    auto& canvas = e.createObject("MiniMapCanvas");
+    canvas.addComponent<rk::Canvas>();
+    auto& map = canvas.addComponent<rk::MiniMap>();
+    map.viewSize = 40;
+    map.screenSize = 0.9f;  // a big map: the marker is a share of it
+  });
+  const int w = 1280, h = 720;
+  open(w, h);
+  Frame f = frames(3, c.label);
+  // The corner: 0.9 of the height square, a 40th of the height from the top and right edges.
+  const int size = h * 9 / 10, margin = h / 40;
+  const int x0 = w - margin - size, y0 = margin, x1 = w - margin, y1 = margin + size;
+  const float cx = (x0 + x1) / 2.f, cy = (y0 + y1) / 2.f;
+  float reach[4] = {0, 0, 0, 0};  // right, left, down, up of the middle
+  int yellow = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const Rgb p = f.at(x, y);
+      if (p.r < 200 || p.g < 150 || p.b > 80) continue;
+      ++yellow;
+      reach[0] = std::max(reach[0], x - cx), reach[1] = std::max(reach[1], cx - x);
+      reach[2] = std::max(reach[2], y - cy), reach[3] = std::max(reach[3], cy - y);
+    }
+  EXPECT_GT(yellow, 500) << "the marker is drawn";
+  const float across = c.right * (reach[0] - reach[1]), along = c.down * (reach[2] - reach[3]);
+  EXPECT_GT(across + along, 8) << "its tip reaches farther on the side it points to";
+  EXPECT_LT(std::max({reach[0], reach[1], reach[2], reach[3]}), 45) << "at the middle";
+}
+
+const MarkerCase kMarkerCases[] = {
+    {"north", 0, 0, -1}, {"east", 90, 1, 0}, {"south", 180, 0, 1}, {"west", 270, -1, 0}};
+INSTANTIATE_TEST_SUITE_P(Headings, MiniMapMarker, ::testing::ValuesIn(kMarkerCases),
+                         [](const auto& p) { return std::string(p.param.label); });
+
 TEST_F(WindowTest, TheLensFilterChangesThePictureOnlyWhileEnabled) {
   rk::LensFilter* lens = nullptr;
   startScene([&](rk::Engine& e) {

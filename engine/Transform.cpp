@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Engine.h"
 #include "platform/SceneObject.h"
 
 namespace rk {
@@ -24,13 +25,16 @@ T keep(std::uint64_t now, std::uint64_t& at, T& kept, Work work) {
 }
 }  // namespace
 
-const Transform* Transform::parent() const {
+// The parent owns its children, so the plain pointer is always good (and costs no lookup: this
+// is on the path of every pose read).
+const Transform* Transform::parentTransform() const {
   const SceneObject* p = owner_.parent_;
   return p ? &p->transform_ : nullptr;
 }
 
 void Transform::changed() {
   version_ = nextStamp();
+  if (owner_.watched_) owner_.engine_.objectChanged(owner_);
 }
 
 void Transform::setLocalPosition(Vec3 p) {
@@ -50,7 +54,7 @@ Mat4 Transform::localToWorld() const {
   return keep(version(), matrixVersion_, worldMatrix_, [this] {
     const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                        glm::scale(Mat4(1.0f), localScale_);
-    const Transform* p = parent();
+    const Transform* p = parentTransform();
     return p ? p->localToWorld() * local : local;
   });
 }
@@ -61,17 +65,17 @@ Mat4 Transform::worldToLocal() const {
 }
 
 Vec3 Transform::position() const {
-  const Transform* p = parent();
+  const Transform* p = parentTransform();
   return p ? Vec3(p->localToWorld() * Vec4(localPosition_, 1.0f)) : localPosition_;
 }
 
 void Transform::setPosition(Vec3 world) {
-  const Transform* p = parent();
+  const Transform* p = parentTransform();
   setLocalPosition(p ? Vec3(p->worldToLocal() * Vec4(world, 1.0f)) : world);
 }
 
 Quat Transform::rotation() const {
-  const Transform* p = parent();
+  const Transform* p = parentTransform();
   if (!p) return localRotation_;
   return keep(version(), rotationVersion_, worldRotation_,
               [&] { return glm::normalize(p->rotation() * localRotation_); });
@@ -83,7 +87,7 @@ Quat Transform::inverseRotation() const {
 }
 
 void Transform::setRotation(Quat world) {
-  const Transform* p = parent();
+  const Transform* p = parentTransform();
   setLocalRotation(p ? p->inverseRotation() * world : world);
 }
 
@@ -96,7 +100,7 @@ void Transform::rotateLocal(Quat turn) {
 }
 
 std::uint64_t Transform::version() const {
-  const Transform* p = parent();
+  const Transform* p = parentTransform();
   return p ? std::max(version_, p->version()) : version_;
 }
 

@@ -53,9 +53,7 @@ class Transform {
  private:
   friend class SceneObject;
   void changed();
-  // The parent's transform, read straight from the owner: a parent owns its children, so it is
-  // there for as long as this transform is.
-  const Transform* parent() const;
+  const Transform* parentTransform() const;
   // The inverse of rotation(), kept like the world matrix: children placed by a world rotation
   // every step (path movers, walkers) ask for it each time.
   Quat inverseRotation() const;

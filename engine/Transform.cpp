@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/Engine.h"
 #include "platform/SceneObject.h"
 
 namespace rk {
 namespace {
-const Transform* parentOf(const Transform& t) {
-  auto p = t.object().parent();
-  return p ? &p->transform() : nullptr;
-}
 // Stamps from one process-wide counter: the newest stamp along the parent chain tells whether
 // anything moved since a reader last looked.
 std::uint64_t nextStamp() {
@@ -18,8 +15,16 @@ std::uint64_t nextStamp() {
 }
 }  // namespace
 
+// The parent owns its children, so the plain pointer is always good (and costs no lookup: this
+// is on the path of every pose read).
+const Transform* Transform::parentTransform() const {
+  const SceneObject* p = owner_.parent_;
+  return p ? &p->transform_ : nullptr;
+}
+
 void Transform::changed() {
   version_ = nextStamp();
+  if (owner_.watched_) owner_.engine_.objectChanged(owner_);
 }
 
 void Transform::setLocalPosition(Vec3 p) {
@@ -40,7 +45,7 @@ Mat4 Transform::localToWorld() const {
   if (now == matrixVersion_) return worldMatrix_;
   Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                glm::scale(Mat4(1.0f), localScale_);
-  const Transform* p = parentOf(*this);
+  const Transform* p = parentTransform();
   worldMatrix_ = p ? p->localToWorld() * local : local;
   matrixVersion_ = now;
   return worldMatrix_;
@@ -51,17 +56,17 @@ Mat4 Transform::worldToLocal() const {
 }
 
 Vec3 Transform::position() const {
-  const Transform* p = parentOf(*this);
+  const Transform* p = parentTransform();
   return p ? Vec3(p->localToWorld() * Vec4(localPosition_, 1.0f)) : localPosition_;
 }
 
 void Transform::setPosition(Vec3 world) {
-  const Transform* p = parentOf(*this);
+  const Transform* p = parentTransform();
   setLocalPosition(p ? Vec3(p->worldToLocal() * Vec4(world, 1.0f)) : world);
 }
 
 Quat Transform::rotation() const {
-  const Transform* p = parentOf(*this);
+  const Transform* p = parentTransform();
   if (!p) return localRotation_;
   const std::uint64_t now = version();
   if (now == rotationVersion_) return worldRotation_;
@@ -71,7 +76,7 @@ Quat Transform::rotation() const {
 }
 
 void Transform::setRotation(Quat world) {
-  const Transform* p = parentOf(*this);
+  const Transform* p = parentTransform();
   setLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
 }
 
@@ -84,7 +89,7 @@ void Transform::rotateLocal(Vec3 axis, float degrees) {
 }
 
 std::uint64_t Transform::version() const {
-  const Transform* p = parentOf(*this);
+  const Transform* p = parentTransform();
   return p ? std::max(version_, p->version()) : version_;
 }
 

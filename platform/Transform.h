@@ -51,6 +51,7 @@ class Transform {
  private:
   friend class SceneObject;
   void changed();
+  const Transform* parentTransform() const;
 
   SceneObject& owner_;
   Vec3 localPosition_{0, 0, 0};

@@ -76,6 +76,24 @@ Bounds boundsOf(const btCollisionObject& o) {
 // each other: a contact point that Bullet keeps between steps dies before they are 2 cm apart.
 constexpr btScalar kPairSlack = 0.1f;
 
+// Bullet's world, less one wasted pass: before each step it predicts every body's next pose to
+// look for fast movers, yet uses the prediction only for bodies given a continuous-collision
+// threshold. Without any such body the pass only resets each body's hit fraction.
+class DiscreteWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void createPredictiveContacts(btScalar timeStep) override {
+    const int n = m_nonStaticRigidBodies.size();
+    for (int i = 0; i < n; ++i)
+      if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0)
+        return btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+    releasePredictiveContacts();
+    for (int i = 0; i < n; ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
+  }
+};
+
 }  // namespace
 
 enum class Role { Static, Trigger, Part };
@@ -84,7 +102,10 @@ struct PhysicsWorld::ColliderEntry {
   Ref<Collider> ref;
   const BoxCollider* box = nullptr;  // the collider itself when it is a box, while ref lives
   std::uint64_t number = 0;
+  std::uint64_t component = 0;      // the collider's id, as a key
+  const SceneObject* on = nullptr;  // its object, as a key only (it may be gone)
   bool built = false;
+  bool dirty = false;  // listed to be looked at in the next step
   Role role = Role::Static;
   BodyEntry* body = nullptr;  // the body it is part of, or (a trigger) rides on
   std::uint32_t enableChanges = 0;
@@ -119,6 +140,10 @@ struct PhysicsWorld::VehicleEntry {
   Ref<VehicleController> ref;
   Ref<ComputerDriver> driver;  // looked up again when a driver appears or this one goes
   bool driverLooked = false;
+  // The object's first Rigidbody and its entry (which lives as long as it does), looked up again
+  // once it goes: a Rigidbody added later comes after it.
+  Ref<Rigidbody> rigidbody;
+  BodyEntry* body = nullptr;
   std::unique_ptr<RaycastVehicle> vehicle;
   bool wasActive = false;
   std::string lastError;
@@ -167,8 +192,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       filter_(std::make_unique<PairFilter>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get())),
+      world_(std::make_unique<DiscreteWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                             config_.get())),
       volumeDispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())) {
   world_->setGravity(btVector3(0, -kGravity, 0));
   // Static colliders are moved (and their bounds refreshed) by hand, only when they move.
@@ -182,6 +207,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 
 PhysicsWorld::~PhysicsWorld() {
   engine_.removeComponentListener(this);
+  engine_.stopWatchingChanges();
   vehicles_.clear();
   for (auto& [key, pair] : volumePairs_) release(pair);
   volumePairs_.clear();
@@ -195,6 +221,12 @@ void PhysicsWorld::componentAdded(Component& component) {
     e->ref = Ref<Collider>(c);
     e->box = dynamic_cast<const BoxCollider*>(c);
     e->number = ++nextNumber_;
+    e->on = &c->object();
+    engine_.watchChanges(c->object());
+    e->component = key(c->id());
+    colliderByComponent_[e->component] = e.get();
+    collidersOn_[e->on].push_back(e.get());
+    markDirty(*e);
     colliders_.push_back(std::move(e));
   } else if (auto* rb = dynamic_cast<Rigidbody*>(&component)) {
     auto b = std::make_unique<BodyEntry>();
@@ -207,6 +239,7 @@ void PhysicsWorld::componentAdded(Component& component) {
     bodies_.push_back(std::move(b));
     // Colliders already on the object or below it now belong to this body.
     for (auto& e : colliders_) e->version = ~std::uint64_t{0};
+    resyncAll_ = true;
   } else if (auto* v = dynamic_cast<VehicleController*>(&component)) {
     auto e = std::make_unique<VehicleEntry>();
     e->ref = Ref<VehicleController>(v);
@@ -396,13 +429,58 @@ void PhysicsWorld::writeBack() {
 
 // ---------------------------------------------------------------- colliders
 
+void PhysicsWorld::markDirty(ColliderEntry& e) {
+  if (e.dirty) return;
+  e.dirty = true;
+  dirty_.push_back(&e);
+}
+
+// The colliders on `object` and on the watched objects below it (only those hold colliders).
+void PhysicsWorld::markTree(const SceneObject& object) {
+  if (auto it = collidersOn_.find(&object); it != collidersOn_.end())
+    for (ColliderEntry* e : it->second) markDirty(*e);
+  for (const auto& child : object.children())
+    if (child->changesWatched()) markTree(*child);
+}
+
+void PhysicsWorld::collectChanges() {
+  engine_.takeChanges(changedObjects_, destroyedComponents_);
+  for (const SceneObject* o : changedObjects_) markTree(*o);
+  for (ObjectId id : destroyedComponents_)
+    if (auto it = colliderByComponent_.find(key(id)); it != colliderByComponent_.end())
+      markDirty(*it->second);
+  if (resyncAll_)
+    for (auto& e : colliders_) markDirty(*e);
+  resyncAll_ = false;
+}
+
+void PhysicsWorld::forgetCollider(ColliderEntry& e) {
+  teardownCollider(e);
+  colliderByComponent_.erase(e.component);
+  if (auto it = collidersOn_.find(e.on); it != collidersOn_.end()) {
+    std::erase(it->second, &e);
+    if (it->second.empty()) collidersOn_.erase(it);
+  }
+}
+
+// In the order the colliders were added, as a pass over all of them would meet them: the gone
+// ones first, then the rest.
 void PhysicsWorld::syncColliders() {
-  std::erase_if(colliders_, [&](std::unique_ptr<ColliderEntry>& e) {
-    if (e->ref) return false;
-    teardownCollider(*e);
-    return true;
-  });
-  for (auto& e : colliders_) syncCollider(*e);
+  collectChanges();
+  std::sort(dirty_.begin(), dirty_.end(),
+            [](const ColliderEntry* x, const ColliderEntry* y) { return x->number < y->number; });
+  bool gone = false;
+  for (ColliderEntry* e : dirty_)
+    if (!e->ref) {
+      forgetCollider(*e);
+      gone = true;
+    }
+  for (ColliderEntry* e : dirty_) {
+    e->dirty = false;
+    if (e->ref) syncCollider(*e);
+  }
+  dirty_.clear();
+  if (gone) std::erase_if(colliders_, [](const auto& e) { return !e->ref; });
   std::erase_if(bodies_, [&](std::unique_ptr<BodyEntry>& b) {
     if (b->ref) return false;
     for (auto& e : colliders_)  // they move on to another body, or become static
@@ -410,6 +488,7 @@ void PhysicsWorld::syncColliders() {
         teardownCollider(*e);
         e->body = nullptr;
         e->version = ~std::uint64_t{0};
+        markDirty(*e);
       }
     for (auto& v : vehicles_)
       if (v->vehicle && &v->vehicle->chassis() == b->body.get()) v->vehicle.reset();
@@ -536,14 +615,22 @@ void PhysicsWorld::placeCollider(ColliderEntry& e, Collider& c) {
 
 // ---------------------------------------------------------------- vehicles
 
+PhysicsWorld::BodyEntry* PhysicsWorld::bodyOf(VehicleEntry& entry) {
+  if (!entry.rigidbody) {
+    entry.rigidbody = entry.ref->body();
+    auto found =
+        entry.rigidbody ? bodyByComponent_.find(key(entry.rigidbody.id())) : bodyByComponent_.end();
+    entry.body = found == bodyByComponent_.end() ? nullptr : found->second;
+  }
+  return entry.body;
+}
+
 void PhysicsWorld::syncVehicles(float seconds) {
   std::erase_if(vehicles_, [](const std::unique_ptr<VehicleEntry>& v) { return !v->ref; });
   for (auto& entry : vehicles_) {
     VehicleController& v = *entry->ref;
     const bool active = inScene(v);
-    Ref<Rigidbody> rb = v.body();
-    auto found = rb ? bodyByComponent_.find(key(rb->id())) : bodyByComponent_.end();
-    BodyEntry* b = found == bodyByComponent_.end() ? nullptr : found->second;
+    BodyEntry* b = bodyOf(*entry);
     if (active && !b)
       report(entry->lastError, fmt::format("the VehicleController on '{}' needs a Rigidbody on "
                                            "the same object",
@@ -622,7 +709,13 @@ void PhysicsWorld::collideVolumes() {
 // it would find nothing: the pair waits.
 void PhysicsWorld::collidePair(btCollisionObject& mover, btCollisionObject& volume,
                                bool overlapping) {
-  VolumePair& pair = volumePairs_[{&mover, &volume}];
+  const PairKey key{&mover, &volume};
+  auto found = volumePairs_.find(key);
+  if (found == volumePairs_.end()) {
+    if (!overlapping) return;  // nothing kept, nothing to find
+    found = volumePairs_.emplace(key, VolumePair{}).first;
+  }
+  VolumePair& pair = found->second;
   pair.seen = volumeStep_;
   if (!overlapping && !pair.hasPoints) return;
   if (!volumeDispatcher_->needsCollision(&mover, &volume)) return;

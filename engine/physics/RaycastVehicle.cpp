@@ -5,6 +5,7 @@
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsBridge.h"
+#include "engine/physics/RayTest.h"
 
 namespace rk {
 namespace {
@@ -61,13 +62,13 @@ void* RaycastVehicle::WheelRaycaster::castRay(const btVector3& from, const btVec
   btVector3 low = from, high = from;
   low.setMin(to);
   high.setMax(to);
-  const btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
+  // The same unrotated frames as from an identity rotation, without building them from one.
+  const btTransform start(btMatrix3x3::getIdentity(), from), end(btMatrix3x3::getIdentity(), to);
   for (btCollisionObject* o : under_) {
     if (nearest.m_closestHitFraction == 0) break;
     const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     if (!TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
-    btCollisionWorld::rayTestSingle(start, end, o, o->getCollisionShape(), o->getWorldTransform(),
-                                    nearest);
+    rayTestObject(start, end, *o, nearest);
   }
   if (!nearest.hasHit()) return nullptr;
   result.m_hitPointInWorld = nearest.m_hitPointWorld;

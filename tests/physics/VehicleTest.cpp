@@ -212,5 +212,33 @@ TEST_F(VehicleTest, AVehicleWithoutABodyIsReported) {
   EXPECT_TRUE(engine.log().contains("VehicleController on 'shell' needs a Rigidbody"));
 }
 
+// The vehicle drives on the body its object has now: none yet, one added later, one replaced.
+TEST_F(VehicleTest, ItDrivesOnTheBodyItsObjectHasNow) {
+  rk::SceneObject* shell = nullptr;
+  startScene([&](rk::Engine& e) {
+    addGround(e);
+    shell = &place(e, "shell", {0, 0.3f, 0});
+    addBox(*shell, {1.3f, 1.1f, 2.5f}, false, {0, 0.85f, 0.1f});
+    car = &shell->addComponent<rk::VehicleController>();
+  });
+  car->controls.throttle = 1;
+  seconds(0.5);
+  EXPECT_EQ(at(), Vec3(0, 0.3f, 0));
+
+  shell->addComponent<rk::Rigidbody>().mass = 350;
+  seconds(2);
+  const float driven = at().z;
+  EXPECT_GT(driven, 2);
+
+  engine.destroy(shell->getComponent<rk::Rigidbody>());
+  seconds(0.1);
+  const float stood = at().z;
+  seconds(0.5);
+  EXPECT_EQ(at().z, stood) << "without its body it stands";
+  shell->addComponent<rk::Rigidbody>().mass = 350;
+  seconds(2);
+  EXPECT_GT(at().z, stood + 2);
+}
+
 }  // namespace
 }  // namespace rktest

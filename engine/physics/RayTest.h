@@ -1,0 +1,16 @@
+#pragma once
+// One ray against one collision object, with to the bit the result Bullet's own ray test gives.
+// Against a flat ground plane Bullet cuts two triangles around the ray and tests each through a
+// chain of virtual calls; the wheels of every vehicle ask it three times a step. Here the same
+// arithmetic, in the same order, runs inline; other shapes go to Bullet's test.
+
+#include <btBulletDynamicsCommon.h>
+
+namespace rk {
+
+// Like btCollisionWorld::rayTestSingle for `object` where it stands: a nearer hit than the one
+// `nearest` holds replaces it.
+void rayTestObject(const btTransform& from, const btTransform& to, const btCollisionObject& object,
+                   btCollisionWorld::ClosestRayResultCallback& nearest);
+
+}  // namespace rk

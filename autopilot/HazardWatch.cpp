@@ -28,8 +28,8 @@ struct Part {
   float radius;
 };
 
-std::array<Part, 3> partsOf(const rk::SceneObject& o, bool vehicle, int& count) {
-  const rk::Vec3 at = o.transform().position();
+// `at`: where the object stands.
+std::array<Part, 3> partsOf(const rk::SceneObject& o, rk::Vec3 at, bool vehicle, int& count) {
   if (!vehicle) {
     count = 1;
     return {Part{at, 0.4f}, Part{}, Part{}};
@@ -52,9 +52,10 @@ std::optional<HazardWatch::Seen> HazardWatch::nearestInTheWay(
     const bool vehicleTag = tag[0] == 's';
     for (const auto& o : engine.findAllWithTag(tag)) {
       if (!o || o->serial() == passing_.value_or(0)) continue;
-      if (glm::length(flat(o->transform().position() - me)) > kLookAhead + kFarthestPart) continue;
+      const rk::Vec3 at = o->transform().position();
+      if (glm::length(flat(at - me)) > kLookAhead + kFarthestPart) continue;
       int count = 0;
-      const auto parts = partsOf(*o, vehicleTag, count);
+      const auto parts = partsOf(*o, at, vehicleTag, count);
       for (int i = 0; i < count; ++i) {
         const rk::Vec3 d = flat(parts[i].centre - me);
         const float ahead = glm::dot(d, heading) - parts[i].radius;
@@ -62,7 +63,7 @@ std::optional<HazardWatch::Seen> HazardWatch::nearestInTheWay(
         if (ahead < 0 || ahead > kLookAhead) continue;
         if (across > kHalfWidth + parts[i].radius + kSideRoom) continue;
         if (!nearest || ahead < nearest->ahead)
-          nearest = Seen{o->serial(), o->transform().position(), ahead, vehicleTag ? 2.2f : 0.4f};
+          nearest = Seen{o->serial(), at, ahead, vehicleTag ? 2.2f : 0.4f};
       }
     }
   }

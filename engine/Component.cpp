@@ -15,9 +15,15 @@ Engine& Component::engine() const {
   return object_->engine();
 }
 
+Component::~Component() {
+  if (object_ && object_->watched_ && object_->engine_.keepChanges_)
+    object_->engine_.destroyedComponents_.push_back(id());
+}
+
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  if (object_ && object_->watched_) object_->engine_.objectChanged(*object_);
   if (Behaviour* b = asBehaviour(); b && object_) b->refreshHooks();
   enabledChanged();
 }

@@ -77,7 +77,7 @@ void ClipAnimation::queue(const std::string& clip, float seconds) {
   ++plays_;
   clips[clip];
   // Without a renderer nothing takes them: the oldest give way.
-  if (fades_.size() >= kMaxQueued) fades_.erase(fades_.begin());
+  if (fades_.size() >= kMaxQueued) fades_.pop_front();
   fades_.push_back({clip, seconds});
 }
 

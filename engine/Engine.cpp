@@ -111,6 +111,7 @@ void Engine::destroy(Ref<SceneObject> object) {
   if (!o || o->destroyRequested_) return;
   walkTree(*o, [this](SceneObject& each) {
     each.destroyRequested_ = true;
+    if (each.watched_) objectChanged(each);
     if (!each.behaviours_) return;
     routines_->stopAllOn(each);
     for (auto& c : each.components_)
@@ -230,6 +231,37 @@ void Engine::removeComponentListener(ComponentListener* listener) {
 }
 void Engine::componentAttached(Component& c) {
   for (ComponentListener* l : componentListeners_) l->componentAdded(c);
+}
+
+void Engine::watchChanges(SceneObject& object) {
+  keepChanges_ = true;
+  for (SceneObject* o = &object; o && !o->watched_; o = o->parent_) o->watched_ = true;
+}
+
+void Engine::stopWatchingChanges() {
+  keepChanges_ = false;
+  for (SceneObject* o : changedObjects_)
+    if (o) o->changeSlot_ = UINT32_MAX;
+  changedObjects_.clear();
+  destroyedComponents_.clear();
+}
+
+void Engine::objectChanged(SceneObject& o) {
+  if (!keepChanges_ || o.changeSlot_ != UINT32_MAX) return;
+  o.changeSlot_ = static_cast<std::uint32_t>(changedObjects_.size());
+  changedObjects_.push_back(&o);
+}
+
+void Engine::takeChanges(std::vector<SceneObject*>& objects, std::vector<ObjectId>& destroyed) {
+  objects.clear();
+  for (SceneObject* o : changedObjects_)
+    if (o) {
+      o->changeSlot_ = UINT32_MAX;
+      objects.push_back(o);
+    }
+  changedObjects_.clear();
+  destroyed.swap(destroyedComponents_);
+  destroyedComponents_.clear();
 }
 
 void Engine::queueStart(Behaviour& b) {

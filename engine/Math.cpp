@@ -41,7 +41,10 @@ Vec3 eulerFromQuat(Quat q) {
 
 Quat lookRotation(Vec3 direction, Vec3 up) {
   if (glm::length(direction) < 1e-6f) return Quat{1, 0, 0, 0};
-  const Vec3 f = glm::normalize(direction);
+  return lookRotationOfUnit(glm::normalize(direction), up);
+}
+
+Quat lookRotationOfUnit(Vec3 f, Vec3 up) {
   Vec3 r = glm::cross(up, f);
   if (glm::length(r) < 1e-6f) {
     // Looking straight along `up`: any right axis will do; pick one that is stable.
@@ -50,6 +53,10 @@ Quat lookRotation(Vec3 direction, Vec3 up) {
   r = glm::normalize(r);
   const Vec3 u = glm::cross(f, r);
   return glm::normalize(glm::quat_cast(glm::mat3{r, u, f}));
+}
+
+Quat turnAbout(Vec3 axis, float degrees) {
+  return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
 }
 
 float moveTowards(float current, float target, float maxStep) {

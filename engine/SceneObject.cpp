@@ -13,6 +13,7 @@ SceneObject::~SceneObject() {
   // Children first, then components, so nothing sees a half-destroyed parent.
   children_.clear();
   components_.clear();
+  if (changeSlot_ != UINT32_MAX) engine_.changedObjects_[changeSlot_] = nullptr;
 }
 
 void SceneObject::setTag(std::string tag) {
@@ -25,6 +26,7 @@ void SceneObject::refreshActiveInHierarchy(bool parentActive, std::vector<SceneO
   const bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  if (watched_) engine_.objectChanged(*this);
   if (behaviours_)
     for (auto& c : components_)
       if (Behaviour* b = c->asBehaviour()) b->refreshHooks();
@@ -110,6 +112,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     self = engine_.releaseRoot(*this);
   }
   parent_ = parent;
+  if (watched_ && parent) engine_.watchChanges(*parent);  // the new ancestors' moves count too
   if (parent)
     parent->children_.push_back(std::move(self));
   else

@@ -4,6 +4,8 @@
 // figures are the renderer's business.
 
 #include <cstddef>
+#include <deque>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -131,7 +133,12 @@ class ClipAnimation final : public Component {
   void crossFade(const std::string& clip, float seconds);
   // The plays and cross-fades asked for since they were last taken, oldest first: the renderer's
   // extraction takes them after the frame, so two in one frame both blend in.
-  std::vector<Fade> takeFades() { return std::exchange(fades_, {}); }
+  std::vector<Fade> takeFades() {
+    std::vector<Fade> taken(std::make_move_iterator(fades_.begin()),
+                            std::make_move_iterator(fades_.end()));
+    fades_.clear();
+    return taken;
+  }
   static constexpr std::size_t kMaxQueued = 64;
   // The state of a clip; created with defaults if the asset did not declare it.
   State& state(const std::string& clip) { return clips[clip]; }
@@ -146,7 +153,7 @@ class ClipAnimation final : public Component {
   std::string current_;
   float fade_ = 0;
   int plays_ = 0;
-  std::vector<Fade> fades_;
+  std::deque<Fade> fades_;  // a full queue drops its oldest at every play: cheap at the front
 };
 
 }  // namespace rk

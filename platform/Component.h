@@ -35,7 +35,7 @@ class Behaviour;
 
 class Component : public Object {
  public:
-  ~Component() override = default;
+  ~Component() override;
   virtual const TypeInfo& type() const = 0;
 
   SceneObject& object() const { return *object_; }

@@ -125,6 +125,18 @@ class Engine {
   void addComponentListener(ComponentListener* listener);
   void removeComponentListener(ComponentListener* listener);
 
+  // ---- Changes, for a system that keeps its own copy of poses and flags (physics)
+  // From now on `object` is reported when it or an object above it moves (the object that moved
+  // is the one reported: its subtree moved with it), when it is shown or hidden, marked for
+  // destruction or reparented, or when one of its components is switched on or off; the
+  // destruction of its components is reported by id.
+  void watchChanges(SceneObject& object);
+  // Hands over the objects reported since the last call, each once, and the destroyed
+  // components; the engine's lists start again empty.
+  void takeChanges(std::vector<SceneObject*>& objects, std::vector<ObjectId>& destroyed);
+  // Nobody takes the changes any more: they are no longer kept (until the next watchChanges).
+  void stopWatchingChanges();
+
   // ---- Services
   Time& time() { return time_; }
   const Time& time() const { return time_; }
@@ -152,7 +164,9 @@ class Engine {
   friend class SceneObject;
   friend class Component;
   friend class Behaviour;
+  friend class Transform;
 
+  void objectChanged(SceneObject& o);
   StepScheduler& steps() { return *steps_; }
   RoutineRunner& routines() { return *routines_; }
   void queueStart(Behaviour& b);
@@ -197,6 +211,9 @@ class Engine {
   SceneList scenes_;
   std::vector<std::pair<SystemSlot, System*>> systems_;  // by slot, then in the order added
   std::vector<ComponentListener*> componentListeners_;
+  std::vector<SceneObject*> changedObjects_;  // a destroyed one leaves a null
+  std::vector<ObjectId> destroyedComponents_;
+  bool keepChanges_ = false;
   std::unique_ptr<StepScheduler> steps_;
   std::unique_ptr<RoutineRunner> routines_;
 

@@ -32,6 +32,11 @@ Vec3 eulerFromQuat(Quat q);
 // Rotation whose forward (+Z) points along `direction` with its up as close to `up` as possible.
 // A zero direction gives the identity.
 Quat lookRotation(Vec3 direction, Vec3 up = kWorldUp);
+// The same for a direction already of length 1: lookRotation(d) is lookRotationOfUnit of d
+// normalised, to the bit.
+Quat lookRotationOfUnit(Vec3 forward, Vec3 up = kWorldUp);
+// A turn of `degrees` about `axis` (any length but zero), by the right-hand rule.
+Quat turnAbout(Vec3 axis, float degrees);
 
 // A step of at most maxStep that never passes the target.
 float moveTowards(float current, float target, float maxStep);

@@ -61,7 +61,9 @@ class Rigidbody final : public Component {
 
 // Base of every collider. A trigger reports bodies entering, staying in and leaving it; a solid
 // collider blocks them and reports collision enter. Disabling or destroying a collider sends no
-// leave; enabling it again with a body inside sends a new enter.
+// leave; enabling it again with a body inside sends a new enter. Its shape (isTrigger, a box's
+// center and size) is read when it joins the physics and again each time it moves, is switched
+// on or off, shown or hidden: set it before the collider's first step, or with one of those.
 class Collider : public Component {
  public:
   bool isTrigger = false;

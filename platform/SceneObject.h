@@ -49,6 +49,8 @@ class SceneObject final : public Object {
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
   Engine& engine() const { return engine_; }
+  // Its changes are reported to the engine's watcher (see Engine::watchChanges).
+  bool changesWatched() const { return watched_; }
   bool destroyRequested() const { return destroyRequested_; }
   std::uint64_t serial() const { return serial_; }
 
@@ -104,6 +106,7 @@ class SceneObject final : public Object {
   friend class Engine;
   friend class Component;
   friend class Behaviour;
+  friend class Transform;
 
   template <class T>
   void collectInChildren(std::vector<Ref<T>>& out) const {
@@ -126,6 +129,9 @@ class SceneObject final : public Object {
   // How many of the components are behaviours: an object without any has no hooks to run and no
   // routines to stop, so showing, hiding and destroying it need not visit its components.
   std::uint32_t behaviours_ = 0;
+  // Its changes are reported (Engine::watchChanges); where it waits in the engine's list of them.
+  bool watched_ = false;
+  std::uint32_t changeSlot_ = UINT32_MAX;
   std::uint64_t serial_ = 0;       // creation order, for "the first object with a tag"
   SceneObject* parent_ = nullptr;  // owns this object, so it always outlives it
   std::vector<std::unique_ptr<SceneObject>> children_;

@@ -37,7 +37,9 @@ class Transform {
   // Turns so that forward points at `target` with `up` as the up direction.
   void lookAt(Vec3 target, Vec3 up = kWorldUp);
   // Turns about one of its own axes.
-  void rotateLocal(Vec3 axis, float degrees);
+  void rotateLocal(Vec3 axis, float degrees) { rotateLocal(turnAbout(axis, degrees)); }
+  // The same by a turn worked out beforehand (one spun by the same turn every step).
+  void rotateLocal(Quat turn);
 
   Mat4 localToWorld() const;
   Mat4 worldToLocal() const;
@@ -51,6 +53,10 @@ class Transform {
  private:
   friend class SceneObject;
   void changed();
+  const Transform* parentTransform() const;
+  // The inverse of rotation(), kept like the world matrix: children placed by a world rotation
+  // every step (path movers, walkers) ask for it each time.
+  Quat inverseRotation() const;
 
   SceneObject& owner_;
   Vec3 localPosition_{0, 0, 0};
@@ -60,9 +66,13 @@ class Transform {
   // The world matrix and rotation as last worked out, and the version they were worked out at: a
   // chain of objects that did not move is not multiplied out again for every child that asks.
   mutable Mat4 worldMatrix_{1.0f};
+  mutable Mat4 inverseMatrix_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Quat inverseRotation_{1, 0, 0, 0};
   mutable std::uint64_t matrixVersion_ = ~std::uint64_t{0};
+  mutable std::uint64_t inverseVersion_ = ~std::uint64_t{0};
   mutable std::uint64_t rotationVersion_ = ~std::uint64_t{0};
+  mutable std::uint64_t inverseRotationVersion_ = ~std::uint64_t{0};
 };
 
 }  // namespace rk

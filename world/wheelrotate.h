@@ -2,7 +2,10 @@
 // Spins a traffic vehicle's wheel model about its own axes; a stop volume switches it off while
 // the vehicle waits.
 
+#include <limits>
+
 #include "platform/Component.h"
+#include "platform/Math.h"
 
 namespace rickshaw {
 
@@ -14,6 +17,12 @@ class wheelrotate : public rk::Behaviour {
   bool IsInFixedUpdate = false;  // set: the wheel never spins
 
   void onPhysicsStep() override;
+
+ private:
+  // The turns of the last step, worked out again only when the angle changes (the step's length
+  // or the speed): the same angle every step is the usual case.
+  float turnDegrees_ = std::numeric_limits<float>::quiet_NaN();
+  rk::Quat turnX_{1, 0, 0, 0}, turnY_{1, 0, 0, 0}, turnZ_{1, 0, 0, 0};
 };
 
 }  // namespace rickshaw

@@ -100,13 +100,13 @@ void Narrator::watch() {
 // A pedestrian seen starting to fall: a new play of its "fall" clip since the last look.
 void Narrator::pedestrians() {
   if (!peopleFound_) {
-    people_ = engine_.findAllWithTag("People");
+    for (auto& person : engine_.findAllWithTag("People")) people_.push_back({person, {}, 0});
     peopleFound_ = true;
   }
-  for (const auto& person : people_) {
-    auto clips = person ? person->getComponent<rk::ClipAnimation>() : nullptr;
+  for (auto& [person, clips, seen] : people_) {
+    if (!person) continue;
+    if (!clips) clips = person->getComponent<rk::ClipAnimation>();
     if (!clips) continue;
-    int& seen = clipPlays_[person->serial()];
     if (clips->playCount() != seen && clips->current() == "fall" && person->activeInHierarchy()) {
       ++knockedDown_;
       tell("a pedestrian is knocked down");

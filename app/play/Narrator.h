@@ -20,6 +20,7 @@
 #include "platform/Ui.h"
 
 namespace rk {
+class ClipAnimation;
 class Engine;
 class KeyValueStore;
 }  // namespace rk
@@ -101,8 +102,12 @@ class Narrator {
   std::optional<int> fare_;
   int cash_ = 0;
   int spent_ = 0;
-  std::vector<rk::Ref<rk::SceneObject>> people_;  // tagged "People", found at the first look
-  std::map<std::uint64_t, int> clipPlays_;        // by object serial: clips played when last seen
+  struct Person {
+    rk::Ref<rk::SceneObject> object;
+    rk::Ref<rk::ClipAnimation> clips;  // looked up again while it is absent
+    int plays = 0;                     // clips played when last seen
+  };
+  std::vector<Person> people_;  // tagged "People", found at the first look
   bool peopleFound_ = false;
   int knockedDown_ = 0;
 };

@@ -3,6 +3,8 @@
 #include <DetourNavMesh.h>
 #include <fmt/format.h>
 
+#include <cstring>
+
 #include "engine/nav/NavigationBridge.h"
 #include "platform/SceneObject.h"
 
@@ -34,9 +36,17 @@ float pathLength(Vec3 from, const std::vector<Vec3>& corners) {
   return total;
 }
 
-void face(Transform& t, Vec3 direction) {
+bool sameBits(Vec3 a, Vec3 b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Turns to look along `direction` across the ground, as lookRotation would.
+void face(Transform& t, Vec3 direction, NavigationWorld::Facing& last) {
   direction.y = 0;
-  if (glm::length(direction) > 1e-4f) t.setRotation(lookRotation(direction));
+  if (!(glm::length(direction) > 1e-4f)) return;
+  const Vec3 forward = glm::normalize(direction);
+  if (!sameBits(forward, last.forward)) last = {forward, lookRotationOfUnit(forward)};
+  t.setRotation(last.rotation);
 }
 
 float horizontalDistance(Vec3 a, Vec3 b) {
@@ -65,7 +75,7 @@ void NavigationWorld::componentAdded(Component& component) {
     w.agent = Ref<NavAgent>(a);
     walkers_.push_back(std::move(w));
   } else if (auto* m = dynamic_cast<PathMover*>(&component)) {
-    movers_.push_back(Ref<PathMover>(m));
+    movers_.push_back({Ref<PathMover>(m), {}});
   }
 }
 
@@ -106,9 +116,9 @@ void NavigationWorld::step(float seconds) {
       plan(w, agent);
     if (!agent.isStopped && w.planned) walk(w, agent, seconds);
   }
-  std::erase_if(movers_, [](const Ref<PathMover>& m) { return !m; });
-  for (auto& ref : movers_)
-    if (PathMover* m = ref.get(); m && inScene(*m)) moveAlong(*m, seconds);
+  std::erase_if(movers_, [](const Mover& m) { return !m.mover; });
+  for (auto& [ref, facing] : movers_)
+    if (PathMover* m = ref.get(); m && inScene(*m)) moveAlong(*m, facing, seconds);
 }
 
 void NavigationWorld::plan(Walker& w, NavAgent& agent) {
@@ -186,13 +196,13 @@ void NavigationWorld::walk(Walker& w, NavAgent& agent, float seconds) {
   if (!w.corners.empty()) at.y = meshHeightUnder(at).value_or(at.y);
   if (heading != Vec3(0, 0, 0)) {
     t.setPosition(at);
-    face(t, heading);
+    face(t, heading, w.facing);
   }
   w.version = t.version();
   NavigationBridge::setPath(agent, agent.pathStatus(), pathLength(at, w.corners));
 }
 
-void NavigationWorld::moveAlong(PathMover& mover, float seconds) {
+void NavigationWorld::moveAlong(PathMover& mover, Facing& facing, float seconds) {
   if (mover.paused || mover.waypoints.empty()) return;
   if (!(mover.speed >= 0)) {
     if (!NavigationBridge::warned(mover))
@@ -226,7 +236,7 @@ void NavigationWorld::moveAlong(PathMover& mover, float seconds) {
     }
   }
   t.setPosition(at);
-  if (mover.faceTravel) face(t, mover.waypoints[next] - at);
+  if (mover.faceTravel) face(t, mover.waypoints[next] - at, facing);
 }
 
 }  // namespace rk

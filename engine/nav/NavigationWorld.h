@@ -7,6 +7,7 @@
 
 #include <DetourNavMeshQuery.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -32,19 +33,31 @@ class NavigationWorld final : public ComponentListener, public System {
   // Builds the mesh now from the static colliders shown at this moment.
   void rebuildMesh();
 
+  // The world rotation last faced, by the direction it was worked out for (of length 1): a
+  // figure walking a straight line faces the same way, to the bit, step after step.
+  struct Facing {
+    Vec3 forward{std::numeric_limits<float>::quiet_NaN()};
+    Quat rotation{1, 0, 0, 0};
+  };
+
  private:
   struct Walker {
     Ref<NavAgent> agent;
     std::vector<Vec3> corners;                  // the path still ahead, ending at its last point
     std::uint64_t version = ~std::uint64_t{0};  // transform version after our last move
     bool planned = false;
+    Facing facing;
+  };
+  struct Mover {
+    Ref<PathMover> mover;
+    Facing facing;
   };
 
   void plan(Walker& w, NavAgent& agent);
   void walk(Walker& w, NavAgent& agent, float seconds);
   // Height of the mesh right under `p`; none off the mesh.
   std::optional<float> meshHeightUnder(Vec3 p) const;
-  void moveAlong(PathMover& mover, float seconds);
+  void moveAlong(PathMover& mover, Facing& facing, float seconds);
 
   Engine& engine_;
   NavMeshSettings settings_;
@@ -53,7 +66,7 @@ class NavigationWorld final : public ComponentListener, public System {
   bool meshWanted_ = false;
   std::vector<Ref<Collider>> surfaces_;
   std::vector<Walker> walkers_;
-  std::vector<Ref<PathMover>> movers_;
+  std::vector<Mover> movers_;
 };
 
 }  // namespace rk

@@ -18,9 +18,13 @@ bool inWorld(const Collider* c) {
   return c && c->enabled() && c->object().activeInHierarchy() && !c->object().destroyRequested();
 }
 
+// `behaviours` is scratch: the list is taken before any hook runs, as a hook may add or remove
+// components.
 void notify(ContactEvents::Kind kind, Collider& self, Collider& other, const ContactPair& pair,
-            bool selfIsA) {
-  std::vector<Ref<Behaviour>> behaviours = self.object().getComponents<Behaviour>();
+            bool selfIsA, std::vector<Ref<Behaviour>>& behaviours) {
+  behaviours.clear();
+  for (const auto& c : self.object().components())
+    if (Behaviour* b = c->asBehaviour()) behaviours.emplace_back(b);
   Collision collision{Ref<Collider>(other), pair.point, selfIsA ? pair.normalOnB : -pair.normalOnB};
   for (auto& ref : behaviours) {
     Behaviour* b = ref.get();
@@ -44,7 +48,7 @@ void notify(ContactEvents::Kind kind, Collider& self, Collider& other, const Con
 
 }  // namespace
 
-const std::vector<ContactEvents::Event>& ContactEvents::update(std::vector<ContactPair> touching) {
+const std::vector<ContactEvents::Event>& ContactEvents::update(std::vector<ContactPair>& touching) {
   std::sort(touching.begin(), touching.end(), before);
   touching.erase(std::unique(touching.begin(), touching.end(), same), touching.end());
   events_.clear();
@@ -63,7 +67,7 @@ const std::vector<ContactEvents::Event>& ContactEvents::update(std::vector<Conta
   }
   for (; was != last_.end(); ++was)
     if (was->trigger) events_.push_back({Kind::TriggerExit, *was});
-  last_ = std::move(touching);
+  last_.swap(touching);
   return events_;
 }
 
@@ -72,15 +76,16 @@ void ContactEvents::forget(std::uint64_t collider) {
 }
 
 void ContactEvents::deliver(const std::vector<Event>& events) {
+  std::vector<Ref<Behaviour>> behaviours;
   for (const Event& e : events) {
     Collider* a = e.pair.colliderA.get();
     Collider* b = e.pair.colliderB.get();
     if (!inWorld(a) || !inWorld(b)) continue;
     // Both sides hear of the event even when the first side's hook switches its collider off.
     Ref<Collider> keepB(b);
-    notify(e.kind, *a, *b, e.pair, true);
+    notify(e.kind, *a, *b, e.pair, true, behaviours);
     if (Collider* stillB = keepB.get(); stillB && e.pair.colliderA)
-      notify(e.kind, *stillB, *e.pair.colliderA, e.pair, false);
+      notify(e.kind, *stillB, *e.pair.colliderA, e.pair, false, behaviours);
   }
 }
 

@@ -28,8 +28,9 @@ class ContactEvents {
   };
 
   // This step's touching pairs, in any order, possibly repeated. Returns the events in a fixed
-  // order (by pair), so that a rerun delivers them identically.
-  const std::vector<Event>& update(std::vector<ContactPair> touching);
+  // order (by pair), so that a rerun delivers them identically. Takes over `touching`, leaving
+  // a spare list in its place.
+  const std::vector<Event>& update(std::vector<ContactPair>& touching);
   // The collider left the world: its pairs end without a leave.
   void forget(std::uint64_t collider);
 

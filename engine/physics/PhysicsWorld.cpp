@@ -102,7 +102,10 @@ struct PhysicsWorld::ColliderEntry {
   Ref<Collider> ref;
   const BoxCollider* box = nullptr;  // the collider itself when it is a box, while ref lives
   std::uint64_t number = 0;
+  std::uint64_t component = 0;      // the collider's id, as a key
+  const SceneObject* on = nullptr;  // its object, as a key only (it may be gone)
   bool built = false;
+  bool dirty = false;  // listed to be looked at in the next step
   Role role = Role::Static;
   BodyEntry* body = nullptr;  // the body it is part of, or (a trigger) rides on
   std::uint32_t enableChanges = 0;
@@ -204,6 +207,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 
 PhysicsWorld::~PhysicsWorld() {
   engine_.removeComponentListener(this);
+  engine_.stopWatchingChanges();
   vehicles_.clear();
   for (auto& [key, pair] : volumePairs_) release(pair);
   volumePairs_.clear();
@@ -217,6 +221,12 @@ void PhysicsWorld::componentAdded(Component& component) {
     e->ref = Ref<Collider>(c);
     e->box = dynamic_cast<const BoxCollider*>(c);
     e->number = ++nextNumber_;
+    e->on = &c->object();
+    engine_.watchChanges(c->object());
+    e->component = key(c->id());
+    colliderByComponent_[e->component] = e.get();
+    collidersOn_[e->on].push_back(e.get());
+    markDirty(*e);
     colliders_.push_back(std::move(e));
   } else if (auto* rb = dynamic_cast<Rigidbody*>(&component)) {
     auto b = std::make_unique<BodyEntry>();
@@ -229,6 +239,7 @@ void PhysicsWorld::componentAdded(Component& component) {
     bodies_.push_back(std::move(b));
     // Colliders already on the object or below it now belong to this body.
     for (auto& e : colliders_) e->version = ~std::uint64_t{0};
+    resyncAll_ = true;
   } else if (auto* v = dynamic_cast<VehicleController*>(&component)) {
     auto e = std::make_unique<VehicleEntry>();
     e->ref = Ref<VehicleController>(v);
@@ -418,13 +429,58 @@ void PhysicsWorld::writeBack() {
 
 // ---------------------------------------------------------------- colliders
 
+void PhysicsWorld::markDirty(ColliderEntry& e) {
+  if (e.dirty) return;
+  e.dirty = true;
+  dirty_.push_back(&e);
+}
+
+// The colliders on `object` and on the watched objects below it (only those hold colliders).
+void PhysicsWorld::markTree(const SceneObject& object) {
+  if (auto it = collidersOn_.find(&object); it != collidersOn_.end())
+    for (ColliderEntry* e : it->second) markDirty(*e);
+  for (const auto& child : object.children())
+    if (child->changesWatched()) markTree(*child);
+}
+
+void PhysicsWorld::collectChanges() {
+  engine_.takeChanges(changedObjects_, destroyedComponents_);
+  for (const SceneObject* o : changedObjects_) markTree(*o);
+  for (ObjectId id : destroyedComponents_)
+    if (auto it = colliderByComponent_.find(key(id)); it != colliderByComponent_.end())
+      markDirty(*it->second);
+  if (resyncAll_)
+    for (auto& e : colliders_) markDirty(*e);
+  resyncAll_ = false;
+}
+
+void PhysicsWorld::forgetCollider(ColliderEntry& e) {
+  teardownCollider(e);
+  colliderByComponent_.erase(e.component);
+  if (auto it = collidersOn_.find(e.on); it != collidersOn_.end()) {
+    std::erase(it->second, &e);
+    if (it->second.empty()) collidersOn_.erase(it);
+  }
+}
+
+// In the order the colliders were added, as a pass over all of them would meet them: the gone
+// ones first, then the rest.
 void PhysicsWorld::syncColliders() {
-  std::erase_if(colliders_, [&](std::unique_ptr<ColliderEntry>& e) {
-    if (e->ref) return false;
-    teardownCollider(*e);
-    return true;
-  });
-  for (auto& e : colliders_) syncCollider(*e);
+  collectChanges();
+  std::sort(dirty_.begin(), dirty_.end(),
+            [](const ColliderEntry* x, const ColliderEntry* y) { return x->number < y->number; });
+  bool gone = false;
+  for (ColliderEntry* e : dirty_)
+    if (!e->ref) {
+      forgetCollider(*e);
+      gone = true;
+    }
+  for (ColliderEntry* e : dirty_) {
+    e->dirty = false;
+    if (e->ref) syncCollider(*e);
+  }
+  dirty_.clear();
+  if (gone) std::erase_if(colliders_, [](const auto& e) { return !e->ref; });
   std::erase_if(bodies_, [&](std::unique_ptr<BodyEntry>& b) {
     if (b->ref) return false;
     for (auto& e : colliders_)  // they move on to another body, or become static
@@ -432,6 +488,7 @@ void PhysicsWorld::syncColliders() {
         teardownCollider(*e);
         e->body = nullptr;
         e->version = ~std::uint64_t{0};
+        markDirty(*e);
       }
     for (auto& v : vehicles_)
       if (v->vehicle && &v->vehicle->chassis() == b->body.get()) v->vehicle.reset();
@@ -652,7 +709,13 @@ void PhysicsWorld::collideVolumes() {
 // it would find nothing: the pair waits.
 void PhysicsWorld::collidePair(btCollisionObject& mover, btCollisionObject& volume,
                                bool overlapping) {
-  VolumePair& pair = volumePairs_[{&mover, &volume}];
+  const PairKey key{&mover, &volume};
+  auto found = volumePairs_.find(key);
+  if (found == volumePairs_.end()) {
+    if (!overlapping) return;  // nothing kept, nothing to find
+    found = volumePairs_.emplace(key, VolumePair{}).first;
+  }
+  VolumePair& pair = found->second;
   pair.seen = volumeStep_;
   if (!overlapping && !pair.hasPoints) return;
   if (!volumeDispatcher_->needsCollision(&mover, &volume)) return;

@@ -50,6 +50,10 @@ class PhysicsWorld final : public ComponentListener, public System {
 
   void syncBodies();
   void syncColliders();
+  void collectChanges();
+  void markTree(const SceneObject& object);
+  void markDirty(ColliderEntry& e);
+  void forgetCollider(ColliderEntry& e);
   void syncCollider(ColliderEntry& e);
   bool buildCollider(ColliderEntry& e, Collider& c, BodyEntry* owner);
   void teardownCollider(ColliderEntry& e);
@@ -78,6 +82,14 @@ class PhysicsWorld final : public ComponentListener, public System {
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
 
   std::vector<std::unique_ptr<ColliderEntry>> colliders_;  // in the order they were added
+  // Only the colliders that may have changed are looked at in a step: those on objects the engine
+  // reports (moved, shown, hidden, switched, destroyed) and on the objects below them.
+  std::unordered_map<std::uint64_t, ColliderEntry*> colliderByComponent_;
+  std::unordered_map<const SceneObject*, std::vector<ColliderEntry*>> collidersOn_;
+  std::vector<ColliderEntry*> dirty_;
+  bool resyncAll_ = false;
+  std::vector<SceneObject*> changedObjects_;   // scratch
+  std::vector<ObjectId> destroyedComponents_;  // scratch
   std::vector<std::unique_ptr<BodyEntry>> bodies_;
   std::unordered_map<std::uint64_t, BodyEntry*> bodyByComponent_;
   std::unordered_map<const SceneObject*, BodyEntry*> bodyByObject_;  // the first body on each

@@ -91,8 +91,14 @@ int TriggerVolumes::add(void* owner, const Bounds& bounds) {
 }
 
 void TriggerVolumes::move(int handle, const Bounds& bounds) {
+  Volume& v = volumes_[static_cast<std::size_t>(handle)];
+  const Cells cells = cellsOf(bounds);
+  if (cells == v.cells) {  // a walker's step rarely leaves its cells
+    v.bounds = bounds;
+    return;
+  }
   erase(handle);
-  volumes_[static_cast<std::size_t>(handle)].bounds = bounds;
+  v.bounds = bounds;
   insert(handle);
 }
 

@@ -68,6 +68,7 @@ class TriggerVolumes {
   struct Cells {
     int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
     bool wide() const;
+    bool operator==(const Cells&) const = default;
   };
   struct Volume {
     void* owner = nullptr;  // null: a free slot

@@ -236,7 +236,7 @@ void main() {
     float d = -1.0;
     if (shape == 1) d = roundBox(p, size * 0.5, vShape.y);
     else if (shape == 2 || shape == 6) d = roundBox(p, size * 0.5, radius);
-    else if (shape == 3) d = length(p) - radius;
+    else if (shape == 3 || shape == 8) d = length(p) - radius;
     else if (shape == 4) d = abs(length(p) - radius + vShape.z * 0.5) - vShape.z * 0.5;
     else if (shape == 5)
       d = abs(roundBox(p, size * 0.5 - vShape.z * 0.5, max(vShape.y - vShape.z * 0.5, 0.0))) -
@@ -247,6 +247,14 @@ void main() {
       vec3 shade = t < 0.5 ? mix(vec3(0.9, 0.15, 0.1), vec3(0.95, 0.8, 0.1), t * 2.0)
                            : mix(vec3(0.95, 0.8, 0.1), vec3(0.2, 0.8, 0.25), t * 2.0 - 1.0);
       color.rgb *= shade;
+    }
+    if (shape == 8) {  // a face: dark eyes and a smile on the disc; y runs down the screen
+      vec2 eye = vec2(abs(p.x) - radius * 0.34, p.y + radius * 0.2);
+      float eyes = length(eye) - radius * 0.11;
+      float smile = max(abs(length(p - vec2(0.0, radius * 0.02)) - radius * 0.5) - radius * 0.06,
+                        radius * 0.2 - p.y);
+      float ink = clamp(0.5 - min(eyes, smile), 0.0, 1.0);
+      color.rgb = mix(color.rgb, vec3(0.18, 0.1, 0.07), ink);
     }
     int fill = int(vShape.w + 0.5);
     float amount = vSize.z;

@@ -27,6 +27,10 @@ Color scaled(Color c, float by) {
   return {std::min(c.r * by, 1.f), std::min(c.g * by, 1.f), std::min(c.b * by, 1.f), c.a};
 }
 
+Color tinted(Color own, Color by) {
+  return {own.r * by.r, own.g * by.g, own.b * by.b, own.a * by.a};
+}
+
 class Reader {
  public:
   Reader(Vec2 screen, InterfaceView& out) : screen_(screen), out_(out) {}
@@ -68,7 +72,8 @@ class Reader {
       bool round = false;
       for (const auto& image : o.getComponents<Image>()) {
         const Shape s = shapeOfSprite(image->sprite);
-        round = round || s == Shape::Pill || s == Shape::Disc || s == Shape::Gauge;
+        round =
+            round || s == Shape::Pill || s == Shape::Disc || s == Shape::Face || s == Shape::Gauge;
       }
       const float half = std::min(around.size.x, around.size.y) / 2;
       UiElement e;
@@ -93,7 +98,7 @@ class Reader {
     UiElement e;
     UiQuad& q = e.quad;
     q.rect = rect;
-    q.color = image.color;
+    q.color = tinted(colorOfSprite(image.sprite), image.color);
     if (look.held)
       q.color = scaled(q.color, 0.8f);
     else if (look.hovered)
@@ -129,12 +134,38 @@ class Reader {
 Shape shapeOfSprite(const std::string& sprite) {
   if (sprite.empty()) return Shape::Rect;
   if (has(sprite, "gauge")) return Shape::Gauge;
+  if (has(sprite, "face")) return Shape::Face;
   if (has(sprite, "ring")) return Shape::Ring;
   if (has(sprite, "frame")) return Shape::Frame;
   if (has(sprite, "circle") || has(sprite, "badge") || has(sprite, "stamp")) return Shape::Disc;
   if (has(sprite, "pill") || has(sprite, "button")) return Shape::Pill;
   if (has(sprite, "panel")) return Shape::Rounded;
   return Shape::Rect;
+}
+
+Color colorOfSprite(const std::string& sprite) {
+  struct Word {
+    const char* word;
+    Color color;
+  };
+  static constexpr Word kColors[] = {{"green", {0.25f, 0.8f, 0.35f, 1}},
+                                     {"red", {0.9f, 0.22f, 0.18f, 1}},
+                                     {"blue", {0.2f, 0.45f, 0.9f, 1}},
+                                     {"yellow", {0.98f, 0.82f, 0.2f, 1}}};
+  for (const Word& w : kColors)
+    if (has(sprite, w.word)) return w.color;
+  if (shapeOfSprite(sprite) == Shape::Face) {
+    static constexpr Color kSkins[] = {{0.93f, 0.76f, 0.6f, 1},
+                                       {0.78f, 0.57f, 0.4f, 1},
+                                       {0.62f, 0.43f, 0.3f, 1},
+                                       {0.86f, 0.66f, 0.5f, 1},
+                                       {0.47f, 0.32f, 0.22f, 1}};
+    const auto digit = sprite.find_first_of("0123456789");
+    const std::size_t pick =
+        digit == std::string::npos ? 0 : static_cast<std::size_t>(sprite[digit] - '0');
+    return kSkins[pick % std::size(kSkins)];
+  }
+  return {1, 1, 1, 1};
 }
 
 void readInterface(const Engine& engine, Vec2 screen, InterfaceView& out) {

@@ -19,9 +19,14 @@ namespace rk::render {
 // The shapes the interface's procedural sprites are made of, picked by words in the sprite's name:
 // "panel" rounded corners, "pill" or "button" round ends, "circle" or "badge" or "stamp" a disc,
 // "ring" a ring, "frame" a rounded outline ("pillFrame" with round ends), "gauge" round ends shaded
-// red to green along its length. Any other sprite, and an image without one, is a plain rectangle.
-enum class Shape { Rect, Rounded, Pill, Disc, Ring, Frame, Gauge, Glyph };
+// red to green along its length, "face" a drawn face (a skin-coloured disc with eyes and a smile).
+// Any other sprite, and an image without one, is a plain rectangle.
+enum class Shape { Rect, Rounded, Pill, Disc, Ring, Frame, Gauge, Glyph, Face };
 Shape shapeOfSprite(const std::string& sprite);
+// The procedural sprite's own colour, which the image's colour tints as it would a picture's: by a
+// colour word in its name ("green", "red", "blue", "yellow"), a skin tone for a face (its digit
+// picks one of a few), else white.
+Color colorOfSprite(const std::string& sprite);
 
 struct UiQuad {
   ScreenRect rect;

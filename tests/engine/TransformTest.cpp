@@ -1,6 +1,9 @@
 // World and local poses, Euler angles and look-at.
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <utility>
+
 #include "tests/engine/EngineFixture.h"
 
 namespace rktest {
@@ -68,6 +71,50 @@ TEST_F(TransformTest, MovingAParentChangesTheChildsVersion) {
   const auto before = child->transform().version();
   parent->transform().setPosition({0, 0, 0});
   EXPECT_GT(child->transform().version(), before);
+}
+
+// A child placed by world pose again and again while an ancestor moves, turns, grows or is
+// swapped: each placement reads back, however recently the last one was.
+TEST_F(TransformTest, PlacingByWorldPoseFollowsEveryChangeAbove) {
+  auto& e = parent->engine();
+  rk::SceneObject& top = e.createObject("top");
+  parent->setParent(&top);
+  rk::SceneObject& other = e.createObject("other");
+  other.transform().setPosition({-3, 1, 2});
+  other.transform().setEulerAngles({0, 45, 0});
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"the parent moves",
+       [&] {
+         parent->transform().setPosition({4, 0, -1});
+       }},
+      {"the parent turns",
+       [&] {
+         parent->transform().setLocalEulerAngles({10, 200, 0});
+       }},
+      {"the parent grows",
+       [&] {
+         parent->transform().setLocalScale({1, 3, 1});
+       }},
+      {"the top turns",
+       [&] {
+         top.transform().setLocalEulerAngles({0, 0, 30});
+       }},
+      {"the child moves to another parent", [&] { child->setParent(&other); }},
+  };
+  const rk::Vec3 where{5, 6, 7};
+  const rk::Quat facing = rk::quatFromEuler({0, 60, 0});
+  auto& t = child->transform();
+  for (const auto& [what, change] : changes) {
+    t.setPosition({0, 0, 0});  // a placement just before the change
+    t.setRotation({1, 0, 0, 0});
+    change();
+    t.setPosition(where);
+    t.setRotation(facing);
+    SCOPED_TRACE(what);
+    expectNear(t.position(), where);
+    expectNear(t.forward(), facing * rk::kForward);
+    expectNear(t.up(), facing * rk::kWorldUp);
+  }
 }
 
 TEST_F(TransformTest, LookAtPointsForwardAtTheTargetWithTheGivenUp) {

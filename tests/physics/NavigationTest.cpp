@@ -119,6 +119,37 @@ TEST_F(PathMoverTest, ItGoesRoundTheLoopAtItsSpeedFacingTheWay) {
   EXPECT_NEAR(at().z, 0, 1e-3f);
 }
 
+// The facing is worked out afresh at each corner and when the parent it moves under turns.
+TEST_F(PathMoverTest, ItFacesTheWaypointAheadOnEveryLegWhateverItsParentDoes) {
+  rk::SceneObject* street = nullptr;
+  startScene([&](rk::Engine& e) {
+    street = &place(e, "street", {0, 0, 0});
+    mover = &e.createObject("car", street).addComponent<rk::PathMover>();
+    mover->waypoints = {{10, 0, 0}, {10, 0, 10}, {0, 0, 10}, {0, 0, 0}};
+    mover->speed = 5;
+  });
+  struct Case {
+    double run;
+    float streetYaw;  // set before the run
+    Vec3 ahead;       // the waypoint it heads for after the run
+  };
+  const Case cases[] = {
+      {1, 0, {10, 0, 0}},      // the first leg
+      {2, 0, {10, 0, 10}},     // round the first corner
+      {0.1, 90, {10, 0, 10}},  // the street turns: the car is carried off its line
+      {5, 90, {0, 0, 10}},     // back to its waypoints and round the next corner
+  };
+  for (const Case& c : cases) {
+    street->transform().setEulerAngles({0, c.streetYaw, 0});
+    seconds(c.run);
+    Vec3 toAhead = c.ahead - at();
+    toAhead.y = 0;
+    const Vec3 expected = glm::normalize(toAhead), forward = mover->transform().forward();
+    EXPECT_NEAR(forward.x, expected.x, 1e-3f) << "after " << c.run << " s";
+    EXPECT_NEAR(forward.z, expected.z, 1e-3f) << "after " << c.run << " s";
+  }
+}
+
 TEST_F(PathMoverTest, APausedMoverStaysPutUntilResumed) {
   buildLoop();
   seconds(1);

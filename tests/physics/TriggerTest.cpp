@@ -1,5 +1,6 @@
 // Trigger volumes and solid contacts: which events reach which behaviours, with which collider.
 #include <algorithm>
+#include <functional>
 
 #include "tests/physics/PhysicsFixture.h"
 
@@ -201,6 +202,103 @@ TEST_F(PhysicsTest, ADisabledVolumeStopsFiringForTheRestOfTheSameStep) {
   seconds(0.2);
   EXPECT_EQ(slot->events, (std::vector<std::string>{"enter(Player)"}));
 }
+
+// A volume is looked at again only when something about it changes: each way of changing it,
+// through its own object or one above it, reaches the physics.
+struct VolumeChange {
+  const char* name;
+  // holder (at the origin) > volume (a 2 m trigger); a resting body at x = 10; an empty carrier.
+  std::function<void(rk::Engine&, rk::SceneObject& holder, rk::SceneObject& volume,
+                     rk::SceneObject& carrier, World& world)>
+      change;
+  std::vector<std::string> bodyHears;
+  bool quietAfter;  // no more events once the change is done
+  friend void PrintTo(const VolumeChange& c, std::ostream* os) { *os << c.name; }
+};
+
+class VolumeChangeTest : public PhysicsTest, public ::testing::WithParamInterface<VolumeChange> {};
+
+TEST_P(VolumeChangeTest, ReachesThePhysics) {
+  rk::SceneObject *holder = nullptr, *volume = nullptr, *carrier = nullptr;
+  ContactLog* bodyLog = nullptr;
+  startScene([&](rk::Engine& e) {
+    holder = &place(e, "holder", {0, 0, 0});
+    volume = &place(e, "volume", {0, 0, 0}, "Volume");
+    volume->setParent(holder);
+    addBox(*volume, {2, 2, 2}, true);
+    carrier = &place(e, "carrier", {0, 0, -20});
+    rk::SceneObject& body = place(e, "body", {10, 0, 0}, "Player");
+    addBox(body, {1, 1, 1});
+    body.addComponent<rk::Rigidbody>().isKinematic = true;
+    bodyLog = &body.addComponent<ContactLog>();
+  });
+  seconds(0.1);
+  ASSERT_TRUE(bodyLog->events.empty());
+  GetParam().change(engine, *holder, *volume, *carrier, world);
+  seconds(0.1);
+  EXPECT_EQ(bodyLog->folded(), GetParam().bodyHears);
+  const std::size_t heard = bodyLog->events.size();
+  seconds(0.1);
+  EXPECT_EQ(bodyLog->events.size() == heard, GetParam().quietAfter);
+}
+
+const rk::Vec3 kOnTheBody{10, 0, 0};
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, VolumeChangeTest,
+    ::testing::Values(
+        VolumeChange{"ItsParentMovesOntoTheBody",
+                     [](rk::Engine&, rk::SceneObject& holder, rk::SceneObject&, rk::SceneObject&,
+                        World&) { holder.transform().setPosition(kOnTheBody); },
+                     {"enter(Volume)", "stay(Volume)"},
+                     false},
+        VolumeChange{"ItIsCarriedOnAndOffTheBody",
+                     [](rk::Engine&, rk::SceneObject& holder, rk::SceneObject&, rk::SceneObject&,
+                        World& world) {
+                       holder.transform().setPosition(kOnTheBody);
+                       world.seconds(0.1);
+                       holder.transform().setPosition({0, 0, 0});
+                     },
+                     {"enter(Volume)", "stay(Volume)", "exit(Volume)"},
+                     true},
+        VolumeChange{"ItMovesUnderANewParentThatMoves",
+                     [](rk::Engine&, rk::SceneObject&, rk::SceneObject& volume,
+                        rk::SceneObject& carrier, World& world) {
+                       volume.setParent(&carrier);  // keeps its place at the origin
+                       world.seconds(0.1);
+                       carrier.transform().setPosition({10, 0, -20});
+                     },
+                     {"enter(Volume)", "stay(Volume)"},
+                     false},
+        VolumeChange{"ItIsMovedWhileHiddenAndShownThere",
+                     [](rk::Engine&, rk::SceneObject& holder, rk::SceneObject& volume,
+                        rk::SceneObject&, World& world) {
+                       holder.setActive(false);
+                       volume.transform().setPosition(kOnTheBody);
+                       world.seconds(0.1);
+                       holder.setActive(true);
+                     },
+                     {"enter(Volume)", "stay(Volume)"},
+                     false},
+        VolumeChange{"ItsColliderIsDestroyedOnTheBody",
+                     [](rk::Engine& e, rk::SceneObject& holder, rk::SceneObject& volume,
+                        rk::SceneObject&, World& world) {
+                       holder.transform().setPosition(kOnTheBody);
+                       world.seconds(0.1);
+                       e.destroy(rk::Ref<rk::Component>(volume.getComponent<rk::BoxCollider>()));
+                     },
+                     {"enter(Volume)", "stay(Volume)"},
+                     true},
+        VolumeChange{"ItsParentIsDestroyedOnTheBody",
+                     [](rk::Engine& e, rk::SceneObject& holder, rk::SceneObject&, rk::SceneObject&,
+                        World& world) {
+                       holder.transform().setPosition(kOnTheBody);
+                       world.seconds(0.1);
+                       e.destroy(rk::Ref<rk::SceneObject>(&holder));
+                     },
+                     {"enter(Volume)", "stay(Volume)"},
+                     true}),
+    [](const ::testing::TestParamInfo<VolumeChange>& c) { return std::string(c.param.name); });
 
 TEST_F(PhysicsTest, ABodyLandingOnTheGroundHitsItOnce) {
   ContactLog* groundLog = nullptr;

@@ -1,6 +1,6 @@
-// The rickshaw's headlight in the shipped city at dusk, under the virtual display: the spot light
-// the day-night cycle turns on lights the road ahead, read from the pixels of two saved frames of
-// the same moment, one with the headlight and one without.
+// The shipped city at dusk under the virtual display, read from the pixels of two saved frames of
+// the same moment, one with a thing and one without: the spot light the day-night cycle turns on
+// lights the road ahead; the free mode's direction arrow is seen from the follow camera.
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -37,6 +37,20 @@ double brightness(const fs::path& file, int x0, int y0, int x1, int y1) {
   return sum / ((x1 - x0) * (y1 - y0));
 }
 
+// The pixels of the PNG file that are plainly yellow (the road markings' paint), anywhere.
+int yellowPixels(const fs::path& file) {
+  int w = 0, h = 0, channels = 0;
+  unsigned char* rgb = stbi_load(file.c_str(), &w, &h, &channels, 3);
+  if (!rgb) return -1;
+  int n = 0;
+  for (int i = 0; i < w * h; ++i) {
+    const unsigned char* p = rgb + i * 3;
+    n += p[0] > p[2] + 50 && p[1] > p[2] + 35;
+  }
+  stbi_image_free(rgb);
+  return n;
+}
+
 class HeadlightTest : public ::testing::Test {
  protected:
   rk::MemoryStore store;
@@ -61,6 +75,12 @@ class HeadlightTest : public ::testing::Test {
     ASSERT_TRUE(view) << error;
     ASSERT_TRUE(session.loadScene(error)) << error;
   }
+  void driveOn() {
+    session.frame();
+    rickshaw::gameplay::instace->skip();
+    for (int i = 0; i < 1500 && !shown("Canvas/gamePlayPanel/cameraBtn"); ++i) session.frame();
+    ASSERT_TRUE(shown("Canvas/gamePlayPanel/cameraBtn"));
+  }
   void TearDown() override {
     view.reset();
     fs::remove_all(testKeyBindings().parent_path());
@@ -80,10 +100,7 @@ class HeadlightTest : public ::testing::Test {
 
 TEST_F(HeadlightTest, AtDuskTheHeadlightLightsTheRoadAheadOfTheRickshaw) {
   rk::Engine& engine = session.engine();
-  session.frame();
-  rickshaw::gameplay::instace->skip();
-  for (int i = 0; i < 1500 && !shown("Canvas/gamePlayPanel/cameraBtn"); ++i) session.frame();
-  ASSERT_TRUE(shown("Canvas/gamePlayPanel/cameraBtn"));
+  ASSERT_NO_FATAL_FAILURE(driveOn());
   // The wheel view: the road ahead from the driver's seat.
   ASSERT_TRUE(rk::tap(*engine.findByPath("Canvas/gamePlayPanel/cameraBtn")));
   for (int i = 0; i < 100; ++i) session.frame();
@@ -106,6 +123,20 @@ TEST_F(HeadlightTest, AtDuskTheHeadlightLightsTheRoadAheadOfTheRickshaw) {
   ASSERT_GE(roadOff, 0);
   EXPECT_GT(roadOn, roadOff * 1.5 + 8) << "the road ahead is lit";
   EXPECT_NEAR(skyOn, skyOff, 1) << "the sky is not";
+}
+
+TEST_F(HeadlightTest, TheDirectionArrowOverTheRickshawIsSeenFromTheFollowCamera) {
+  // The arrow turns toward the goal in free mode; here it is shown over a career level's rickshaw,
+  // seen from the follow camera behind and above, the way a flat one showed as a line.
+  ASSERT_NO_FATAL_FAILURE(driveOn());
+  const auto arrow = session.engine().findByPath("rickshaws/rickshaw0/arrow");
+  ASSERT_TRUE(arrow);
+  arrow->setActive(true);
+  const int with = yellowPixels(save("arrow-on"));
+  arrow->setActive(false);
+  const int without = yellowPixels(save("arrow-off"));
+  ASSERT_GE(without, 0);
+  EXPECT_GT(with - without, 120) << "a solid arrow, not a line at the horizon";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The interface as the window draws it, read from pixels of saved frames: fills follow their
-// amounts, anchors hold at other window sizes, hidden panels are not drawn.
+// amounts, anchors hold at other window sizes, hidden panels are not drawn,
+// named sprites keep their colour.
 #include <cmath>
 #include <numbers>
 
@@ -100,6 +101,35 @@ TEST_F(InterfaceTest, TheContinueRingsDrawnArcFollowsItsFill) {
         f.count(kMagenta, kWidth / 2 - 20, kHeight / 2 - 20, kWidth / 2 + 20, kHeight / 2 + 20), 0)
         << "a ring, not a disc";
   }
+}
+
+TEST_F(InterfaceTest, RaceBadgesDrawInTheirNamedColourAndFacesAsFaces) {
+  // The standings swap a white image between "badgeGreen" and "badgeRed": the sprite alone must
+  // tell the two apart. 60 pixels across, side by side along the middle of the window.
+  startWithCanvas([&](rk::Engine& e, rk::SceneObject& c) {
+    int k = 0;
+    for (const char* sprite : {"badgeGreen", "badgeRed", "face2"}) {
+      rk::SceneObject& o =
+          element(e, c, sprite, {0.5f, 0.5f}, {-400.f + 400.f * k++, 0}, {240, 240});
+      o.addComponent<rk::Image>().sprite = sprite;
+    }
+  });
+  open();
+  const Frame f = frames(1, "badges");
+  const int y = kHeight / 2;
+  const Rgb green = f.at(60, y), red = f.at(160, y), skin = f.at(260, y - 24);
+  EXPECT_GT(green.g, green.r + 80) << "green badge";
+  EXPECT_GT(green.g, green.b + 80) << "green badge";
+  EXPECT_GT(red.r, red.g + 80) << "red badge";
+  EXPECT_GT(red.r, red.b + 80) << "red badge";
+  // A skin-coloured disc (warm, not white) with two dark eyes above its middle and a smile below.
+  EXPECT_TRUE(skin.r > skin.g && skin.g > skin.b && skin.r - skin.b > 60)
+      << skin.r << "," << skin.g << "," << skin.b;
+  const auto dark = [](Rgb c) { return c.r + c.g + c.b < 200; };
+  for (int eyeX : {260 - 10, 260 + 10})
+    EXPECT_TRUE(dark(f.at(eyeX, y - 6))) << "an eye at " << eyeX;
+  EXPECT_TRUE(dark(f.at(260, y + 15))) << "the smile";
+  EXPECT_FALSE(dark(f.at(260, y))) << "between eyes and smile, skin";
 }
 
 TEST_F(InterfaceTest, ACornerAnchoredButtonStaysInItsCornerAtEveryWindowSize) {

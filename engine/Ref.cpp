@@ -7,15 +7,13 @@
 namespace rk {
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  std::uint32_t generation = 1;
-};
+using Slot = detail::RefSlot;
 
-// Index 0 is never handed out, so a default ObjectId never resolves.
+// Index 0 is never handed out, so a default ObjectId never resolves. Never destroyed, so that a
+// Ref read while the process exits (a class-wide slot's destructor) still reads null.
 std::vector<Slot>& slots() {
-  static std::vector<Slot> table(1);
-  return table;
+  static auto* table = new std::vector<Slot>(1);
+  return *table;
 }
 std::vector<std::uint32_t>& freeSlots() {
   static std::vector<std::uint32_t> list;
@@ -34,6 +32,8 @@ Object::Object() {
   } else {
     index = static_cast<std::uint32_t>(table.size());
     table.emplace_back();
+    detail::refSlots = table.data();
+    detail::refSlotCount = static_cast<std::uint32_t>(table.size());
   }
   table[index].object = this;
   id_ = {index, table[index].generation};
@@ -45,14 +45,6 @@ Object::~Object() {
   // Generation 0 is reserved for "no object"; skip it on wrap-around.
   if (++slot.generation == 0) slot.generation = 1;
   freeSlots().push_back(id_.index);
-}
-
-Object* Object::resolve(ObjectId id) {
-  if (id.generation == 0) return nullptr;
-  const auto& table = slots();
-  if (id.index >= table.size()) return nullptr;
-  const Slot& slot = table[id.index];
-  return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 namespace detail {

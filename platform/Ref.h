@@ -35,6 +35,23 @@ class Object {
 
 namespace detail {
 [[noreturn]] void absentRefUsed(const std::type_info& type);
+
+// The slot table as every Ref read sees it. Both are constant-initialised (no start-up order to
+// get wrong) and kept current by Object's constructor as the table grows. A slot's generation is
+// never 0, so a default ObjectId names nothing.
+struct RefSlot {
+  Object* object = nullptr;
+  std::uint32_t generation = 1;
+};
+inline const RefSlot* refSlots = nullptr;
+inline std::uint32_t refSlotCount = 0;
+}  // namespace detail
+
+// Inline: it is behind every Ref read.
+inline Object* Object::resolve(ObjectId id) {
+  if (id.index >= detail::refSlotCount) return nullptr;
+  const detail::RefSlot& slot = detail::refSlots[id.index];
+  return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 template <class T>

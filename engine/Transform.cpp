@@ -1,6 +1,7 @@
 #include "platform/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
@@ -23,6 +24,10 @@ T keep(std::uint64_t now, std::uint64_t& at, T& kept, Work work) {
   }
   return kept;
 }
+
+bool sameBits(const Quat& a, const Quat& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 }  // namespace
 
 // The parent owns its children, so the plain pointer is always good (and costs no lookup: this
@@ -41,8 +46,13 @@ void Transform::setLocalPosition(Vec3 p) {
   localPosition_ = p;
   changed();
 }
+// Walkers and path movers hand over the same rotation step after step: the same bits normalise
+// to the same bits, so the work is skipped (the change is still stamped, as before).
 void Transform::setLocalRotation(Quat q) {
-  localRotation_ = glm::normalize(q);
+  if (!sameBits(q, rotationGiven_)) {
+    rotationGiven_ = q;
+    localRotation_ = glm::normalize(q);
+  }
   changed();
 }
 void Transform::setLocalScale(Vec3 s) {

@@ -61,6 +61,7 @@ class Transform {
   SceneObject& owner_;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
+  Quat rotationGiven_{1, 0, 0, 0};  // what localRotation_ is the normalised form of
   Vec3 localScale_{1, 1, 1};
   std::uint64_t version_ = 0;
   // The world matrix and rotation as last worked out, and the version they were worked out at: a

@@ -232,6 +232,7 @@ void ObjectExpander::readTransform(int n, const Json& t, const Place& place) {
     if (t.contains(key))
       if (auto e = readVec3(t[key], *out); !e.empty())
         diag_.error(at(place, key), n, "", fmt::format("transform.{}: {}", key, e));
+  if (t.contains("rotation")) p.orientation = quatFromEuler(p.rotation);
 }
 
 void ObjectExpander::readComponents(int n, const Json& list, const Place& place) {

@@ -54,6 +54,8 @@ struct PlanNode {
   std::string name, tag, layer = "Default", id;
   bool active = true;
   Vec3 position{0, 0, 0}, rotation{0, 0, 0}, scale{1, 1, 1};
+  // `rotation` turned once as it is read: the placements of a prefab copy it with the node.
+  Quat orientation{1, 0, 0, 0};
   int parent = -1;
   std::vector<int> children;
   Place place;

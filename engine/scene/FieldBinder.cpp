@@ -202,29 +202,30 @@ bool FieldBinder::fits(const FieldInfo& field, const TypeInfo& type) const {
 void FieldBinder::bindAll() {
   for (std::size_t i = 0; i < plan_.nodes.size(); ++i) {
     PlanNode& n = plan_.nodes[i];
-    const int index = static_cast<int>(i);
     if (n.components().empty()) continue;
-    if (!n.sharesComponents()) {
-      bindComponents(index, n.componentsInPlace());
-      continue;
-    }
-    // Shared components name no object, so they bind the same on every placement: bound once,
-    // their errors are reported again against each placement's own object.
-    auto [found, first] = sharedErrors_.try_emplace(n.componentsIdentity());
-    if (first) {
-      capture_ = &found->second;
-      bindComponents(index, n.componentsInPlace());
-      capture_ = nullptr;
-    }
-    for (const auto& e : found->second) diag_.error(e.place, index, e.field, e.message);
+    PlanComponents& components = n.componentsInPlace();
+    const bool sharedList = n.sharesComponents();
+    for (std::size_t k = 0; k < components.size(); ++k)
+      bindOne(static_cast<int>(i), components[k], sharedList || components.shared(k));
   }
 }
 
-void FieldBinder::bindComponents(int n, PlanComponents& components) {
-  for (auto& c : components) {
+void FieldBinder::bindOne(int n, PlanComponent& c, bool shared) {
+  if (!shared) {
     bindComponent(n, c);
     checkButton(n, c);
+    return;
   }
+  // Shared components name no object, so they bind the same on every placement: bound once,
+  // their errors are reported again against each placement's own object.
+  auto [found, first] = sharedErrors_.try_emplace(&c);
+  if (first) {
+    capture_ = &found->second;
+    bindComponent(n, c);
+    checkButton(n, c);
+    capture_ = nullptr;
+  }
+  for (const auto& e : found->second) diag_.error(e.place, n, e.field, e.message);
 }
 
 void FieldBinder::report(const Place& place, int n, std::string field, std::string message) {

@@ -34,7 +34,8 @@ class FieldBinder {
                  std::string& problem) const;
 
  private:
-  void bindComponents(int node, PlanComponents& components);
+  // Binds `c` of `node`; a component `shared` with other nodes is bound once for all of them.
+  void bindOne(int node, PlanComponent& c, bool shared);
   void bindComponent(int node, PlanComponent& c);
   // An error of a field or a button; while shared components are bound, kept to report for
   // every node that holds them.
@@ -79,7 +80,7 @@ class FieldBinder {
     Place place;
     std::string field, message;
   };
-  std::unordered_map<const void*, std::vector<FieldError>> sharedErrors_;  // per shared list
+  std::unordered_map<const void*, std::vector<FieldError>> sharedErrors_;  // per shared component
   std::vector<FieldError>* capture_ = nullptr;
   // One unattached instance per type, to test what a component reference accepts.
   mutable std::unordered_map<const TypeInfo*, std::unique_ptr<Component>> prototypes_;

@@ -150,25 +150,26 @@ int ObjectExpander::expandPrefab(const std::string& name, const PrefabDef& def, 
   for (auto& each : expansion.nodes) {
     each.parent -= base;
     for (int& c : each.children) c -= base;
-    expansion.shared.push_back(contextFree(each.components()));
+    auto& own = expansion.ownPerCopy.emplace_back();
+    for (std::size_t k = 0; k < each.components().size(); ++k)
+      if (!contextFree(each.components()[k])) own.push_back(k);
   }
   expansions_.emplace(key, std::move(expansion));
   return n;
 }
 
-// Components that name no object bind the same on every placement, so the placements share them;
+// A component that names no object binds the same on every placement, so the placements share it;
 // a reference is found from the object that holds it, so each placement binds its own.
-bool ObjectExpander::contextFree(const PlanComponents& components) {
-  for (const PlanComponent& c : components)
-    for (const RawField& raw : c.raw) {
-      const FieldInfo* f = c.type->findField(raw.name);
-      if (!f || (f->kind != FieldKind::ObjectRef && f->kind != FieldKind::ComponentRef)) continue;
-      const bool none =
-          raw.value->is_null() ||
-          (raw.value->is_array() && std::all_of(raw.value->begin(), raw.value->end(),
-                                                [](const Json& each) { return each.is_null(); }));
-      if (!none) return false;
-    }
+bool ObjectExpander::contextFree(const PlanComponent& c) {
+  for (const RawField& raw : c.raw) {
+    const FieldInfo* f = c.type->findField(raw.name);
+    if (!f || (f->kind != FieldKind::ObjectRef && f->kind != FieldKind::ComponentRef)) continue;
+    const bool none =
+        raw.value->is_null() ||
+        (raw.value->is_array() && std::all_of(raw.value->begin(), raw.value->end(),
+                                              [](const Json& each) { return each.is_null(); }));
+    if (!none) return false;
+  }
   return true;
 }
 
@@ -178,7 +179,9 @@ int ObjectExpander::copyExpansion(const Expansion& expansion, int parent) {
     PlanNode& copy = plan_.nodes.emplace_back(expansion.nodes[k]);
     copy.parent = k == 0 ? parent : copy.parent + base;
     for (int& c : copy.children) c += base;
-    if (!expansion.shared[k]) copy.ownComponents();
+    if (expansion.ownPerCopy[k].empty()) continue;
+    PlanComponents& components = copy.ownComponents();
+    for (std::size_t each : expansion.ownPerCopy[k]) components.own(each);
   }
   if (parent >= 0)
     node(parent).children.push_back(base);
@@ -232,6 +235,7 @@ void ObjectExpander::readTransform(int n, const Json& t, const Place& place) {
     if (t.contains(key))
       if (auto e = readVec3(t[key], *out); !e.empty())
         diag_.error(at(place, key), n, "", fmt::format("transform.{}: {}", key, e));
+  if (t.contains("rotation")) p.orientation = quatFromEuler(p.rotation);
 }
 
 void ObjectExpander::readComponents(int n, const Json& list, const Place& place) {
@@ -362,9 +366,10 @@ void ObjectExpander::applyOverrides(int root, const Json& overrides, const Place
 void ObjectExpander::overrideComponent(int n, const std::string& type, int index,
                                        const Json& fields, const Place& place) {
   int seen = 0;
-  for (auto& c : node(n).ownComponents())
-    if (c.type->name == type && seen++ == index) {
-      readComponentFields(n, c, fields, place);
+  const PlanComponents& components = node(n).components();
+  for (std::size_t k = 0; k < components.size(); ++k)
+    if (components[k].type->name == type && seen++ == index) {
+      readComponentFields(n, node(n).ownComponents().own(k), fields, place);
       return;
     }
   diag_.error(place, n, type,

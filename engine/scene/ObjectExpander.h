@@ -38,10 +38,11 @@ class ObjectExpander {
   int expandPrefab(const std::string& name, const PrefabDef& def, int parent, int depth);
   struct Expansion {
     std::vector<PlanNode> nodes;  // indexes from its root
-    std::vector<bool> shared;     // per node: whether its copies share its components
+    // Per node, the components its copies cannot share: those that name an object.
+    std::vector<std::vector<std::size_t>> ownPerCopy;
   };
   int copyExpansion(const Expansion& expansion, int parent);
-  static bool contextFree(const PlanComponents& components);
+  static bool contextFree(const PlanComponent& c);
   int newNode(const Place& place, int parent);
   void readHeader(int node, const Json& object, const Place& place);
   void readTransform(int node, const Json& value, const Place& place);

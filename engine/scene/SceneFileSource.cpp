@@ -42,7 +42,7 @@ class Instantiator {
       o.setTag(n.tag);
       o.setLayer(n.layer);
       o.transform().setLocalPosition(n.position);
-      if (n.rotation != Vec3{0, 0, 0}) o.transform().setLocalEulerAngles(n.rotation);
+      if (n.rotation != Vec3{0, 0, 0}) o.transform().setLocalRotation(n.orientation);
       o.transform().setLocalScale(n.scale);
       firstComponent_[i] = components_.size();
       for (const PlanComponent& c : components) {

@@ -21,4 +21,10 @@ PlanComponents& PlanNode::ownComponents() {
   return *componentList_;
 }
 
+PlanComponent& PlanComponents::own(std::size_t i) {
+  auto& slot = slots_[i];
+  if (slot.use_count() > 1) slot = std::make_shared<PlanComponent>(*slot);
+  return *slot;
+}
+
 }  // namespace rk::scene

@@ -48,28 +48,68 @@ struct PlanComponent {
   const BoundField* field(std::string_view name) const;
 };
 
-using PlanComponents = std::vector<PlanComponent>;
+// A node's components in order. Each may be shared with the same object of other placements of a
+// prefab; a placement that overrides one copies that one only.
+class PlanComponents {
+  using Slots = std::vector<std::shared_ptr<PlanComponent>>;
+  template <class Value, class Base>
+  struct Iterator {
+    Base at;
+    Value& operator*() const { return **at; }
+    Value* operator->() const { return at->get(); }
+    Iterator& operator++() {
+      ++at;
+      return *this;
+    }
+    bool operator==(const Iterator&) const = default;
+  };
+
+ public:
+  using iterator = Iterator<PlanComponent, Slots::iterator>;
+  using const_iterator = Iterator<const PlanComponent, Slots::const_iterator>;
+
+  std::size_t size() const { return slots_.size(); }
+  bool empty() const { return slots_.empty(); }
+  void reserve(std::size_t n) { slots_.reserve(n); }
+  void push_back(PlanComponent c) {
+    slots_.push_back(std::make_shared<PlanComponent>(std::move(c)));
+  }
+  const PlanComponent& operator[](std::size_t i) const { return *slots_[i]; }
+  PlanComponent& operator[](std::size_t i) { return *slots_[i]; }
+  iterator begin() { return {slots_.begin()}; }
+  iterator end() { return {slots_.end()}; }
+  const_iterator begin() const { return {slots_.begin()}; }
+  const_iterator end() const { return {slots_.end()}; }
+
+  // Component `i` to change, copied first while other lists hold it too.
+  PlanComponent& own(std::size_t i);
+  bool shared(std::size_t i) const { return slots_[i].use_count() > 1; }
+
+ private:
+  Slots slots_;
+};
 
 struct PlanNode {
   std::string name, tag, layer = "Default", id;
   bool active = true;
   Vec3 position{0, 0, 0}, rotation{0, 0, 0}, scale{1, 1, 1};
+  // `rotation` turned once as it is read: the placements of a prefab copy it with the node.
+  Quat orientation{1, 0, 0, 0};
   int parent = -1;
   std::vector<int> children;
   Place place;
   std::string path;  // names from the top of the scene, joined by '/'
 
   const PlanComponents& components() const;
-  // The components to change: a list still shared with other placements of a prefab is copied
-  // first, so that a placement's overrides stay its own.
+  // The list to change: a list still shared with other placements of a prefab is copied first
+  // (its components stay shared until one of them is owned), so that a placement's additions and
+  // overrides stay its own.
   PlanComponents& ownComponents();
-  // Whether other nodes hold the same components (the placements of one prefab object, which
-  // then are bound once for all of them).
-  // The components as they are, shared or not (binding shared components binds them for every
-  // node that holds them); the node must have components.
+  // The components as they are, shared or not (binding a shared component binds it for every
+  // node that holds it); the node must have components.
   PlanComponents& componentsInPlace() { return *componentList_; }
+  // Whether other nodes hold the same list (the placements of one prefab object).
   bool sharesComponents() const { return componentList_.use_count() > 1; }
-  const void* componentsIdentity() const { return componentList_.get(); }
 
  private:
   std::shared_ptr<PlanComponents> componentList_;

@@ -51,6 +51,20 @@ std::vector<Node> nodesOf(Json& root) {
   return nodes;
 }
 
+// How many values `v` holds, itself included, counted up to `limit`.
+std::size_t valuesIn(const Json& v, std::size_t limit) {
+  std::vector<const Json*> open{&v};
+  std::size_t count = 0;
+  while (!open.empty() && count < limit) {
+    const Json* each = open.back();
+    open.pop_back();
+    ++count;
+    if (each->is_structured())
+      for (const auto& child : *each) open.push_back(&child);
+  }
+  return count;
+}
+
 // Keys and strings of the document, the likeliest names of a reader's keys and objects.
 std::vector<std::string> wordsOf(const std::vector<Node>& nodes) {
   std::vector<std::string> words;
@@ -211,13 +225,17 @@ bool changeOne(Random& random, Json& root) {
       v = copy;
       return true;
     }
-    default:  // a long list, to find the readers that repeat work per element
+    default: {  // a long list, to find the readers that repeat work per element
       if (!v.is_array() || v.empty()) return false;
-      for (std::size_t i = 0, more = 16 + below(random, 240); i < more; ++i) {
+      // Copies of big elements would compound over a mutant's changes past any memory limit.
+      std::size_t added = 0;
+      for (std::size_t i = 0, more = 16 + below(random, 240); i < more && added < kMostNodes; ++i) {
         const Json copy = v[below(random, v.size())];
+        added += valuesIn(copy, kMostNodes);
         v.push_back(copy);
       }
       return true;
+    }
   }
 }
 
@@ -249,7 +267,12 @@ std::optional<std::string> mutated(Random& random, const std::string& text, std:
   // A change can give back what was there (a value copied onto itself): try again, a few times.
   Json root = original;
   for (int attempt = 0; attempt < 8 && root == original; ++attempt)
-    for (std::size_t i = 0, n = 1 + below(random, 3); i < n; ++i) changeOne(random, root);
+    for (std::size_t i = 0, n = 1 + below(random, 3); i < n; ++i) {
+      changeOne(random, root);
+      // Each value takes a byte of the text at least: a document past that is thrown away, and
+      // changing it further only grows it.
+      if (valuesIn(root, maxSize + 1) > maxSize) break;
+    }
   if (root == original) return std::nullopt;
   std::string out = dumped(random, root, oneLine);
   if (out.size() > maxSize) return std::nullopt;

@@ -155,6 +155,16 @@ const std::vector<BadCase>& badCases() {
         "field, did you mean \"drag\"?",
         "bad.json:/prefabs/lamp/children/0/components/0/mas: 'three/bulb' Rigidbody.mas: no such "
         "field, did you mean \"mass\"?"}},
+      {"a prefab's field error still named on a placement that overrides another component",
+       R"({"prefabs": {"lamp": {"name": "lamp", "children": [
+             {"name": "bulb", "components": [{"type": "Rigidbody", "mas": 3}, {"type": "Light"}]}]}},
+           "objects": [{"prefab": "lamp", "name": "one"},
+                       {"prefab": "lamp", "name": "two",
+                        "overrides": {"bulb#Light": {"intensity": 2}}}]})",
+       {"bad.json:/prefabs/lamp/children/0/components/0/mas: 'one/bulb' Rigidbody.mas: no such "
+        "field, did you mean \"mass\"?",
+        "bad.json:/prefabs/lamp/children/0/components/0/mas: 'two/bulb' Rigidbody.mas: no such "
+        "field, did you mean \"mass\"?"}},
       {"an unknown type in a prefab placed twice, named on each placement",
        R"({"prefabs": {"lamp": {"name": "lamp", "children": [
              {"name": "bulb", "components": [{"type": "Ligth"}]}]}},

@@ -135,20 +135,30 @@ TEST_F(SoundTest, TheEngineLoopsPitchRisesWithTheSpeed) {
   EXPECT_FALSE(mixer->voice(rickshaw.get()));
 }
 
-// The shipped city as the window plays it: the scene's sources and the catalog's clips.
-TEST(SoundInTheCityTest, TheMusicPlaysFromTheStartAndTheIntroPhoneRingsUntilAnswered) {
+// The shipped city as the window plays it: the scene's sources and the catalog's clips, mixed
+// on OpenAL Soft's loopback device.
+class SoundInTheCityTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<std::string> errors;
+    ASSERT_TRUE(session.boot(RK_ASSETS_DIR "/scenes/city.json",
+                             rickshaw::session::VideoOutcome::finish, errors))
+        << errors.front();
+    std::string why;
+    mixer = rk::audio::OpenAlOutput::openLoopback(session.engine(), why);
+    ASSERT_TRUE(mixer) << why;
+    session.audio().setOutput(mixer.get());
+    ASSERT_TRUE(session.loadScene(why)) << why;
+  }
+  void TearDown() override { session.audio().setOutput(nullptr); }
+
   rk::MemoryStore store;
-  rickshaw::session::HeadlessSession session(store, "sound", 0.02, 1);
-  std::vector<std::string> errors;
-  ASSERT_TRUE(session.boot(RK_ASSETS_DIR "/scenes/city.json",
-                           rickshaw::session::VideoOutcome::finish, errors))
-      << errors.front();
-  std::string why;
-  const auto mixer = rk::audio::OpenAlOutput::openLoopback(session.engine(), why);
-  ASSERT_TRUE(mixer) << why;
-  session.audio().setOutput(mixer.get());
-  ASSERT_TRUE(session.loadScene(why)) << why;
+  rickshaw::session::HeadlessSession session{store, "sound", 0.02, 1};
+  std::unique_ptr<rk::audio::OpenAlOutput> mixer;
   rk::Engine& engine = session.engine();
+};
+
+TEST_F(SoundInTheCityTest, TheMusicPlaysFromTheStartAndTheIntroPhoneRingsUntilAnswered) {
   const auto music = engine.findByPath("music")->getComponent<rk::AudioSource>();
   const auto ring = engine.findByPath("introDriver")->getComponent<rk::AudioSource>();
   for (int i = 0; i < 25; ++i) session.frame();
@@ -164,22 +174,9 @@ TEST(SoundInTheCityTest, TheMusicPlaysFromTheStartAndTheIntroPhoneRingsUntilAnsw
   EXPECT_TRUE(ringing->playing);
   EXPECT_TRUE(mixer->voice(music.get())->playing);
   EXPECT_FALSE(engine.log().contains("sound:"));  // no clip missing
-  session.audio().setOutput(nullptr);
 }
 
-TEST(SoundInTheCityTest, TheHornButtonIsHeardUntilTheResume) {
-  rk::MemoryStore store;
-  rickshaw::session::HeadlessSession session(store, "sound", 0.02, 1);
-  std::vector<std::string> errors;
-  ASSERT_TRUE(session.boot(RK_ASSETS_DIR "/scenes/city.json",
-                           rickshaw::session::VideoOutcome::finish, errors))
-      << errors.front();
-  std::string why;
-  const auto mixer = rk::audio::OpenAlOutput::openLoopback(session.engine(), why);
-  ASSERT_TRUE(mixer) << why;
-  session.audio().setOutput(mixer.get());
-  ASSERT_TRUE(session.loadScene(why)) << why;
-  rk::Engine& engine = session.engine();
+TEST_F(SoundInTheCityTest, TheHornButtonIsHeardUntilTheResume) {
   auto shown = [&](const char* path) {
     auto o = engine.findByPath(path);
     return o && o->activeInHierarchy();
@@ -207,7 +204,6 @@ TEST(SoundInTheCityTest, TheHornButtonIsHeardUntilTheResume) {
   session.frame();
   EXPECT_FALSE(mixer->voice(horn.get()));
   EXPECT_FLOAT_EQ(mixer->listenerGain(), 1);
-  session.audio().setOutput(nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/physics/BulletMath.h"
@@ -46,12 +47,15 @@ bool rescaled(Vec3 now, Vec3 built) {
   return glm::length(now - built) > 1e-4f * glm::length(built);
 }
 
+bool nearOne(Vec3 scale) {
+  return glm::length(scale - Vec3(1, 1, 1)) < 1e-5f;
+}
+
 // Whether the collider's world scale differs from the one it was built with. Rotations keep
-// lengths, so a collider built at scale 1 under unit scales all the way up still has it: most
-// moving colliders, checked at every move without multiplying their matrices.
-bool rescaled(const Collider& c, Vec3 built) {
-  constexpr float kNearOne = 1e-5f;
-  bool unit = glm::length(built - Vec3(1, 1, 1)) < kNearOne;
+// lengths, so a collider built at scale 1 (`builtAtOne`) under unit scales all the way up still
+// has it: most moving colliders, checked at every move without multiplying their matrices.
+bool rescaled(const Collider& c, Vec3 built, bool builtAtOne) {
+  bool unit = builtAtOne;
   for (const SceneObject* o = &c.object(); unit && o; o = o->parent().get())
     unit = o->transform().localScale() == Vec3(1, 1, 1);
   return !unit && rescaled(worldScale(c), built);
@@ -76,12 +80,18 @@ Bounds boundsOf(const btCollisionObject& o) {
 // each other: a contact point that Bullet keeps between steps dies before they are 2 cm apart.
 constexpr btScalar kPairSlack = 0.1f;
 
-// Bullet's world, less one wasted pass: before each step it predicts every body's next pose to
+}  // namespace
+
+// Bullet's world, less two wasted passes. Before each step it predicts every body's next pose to
 // look for fast movers, yet uses the prediction only for bodies given a continuous-collision
-// threshold. Without any such body the pass only resets each body's hit fraction.
-class DiscreteWorld final : public btDiscreteDynamicsWorld {
+// threshold: without any such body the pass only resets each body's hit fraction. And it climbs
+// through every collision object (the city's fixed ones too) for the kinematic bodies, whose
+// speeds it works out from their moves; here the physics world hands it only those.
+class PhysicsWorld::DiscreteWorld final : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  DiscreteWorld(PhysicsWorld& physics, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                btConstraintSolver* solver, btCollisionConfiguration* config)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), physics_(physics) {}
 
  protected:
   void createPredictiveContacts(btScalar timeStep) override {
@@ -92,9 +102,11 @@ class DiscreteWorld final : public btDiscreteDynamicsWorld {
     releasePredictiveContacts();
     for (int i = 0; i < n; ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
   }
-};
+  void saveKinematicState(btScalar timeStep) override { physics_.saveKinematicStates(timeStep); }
 
-}  // namespace
+ private:
+  PhysicsWorld& physics_;
+};
 
 enum class Role { Static, Trigger, Part };
 
@@ -111,13 +123,30 @@ struct PhysicsWorld::ColliderEntry {
   std::uint32_t enableChanges = 0;
   std::uint64_t version = ~std::uint64_t{0};
   Vec3 scale{1, 1, 1}, center{0, 0, 0}, size{1, 1, 1};
+  bool builtAtOne = true;      // its scale is one
+  bool onOwnerObject = false;  // it is on its body's own object
   bool isTrigger = false;
   bool failed = false;  // its data is unusable; tried again once something changes
   btTransform partPose = btTransform::getIdentity();
   std::unique_ptr<ColliderShape> shape;
   std::unique_ptr<btCollisionObject> object;  // static and trigger colliders
   int volume = -1;                            // a box trigger's handle in the volumes
+  btVector3 halfWithMargin{0, 0, 0};          // that box's, for its bounds
+  // The objects climbed from the collider's up to its owner's (or to the top) when its owner was
+  // last looked up, and the body changes counted then: while both hold, the owner stands.
+  static constexpr int kMostClimbed = 6;
+  std::array<const SceneObject*, kMostClimbed> climbed{};
+  int climbedCount = 0;  // none kept: looked up again at the next move
+  std::uint64_t bodyChangesSeen = 0;
+  BodyEntry* owner = nullptr;
   std::string lastError;
+};
+
+// An object's world pose as read at a version of its transform.
+struct PhysicsWorld::Pose {
+  std::uint64_t version = ~std::uint64_t{0};
+  Vec3 position{0, 0, 0};
+  Quat rotation{1, 0, 0, 0};
 };
 
 struct PhysicsWorld::BodyEntry {
@@ -133,6 +162,15 @@ struct PhysicsWorld::BodyEntry {
   int constraints = 0;
   btVector3 pin{0, 0, 0};                     // position kept on the frozen axes
   std::uint64_t version = ~std::uint64_t{0};  // transform version after our last write
+  // Its object's world pose: a volume riding on the object and the body itself read it once a
+  // step.
+  Pose pose;
+  // Bullet's damping for its drags over a step, worked out again only when one of them changes.
+  struct Damping {
+    bool kept = false;
+    float drag = 0, angularDrag = 0, step = 0;
+    btScalar linear = 0, angular = 0;
+  } damping;
   std::string lastError;
 };
 
@@ -192,8 +230,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       filter_(std::make_unique<PairFilter>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<DiscreteWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                             config_.get())),
+      world_(std::make_unique<DiscreteWorld>(*this, dispatcher_.get(), broadphase_.get(),
+                                             solver_.get(), config_.get())),
       volumeDispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())) {
   world_->setGravity(btVector3(0, -kGravity, 0));
   // Static colliders are moved (and their bounds refreshed) by hand, only when they move.
@@ -237,6 +275,7 @@ void PhysicsWorld::componentAdded(Component& component) {
         !added && !at->second->ref)
       at->second = b.get();  // the object's earlier body is gone
     bodies_.push_back(std::move(b));
+    ++bodyChanges_;
     // Colliders already on the object or below it now belong to this body.
     for (auto& e : colliders_) e->version = ~std::uint64_t{0};
     resyncAll_ = true;
@@ -259,19 +298,42 @@ void PhysicsWorld::report(std::string& last, const std::string& error) {
   engine_.log().error(error);
 }
 
-// The body of the nearest object at or above the collider's that has one. Every body is known
-// here, so a climb that meets none has none; one that meets a body since gone asks the scene.
-PhysicsWorld::BodyEntry* PhysicsWorld::ownerOf(const Collider& c) const {
+// The body of the nearest object at or above the collider's that has one: the one found last time
+// while the climb to it meets the same objects and no body came or went since.
+PhysicsWorld::BodyEntry* PhysicsWorld::ownerOf(ColliderEntry& e, const Collider& c) {
+  if (e.climbedCount == 0 || e.bodyChangesSeen != bodyChanges_ || (e.owner && !e.owner->ref))
+    return lookUpOwner(e, c);
+  const SceneObject* o = &c.object();
+  for (int i = 0; i < e.climbedCount; ++i, o = o->parent().get())
+    if (o != e.climbed[static_cast<std::size_t>(i)]) return lookUpOwner(e, c);
+  if (!e.owner && o) return lookUpOwner(e, c);  // the top is the top no more
+  return e.owner;
+}
+
+// Every body is known here, so a climb that meets none has none; one that meets a body since gone
+// asks the scene (and is not kept).
+PhysicsWorld::BodyEntry* PhysicsWorld::lookUpOwner(ColliderEntry& e, const Collider& c) {
+  constexpr int kMost = ColliderEntry::kMostClimbed;
+  e.climbedCount = 0;
+  e.owner = nullptr;
+  e.bodyChangesSeen = bodyChanges_;
+  int climbed = 0;
   for (const SceneObject* o = &c.object(); o; o = o->parent().get()) {
+    if (climbed < kMost) e.climbed[static_cast<std::size_t>(climbed)] = o;
+    ++climbed;
     auto it = bodyByObject_.find(o);
     if (it == bodyByObject_.end()) continue;
-    if (const Rigidbody* rb = it->second->ref.get(); rb && &rb->object() == o) return it->second;
+    if (const Rigidbody* rb = it->second->ref.get(); rb && &rb->object() == o) {
+      e.owner = it->second;
+      break;
+    }
     Ref<Rigidbody> rb = c.object().getComponentInParent<Rigidbody>();
     if (!rb) return nullptr;
     auto found = bodyByComponent_.find(key(rb->id()));
     return found == bodyByComponent_.end() ? nullptr : found->second;
   }
-  return nullptr;
+  if (climbed <= kMost) e.climbedCount = climbed;
+  return e.owner;
 }
 
 // ---------------------------------------------------------------- step
@@ -361,19 +423,31 @@ void PhysicsWorld::rebuildBody(BodyEntry& b, Rigidbody& rb) {
   b.constraints = -1;
 }
 
+PhysicsWorld::Pose PhysicsWorld::readPose(const Transform& t, std::uint64_t version) {
+  return {version, t.position(), t.rotation()};
+}
+
+const PhysicsWorld::Pose& PhysicsWorld::poseOf(BodyEntry& b, const Transform& t,
+                                               std::uint64_t version) {
+  if (b.pose.version != version) b.pose = readPose(t, version);
+  return b.pose;
+}
+
 void PhysicsWorld::prepareBody(BodyEntry& b, Rigidbody& rb) {
   btRigidBody& body = *b.body;
   const Transform& t = rb.transform();
-  PhysicsBridge::setPrevious(rb, t.position(), t.rotation());
-  PhysicsBridge::setStepped(rb, t.version());  // a kinematic body's stays so
-  if (t.version() != b.version) {              // moved by a behaviour (or kinematic): go there
-    const btTransform pose = toBt(t.position(), t.rotation());
+  const std::uint64_t version = t.version();
+  const Pose& at = poseOf(b, t, version);
+  PhysicsBridge::setPrevious(rb, at.position, at.rotation);
+  PhysicsBridge::setStepped(rb, version);  // a kinematic body's stays so
+  if (version != b.version) {              // moved by a behaviour (or kinematic): go there
+    const btTransform pose = toBt(at.position, at.rotation);
     if (b.kinematic)
       body.setWorldTransform(pose);
     else
       body.setCenterOfMassTransform(pose);
     b.pin = pose.getOrigin();
-    b.version = t.version();
+    b.version = version;
   }
   if (b.kinematic) return;
   if (rb.mass != b.mass && rb.mass > 0) {
@@ -383,8 +457,16 @@ void PhysicsWorld::prepareBody(BodyEntry& b, Rigidbody& rb) {
     body.setMassProps(b.mass, inertia);
     body.updateInertiaTensor();
   }
-  body.setDamping(bulletDamping(rb.drag, engine_.time().fixedDeltaTime()),
-                  bulletDamping(rb.angularDrag, engine_.time().fixedDeltaTime()));
+  const float step = engine_.time().fixedDeltaTime();
+  BodyEntry::Damping& d = b.damping;
+  if (!d.kept || rb.drag != d.drag || rb.angularDrag != d.angularDrag || step != d.step)
+    d = {true,
+         rb.drag,
+         rb.angularDrag,
+         step,
+         bulletDamping(rb.drag, step),
+         bulletDamping(rb.angularDrag, step)};
+  body.setDamping(d.linear, d.angular);
   if (auto v = PhysicsBridge::takePendingVelocity(rb)) body.setLinearVelocity(toBt(*v));
   if (rb.constraints != b.constraints) {
     b.constraints = rb.constraints;
@@ -397,6 +479,16 @@ void PhysicsWorld::prepareBody(BodyEntry& b, Rigidbody& rb) {
   // A frozen axis also keeps no speed along it (Bullet would still integrate an old velocity).
   body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
   body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
+}
+
+// What Bullet does for each kinematic body before a step (its speeds from its last two poses),
+// without the climb through every collision object: each body's work stands alone, so the order
+// does not matter.
+void PhysicsWorld::saveKinematicStates(btScalar seconds) {
+  for (auto& b : bodies_)
+    if (b->inWorld && b->body->isKinematicObject() &&
+        b->body->getActivationState() != ISLAND_SLEEPING)
+      b->body->saveKinematicState(seconds);
 }
 
 void PhysicsWorld::writeBack() {
@@ -493,6 +585,7 @@ void PhysicsWorld::syncColliders() {
     for (auto& v : vehicles_)
       if (v->vehicle && &v->vehicle->chassis() == b->body.get()) v->vehicle.reset();
     removeBody(*b);
+    ++bodyChanges_;
     std::erase_if(bodyByComponent_, [&](const auto& kv) { return kv.second == b.get(); });
     std::erase_if(bodyByObject_, [&](const auto& kv) { return kv.second == b.get(); });
     return true;
@@ -506,31 +599,34 @@ void PhysicsWorld::syncCollider(ColliderEntry& e) {
     e.enableChanges = c.enableChanges();
     return;
   }
-  const bool moved = c.transform().version() != e.version;
+  const std::uint64_t version = c.transform().version();
+  const bool moved = version != e.version;
   const BoxCollider* box = e.box;
   const bool boxChanged = box && (box->center != e.center || box->size != e.size);
   const bool toggled = c.enableChanges() != e.enableChanges;
   if (e.failed && !moved && !toggled && !boxChanged) return;  // unusable until it changes
-  BodyEntry* owner = moved || !e.built ? ownerOf(c) : e.body;
+  BodyEntry* owner = moved || !e.built ? ownerOf(e, c) : e.body;
   if (e.built && (toggled || boxChanged || c.isTrigger != e.isTrigger || owner != e.body ||
-                  (moved && rescaled(c, e.scale))))
+                  (moved && rescaled(c, e.scale, e.builtAtOne))))
     teardownCollider(e);
   e.enableChanges = c.enableChanges();
   if (!e.built)
     buildCollider(e, c, owner);
   else if (moved)
-    placeCollider(e, c);
+    placeCollider(e, c, version);
 }
 
 bool PhysicsWorld::buildCollider(ColliderEntry& e, Collider& c, BodyEntry* owner) {
   e.isTrigger = c.isTrigger;
   e.scale = worldScale(c);
+  e.builtAtOne = nearOne(e.scale);
   if (const BoxCollider* box = e.box) {
     e.center = box->center;
     e.size = box->size;
   }
   e.version = c.transform().version();
   e.body = owner;
+  e.onOwnerObject = owner && &owner->ref->object() == &c.object();
   std::string error;
   e.shape = ColliderShape::build(c, e.scale, error);
   if (e.shape && owner && e.shape->isConcave()) {
@@ -566,7 +662,9 @@ bool PhysicsWorld::buildCollider(ColliderEntry& e, Collider& c, BodyEntry* owner
   // of the moving things, or two such volumes (or one and a fixed volume) would never meet.
   e.object->forceActivationState(e.role == Role::Trigger && e.body ? DISABLE_DEACTIVATION
                                                                    : ISLAND_SLEEPING);
-  if (e.role == Role::Trigger && e.shape->box()) {
+  if (const btBoxShape* box = e.shape->box(); e.role == Role::Trigger && box) {
+    const btScalar margin = box->getMargin();
+    e.halfWithMargin = box->getHalfExtentsWithoutMargin() + btVector3(margin, margin, margin);
     e.volume = volumes_.add(&e, boundsOf(*e.object));
     if (e.body) riders_.push_back(&e);
   } else {
@@ -595,22 +693,28 @@ void PhysicsWorld::teardownCollider(ColliderEntry& e) {
   e.shape.reset();
 }
 
-void PhysicsWorld::placeCollider(ColliderEntry& e, Collider& c) {
-  const Transform& t = c.transform();
-  e.version = t.version();
+void PhysicsWorld::placeCollider(ColliderEntry& e, Collider& c, std::uint64_t version) {
+  e.version = version;
   if (e.role == Role::Part) {
-    if (&c.object() == &e.body->ref->object()) return;
+    if (e.onOwnerObject) return;
     const btTransform pose = poseUnder(c.object(), e.body->ref->object());
     if (pose == e.partPose) return;
     e.partPose = pose;
     e.body->rebuild = true;  // a collider moved within its body
     return;
   }
-  e.object->setWorldTransform(toBt(t.position(), t.rotation()) * e.shape->offset());
-  if (e.volume >= 0)
-    volumes_.move(e.volume, boundsOf(*e.object));
-  else
+  const Pose at =
+      e.onOwnerObject ? poseOf(*e.body, c.transform(), version) : readPose(c.transform(), version);
+  const btTransform pose = toBt(at.position, at.rotation) * e.shape->offset();
+  if (e.volume >= 0) {
+    // The bounds first, read from the pose just written float by float; the pose is copied whole
+    // only after, once those writes have landed (wide reads right after them would wait).
+    volumes_.move(e.volume, boxBounds(pose, e.halfWithMargin));
+    e.object->setWorldTransform(pose);
+  } else {
+    e.object->setWorldTransform(pose);
     world_->updateSingleAabb(e.object.get());
+  }
 }
 
 // ---------------------------------------------------------------- vehicles

@@ -47,6 +47,7 @@ class PhysicsWorld final : public ComponentListener, public System {
   struct BodyEntry;
   struct VehicleEntry;
   class PairFilter;
+  class DiscreteWorld;
 
   void syncBodies();
   void syncColliders();
@@ -57,10 +58,13 @@ class PhysicsWorld final : public ComponentListener, public System {
   void syncCollider(ColliderEntry& e);
   bool buildCollider(ColliderEntry& e, Collider& c, BodyEntry* owner);
   void teardownCollider(ColliderEntry& e);
-  void placeCollider(ColliderEntry& e, Collider& c);
+  void placeCollider(ColliderEntry& e, Collider& c, std::uint64_t version);
   void rebuildBody(BodyEntry& b, Rigidbody& rb);
   void removeBody(BodyEntry& b);
   void prepareBody(BodyEntry& b, Rigidbody& rb);
+  struct Pose;
+  static Pose readPose(const Transform& t, std::uint64_t version);
+  static const Pose& poseOf(BodyEntry& b, const Transform& t, std::uint64_t version);
   void syncVehicles(float seconds);
   BodyEntry* bodyOf(VehicleEntry& entry);
   void writeBack();
@@ -70,7 +74,9 @@ class PhysicsWorld final : public ComponentListener, public System {
   struct VolumePair;
   void release(const VolumePair& pair);
   void addTouching(btDispatcher& dispatcher);
-  BodyEntry* ownerOf(const Collider& c) const;
+  BodyEntry* ownerOf(ColliderEntry& e, const Collider& c);
+  BodyEntry* lookUpOwner(ColliderEntry& e, const Collider& c);
+  void saveKinematicStates(btScalar seconds);
   void report(std::string& last, const std::string& error);
 
   Engine& engine_;
@@ -93,6 +99,7 @@ class PhysicsWorld final : public ComponentListener, public System {
   std::vector<std::unique_ptr<BodyEntry>> bodies_;
   std::unordered_map<std::uint64_t, BodyEntry*> bodyByComponent_;
   std::unordered_map<const SceneObject*, BodyEntry*> bodyByObject_;  // the first body on each
+  std::uint64_t bodyChanges_ = 0;  // grows as bodies come and go: owners found before may change
   std::vector<std::unique_ptr<VehicleEntry>> vehicles_;
   // Trigger volumes outside Bullet's world. Each pair of a volume and a body (or a volume riding on
   // one) whose bounds come near keeps Bullet's own contact algorithm, run here, so that it touches

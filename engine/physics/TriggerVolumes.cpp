@@ -11,11 +11,6 @@ constexpr float kCell = 8;          // metres of ground per grid cell
 constexpr int kMostCellsSide = 16;  // a volume wider than this many cells is tested by every query
 constexpr float kFarthestCell = 1e6f;
 
-int cellOf(btScalar coordinate) {
-  return static_cast<int>(
-      std::floor(std::clamp<float>(coordinate / kCell, -kFarthestCell, kFarthestCell)));
-}
-
 }  // namespace
 
 // In the order and with the tolerances of Bullet's test: the face axes of each box, then the nine
@@ -59,6 +54,15 @@ bool boxesOverlap(const OrientedBox& a, const OrientedBox& b) {
   return true;
 }
 
+// The floor without the library call and its branches: truncated towards zero, one less below a
+// negative fraction. Exact for every float within the clamp (those beyond 2^23 are whole).
+int TriggerVolumes::cellOf(btScalar coordinate) {
+  // The clamp as minimum and maximum, without branches (a NaN stays one, as in std::clamp).
+  const float c = std::min(std::max<float>(coordinate / kCell, -kFarthestCell), kFarthestCell);
+  const int truncated = static_cast<int>(c);
+  return truncated - (c < static_cast<float>(truncated));
+}
+
 bool TriggerVolumes::Cells::wide() const {
   return x1 - x0 >= kMostCellsSide || z1 - z0 >= kMostCellsSide;
 }
@@ -85,7 +89,7 @@ int TriggerVolumes::add(void* owner, const Bounds& bounds) {
   Volume& v = volumes_[static_cast<std::size_t>(handle)];
   v.owner = owner;
   v.bounds = bounds;
-  insert(handle);
+  insert(handle, cellsOf(bounds));
   ++live_;
   return handle;
 }
@@ -99,7 +103,7 @@ void TriggerVolumes::move(int handle, const Bounds& bounds) {
   }
   erase(handle);
   v.bounds = bounds;
-  insert(handle);
+  insert(handle, cells);
 }
 
 void TriggerVolumes::remove(int handle) {
@@ -109,9 +113,9 @@ void TriggerVolumes::remove(int handle) {
   --live_;
 }
 
-void TriggerVolumes::insert(int handle) {
+void TriggerVolumes::insert(int handle, const Cells& cells) {
   Volume& v = volumes_[static_cast<std::size_t>(handle)];
-  v.cells = cellsOf(v.bounds);
+  v.cells = cells;
   if (v.cells.wide()) {
     wide_.push_back(handle);
     return;

@@ -21,6 +21,15 @@ struct Bounds {
   }
 };
 
+// The bounds Bullet's box shape gives for itself at `pose` (its virtual getAabb), worked out here
+// with the same operations in the same order: `halfWithMargin` is its half size without margin
+// plus the margin on each axis.
+inline Bounds boxBounds(const btTransform& pose, const btVector3& halfWithMargin) {
+  const btMatrix3x3 abs = pose.getBasis().absolute();
+  const btVector3 extent = halfWithMargin.dot3(abs[0], abs[1], abs[2]);
+  return {pose.getOrigin() - extent, pose.getOrigin() + extent};
+}
+
 // A box: its centre and axes, and half its size along each.
 struct OrientedBox {
   btTransform pose;
@@ -41,6 +50,9 @@ class TriggerVolumes {
   const Bounds& bounds(int handle) const {
     return volumes_[static_cast<std::size_t>(handle)].bounds;
   }
+  // The grid column or row of a coordinate: the floor of it over the cell size, held within a
+  // million cells of the middle.
+  static int cellOf(btScalar coordinate);
 
   // Calls found(owner) once for each volume whose bounds overlap `b`, in no set order.
   template <class Found>
@@ -79,7 +91,7 @@ class TriggerVolumes {
 
   static Cells cellsOf(const Bounds& b);
   static std::size_t bucket(int x, int z);
-  void insert(int handle);
+  void insert(int handle, const Cells& cells);
   void erase(int handle);
 
   static constexpr std::size_t kBuckets = 4096;

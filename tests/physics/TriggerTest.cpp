@@ -280,6 +280,41 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      {"enter(Volume)", "stay(Volume)"},
                      false},
+        // Its owner (the body it rides on, if any) is found again whenever it or an object above
+        // it is moved under another: riding on the body, it no longer meets it (and, built anew,
+        // sends no leave).
+        VolumeChange{"ItIsMovedUnderTheBodyItStandsOn",
+                     [](rk::Engine& e, rk::SceneObject& holder, rk::SceneObject& volume,
+                        rk::SceneObject&, World& world) {
+                       holder.transform().setPosition(kOnTheBody);
+                       world.seconds(0.1);
+                       volume.setParent(e.findByPath("body").get());
+                     },
+                     {"enter(Volume)", "stay(Volume)"},
+                     true},
+        VolumeChange{"ItsParentIsMovedUnderTheBodyItStandsOn",
+                     [](rk::Engine& e, rk::SceneObject& holder, rk::SceneObject&, rk::SceneObject&,
+                        World& world) {
+                       holder.transform().setPosition(kOnTheBody);
+                       world.seconds(0.1);
+                       holder.setParent(e.findByPath("body").get());
+                     },
+                     {"enter(Volume)", "stay(Volume)"},
+                     true},
+        VolumeChange{"ItIsTakenOffTheBodyItRodeOn",
+                     [](rk::Engine& e, rk::SceneObject& holder, rk::SceneObject& volume,
+                        rk::SceneObject&, World& world) {
+                       rk::SceneObject& body = *e.findByPath("body");
+                       volume.setParent(&body);
+                       world.seconds(0.1);
+                       volume.transform().setPosition(kOnTheBody);
+                       world.seconds(0.1);
+                       EXPECT_TRUE(body.getComponent<ContactLog>()->events.empty())
+                           << "riding on the body, it does not meet it";
+                       volume.setParent(&holder);  // keeps its place on the body
+                     },
+                     {"enter(Volume)", "stay(Volume)"},
+                     false},
         VolumeChange{"ItsColliderIsDestroyedOnTheBody",
                      [](rk::Engine& e, rk::SceneObject& holder, rk::SceneObject& volume,
                         rk::SceneObject&, World& world) {

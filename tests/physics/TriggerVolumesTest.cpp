@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <random>
 #include <set>
 #include <vector>
@@ -96,6 +98,52 @@ TEST(TriggerVolumesTest, TouchingBoundsMeetAndAnEmptyGridFindsNothing) {
   EXPECT_TRUE(grid.found(around({0, 3, 0}, {1, 1, 1})).empty());          // above it
   grid.volumes.remove(grid.handles[static_cast<std::size_t>(a)]);
   EXPECT_TRUE(grid.volumes.empty());
+}
+
+// The grid's cell of a coordinate is the floor of it over the 8 m cells, clamped, on every side of
+// zero and on the cells' very edges.
+TEST(TriggerVolumesTest, ACoordinateFallsInTheCellOfItsFloor) {
+  const auto floorCell = [](float c) {
+    return static_cast<int>(std::floor(std::clamp<float>(c / 8, -1e6f, 1e6f)));
+  };
+  std::vector<float> cases = {0.0f,        -0.0f,     8.0f,       -8.0f,        7.9999995f,
+                              -7.9999995f, 8.000001f, -8.000001f, 1e-30f,       -1e-30f,
+                              4e6f,        -4e6f,     8e6f,       -8e6f,        1e9f,
+                              -1e9f,       6.7e7f,    -6.7e7f,    8.0000005e6f, -8.0000005e6f};
+  std::mt19937 random(5);
+  for (int i = 0; i < 20000; ++i) {
+    const float span = i % 3 == 0 ? 50.0f : i % 3 == 1 ? 5e3f : 1e8f;
+    cases.push_back(std::uniform_real_distribution<float>(-span, span)(random));
+    cases.push_back(8.0f * static_cast<float>(static_cast<int>(cases.back() / 8)));  // an edge
+  }
+  for (float c : cases) ASSERT_EQ(rk::TriggerVolumes::cellOf(c), floorCell(c)) << c;
+}
+
+// A box volume's bounds as worked out here are Bullet's own, to the bit, for boxes of any size
+// and margin at any pose.
+TEST(TriggerVolumesTest, ABoxsBoundsAreBulletsOwn) {
+  std::mt19937 random(13);
+  const auto in = [&](float low, float high) {
+    return std::uniform_real_distribution<float>(low, high)(random);
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const btVector3 half(in(0.01f, 10), in(0.01f, 10), in(0.01f, 10));
+    btBoxShape box(half);
+    box.setMargin(in(0, 0.04f));
+    const btVector3 axis =
+        i % 4 == 0 ? btVector3(0, 1, 0) : btVector3(in(-1, 1), in(-1, 1), in(-1, 1)).normalized();
+    const btScalar angle = i % 8 == 1 ? 0 : in(-7, 7);  // some not turned at all
+    const btTransform pose(btQuaternion(axis, angle), {in(-500, 500), in(-5, 5), in(-500, 500)});
+    btVector3 min, max;
+    box.getAabb(pose, min, max);
+    const btScalar margin = box.getMargin();
+    const rk::Bounds ours =
+        rk::boxBounds(pose, box.getHalfExtentsWithoutMargin() + btVector3(margin, margin, margin));
+    for (int k = 0; k < 3; ++k) {
+      ASSERT_EQ(std::memcmp(&ours.min[k], &min[k], sizeof(btScalar)), 0) << "case " << i;
+      ASSERT_EQ(std::memcmp(&ours.max[k], &max[k], sizeof(btScalar)), 0) << "case " << i;
+    }
+  }
 }
 
 // The deepest point Bullet's box-box contact reports, if any.

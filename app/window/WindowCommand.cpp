@@ -12,9 +12,11 @@
 #include "app/window/SessionWindow.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/RealTimeRunner.h"
+#include "platform/AnalyticsService.h"
 #include "platform/Engine.h"
 #include "platform/Store.h"
 #include "platform/Ui.h"
+#include "state/settingKeys.h"
 
 namespace rickshaw::window {
 namespace {
@@ -41,15 +43,16 @@ int finish(const rk::window::GameView& view, const WindowCommandOptions& o) {
   return view.errors().empty() && view.screenshotsLeft() == 0 ? 0 : 1;
 }
 
-// Shows or taps the objects whose time has come; a path that names nothing is said.
-void showDue(rk::Engine& engine, double now, std::vector<ShowObject>& shows) {
+// Shows or taps the objects whose time has come; a path that names nothing is said and counted.
+void showDue(rk::Engine& engine, double now, std::vector<ShowObject>& shows, int& missing) {
   std::erase_if(shows, [&](const ShowObject& s) {
     if (s.gameSeconds > now + 1e-9) return false;
     auto o = engine.findByPath(s.path);
-    if (!o)
+    if (!o) {
       std::fprintf(stderr, "error: %s %s: the scene has no such object\n",
                    s.tap ? "--tap" : "--show", s.path.c_str());
-    else if (s.tap)
+      ++missing;
+    } else if (s.tap)
       rk::tap(*o);
     else
       o->setActive(true);
@@ -163,6 +166,11 @@ bool startLevel(session::HeadlessSession& session, const WindowCommandOptions& o
 int runWindow(const WindowCommandOptions& o, rk::KeyValueStore& store) {
   session::HeadlessSession session(store, "window", 0.02, o.seed);
   const bool wholeGame = o.sceneFile.empty();
+  if (o.playersOwn) {
+    session.engine().settings().set(rickshaw::setting::analyticsFile,
+                                    rk::analyticsService::defaultPath());
+    session.engine().device().fixDate({});
+  }
   std::vector<std::string> errors;
   if (wholeGame ? !session.bootGame(session::VideoOutcome::finish, errors)
                 : !session.boot(o.sceneFile, session::VideoOutcome::finish, errors)) {
@@ -189,9 +197,10 @@ int runWindow(const WindowCommandOptions& o, rk::KeyValueStore& store) {
   rk::window::LoopOptions loop;
   loop.frames = o.frames;
   auto shows = o.shows;
+  int missing = 0;
   loop.beforeFrame = [&] {
     session.settleVideos();
-    showDue(engine, clock.now(), shows);
+    showDue(engine, clock.now(), shows, missing);
   };
   loop.afterFrame = [&] {
     clock.count();
@@ -202,7 +211,11 @@ int runWindow(const WindowCommandOptions& o, rk::KeyValueStore& store) {
                             o.fixedFrame > 0 ? static_cast<rk::FrameSource&>(fixed)
                                              : static_cast<rk::FrameSource&>(realTime),
                             loop);
-  return finish(view, o);
+  if (!shows.empty())
+    std::fprintf(stderr, "error: %zu --show/--tap not done: their game time never came\n",
+                 shows.size());
+  const int rc = finish(view, o);
+  return rc == 0 && (missing > 0 || !shows.empty()) ? 1 : rc;
 }
 
 int runPlayInWindow(play::PlayOptions options, rk::KeyValueStore& store, double speed,

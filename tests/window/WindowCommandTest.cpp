@@ -92,5 +92,23 @@ TEST_F(WindowCommandTest, TheTimesAfterAPauseKeyStillComeAndTheRunEnds) {
   EXPECT_LT(panelShare(resumed, x0, y0, x1, y1), 0.2);
 }
 
+// A scripted tap or show that cannot be done fails the run: a path naming nothing, or a time the
+// run never reaches.
+TEST_F(WindowCommandTest, AShowOrTapThatCannotBeDoneFailsTheRun) {
+  o.sceneFile = RK_SOURCE_DIR "/assets/scenes/city.json";
+  o.drawOnlySaved = false;
+  o.frames = 3;
+  const std::vector<std::vector<rickshaw::window::ShowObject>> cases = {
+      {{0, "Canvas/no/such/panel", true}},
+      {{0, "Canvas/no/such/panel", false}},
+      {{1000, "Canvas/introTexts/screenPhone", true}},
+  };
+  for (const auto& shows : cases) {
+    SCOPED_TRACE(shows[0].path + " at " + std::to_string(shows[0].gameSeconds));
+    o.shows = shows;
+    EXPECT_EQ(rickshaw::window::runWindow(o, store), 1);
+  }
+}
+
 }  // namespace
 }  // namespace rktest

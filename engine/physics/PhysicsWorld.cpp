@@ -369,7 +369,10 @@ void PhysicsWorld::syncBodies() {
 
 void PhysicsWorld::removeBody(BodyEntry& b) {
   if (b.body) dropVolumePairs(*b.body);
-  if (b.inWorld) world_->removeRigidBody(b.body.get());
+  if (b.inWorld) {
+    world_->removeRigidBody(b.body.get());
+    std::erase(kinematic_, b.body.get());
+  }
   b.inWorld = false;
 }
 
@@ -418,6 +421,7 @@ void PhysicsWorld::rebuildBody(BodyEntry& b, Rigidbody& rb) {
   b.body->forceActivationState(DISABLE_DEACTIVATION);
   b.body->updateInertiaTensor();
   world_->addRigidBody(b.body.get());
+  if (b.kinematic) kinematic_.push_back(b.body.get());
   b.inWorld = true;
   b.version = ~std::uint64_t{0};
   b.constraints = -1;
@@ -485,10 +489,9 @@ void PhysicsWorld::prepareBody(BodyEntry& b, Rigidbody& rb) {
 // without the climb through every collision object: each body's work stands alone, so the order
 // does not matter.
 void PhysicsWorld::saveKinematicStates(btScalar seconds) {
-  for (auto& b : bodies_)
-    if (b->inWorld && b->body->isKinematicObject() &&
-        b->body->getActivationState() != ISLAND_SLEEPING)
-      b->body->saveKinematicState(seconds);
+  for (btRigidBody* body : kinematic_)
+    if (body->isKinematicObject() && body->getActivationState() != ISLAND_SLEEPING)
+      body->saveKinematicState(seconds);
 }
 
 void PhysicsWorld::writeBack() {

@@ -100,6 +100,7 @@ class PhysicsWorld final : public ComponentListener, public System {
   std::unordered_map<std::uint64_t, BodyEntry*> bodyByComponent_;
   std::unordered_map<const SceneObject*, BodyEntry*> bodyByObject_;  // the first body on each
   std::uint64_t bodyChanges_ = 0;  // grows as bodies come and go: owners found before may change
+  std::vector<btRigidBody*> kinematic_;  // the kinematic bodies in the world
   std::vector<std::unique_ptr<VehicleEntry>> vehicles_;
   // Trigger volumes outside Bullet's world. Each pair of a volume and a body (or a volume riding on
   // one) whose bounds come near keeps Bullet's own contact algorithm, run here, so that it touches

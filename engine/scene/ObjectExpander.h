@@ -29,8 +29,9 @@ class ObjectExpander {
   // Expands one object (and its subtree) under `parent` (-1: the top of the scene); returns its
   // node, or -1 when it could not be made.
   int expand(const Json& object, const Place& place, int parent);
-  // Fills every node's path; call once all objects are expanded.
-  void namePaths();
+  // How many objects of the file are still to be expanded at the top of the scene: a prefab
+  // copied for one of them makes room for as many copies as there are of them left.
+  void expectTopLevel(std::size_t objectsLeft) { topLevelLeft_ = objectsLeft; }
 
  private:
   int expandAt(const Json& object, const Place& place, int parent, int depth);
@@ -63,6 +64,7 @@ class ObjectExpander {
   // its nodes, copied for each further placement.
   std::map<std::pair<std::string, int>, Expansion> expansions_;
   bool tooMany_ = false;
+  std::size_t topLevelLeft_ = 0;
 };
 
 }  // namespace rk::scene

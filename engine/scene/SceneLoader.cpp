@@ -127,11 +127,12 @@ class Load {
         diag_.error({0, "/objects"},
                     "expected an array of objects, found " + describeJson(objects));
       } else {
-        for (std::size_t i = 0; i < objects.size(); ++i)
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+          expander.expectTopLevel(objects.size() - i);
           expander.expand(objects[i], Place{0, &objects[i]}, -1);
+        }
       }
     }
-    expander.namePaths();
   }
 
   void readRender(const Json& render) {

@@ -109,11 +109,7 @@ class Instantiator {
 bool SceneFileSource::prepare(std::string& error) {
   std::optional<std::pair<std::string, FileText>> changed;  // read by the check, not read again
   if (plan_ && unchanged(changed)) return true;
-  // The previous plan goes either way: freed first, it never shares the peak; its node list,
-  // emptied, holds the new plan's nodes.
-  std::vector<PlanNode> room = plan_ ? std::move(plan_->nodes) : std::vector<PlanNode>();
-  room.clear();
-  plan_.reset();
+  plan_.reset();  // the previous plan goes either way: freed first, it never shares the peak
   read_.clear();
   const SceneLoader loader([this, &changed](const std::string& path) {
     const bool kept = changed && changed->first == path;
@@ -122,7 +118,7 @@ bool SceneFileSource::prepare(std::string& error) {
     if (read.text) read_.emplace_back(path, *read.text);
     return read;
   });
-  LoadResult result = loader.load(path_, std::move(room));
+  LoadResult result = loader.load(path_);
   errors_ = std::move(result.errors);
   plan_ = std::move(result.plan);
   if (!plan_) error = joinErrors(errors_);

@@ -19,11 +19,8 @@ namespace {
 // One load's working state: the plan being filled and what has gone wrong so far.
 class Load {
  public:
-  Load(const FileReader& reader, const std::string& path, std::vector<PlanNode> room)
-      : reader_(reader), diag_(plan_) {
+  Load(const FileReader& reader, const std::string& path) : reader_(reader), diag_(plan_) {
     plan_.files.push_back(path);
-    plan_.nodes = std::move(room);
-    plan_.nodes.clear();
   }
 
   LoadResult run(JsonFile parsed) {
@@ -189,12 +186,12 @@ class Load {
 
 }  // namespace
 
-LoadResult SceneLoader::load(const std::string& path, std::vector<PlanNode> room) const {
-  return Load(reader_, path, std::move(room)).run(readJson(path, reader_));
+LoadResult SceneLoader::load(const std::string& path) const {
+  return Load(reader_, path).run(readJson(path, reader_));
 }
 
 LoadResult SceneLoader::loadText(const std::string& path, const std::string& text) const {
-  return Load(reader_, path, {}).run(parseJson(path, text));
+  return Load(reader_, path).run(parseJson(path, text));
 }
 
 }  // namespace rk::scene

@@ -39,9 +39,7 @@ struct LoadResult {
 class SceneLoader {
  public:
   explicit SceneLoader(FileReader reader = diskReader()) : reader_(std::move(reader)) {}
-  // `room`: the nodes of a plan no longer needed, emptied here, whose storage the new plan reuses
-  // (a scene loaded again from an edited file needs as much again).
-  LoadResult load(const std::string& path, std::vector<PlanNode> room = {}) const;
+  LoadResult load(const std::string& path) const;
   // The same, from text already in memory (named `path` in errors).
   LoadResult loadText(const std::string& path, const std::string& text) const;
 

@@ -188,10 +188,6 @@ bool ObjectExpander::contextFree(const PlanComponent& c) {
 
 int ObjectExpander::copyExpansion(const Expansion& expansion, int parent) {
   const int base = static_cast<int>(plan_.nodes.size());
-  if (plan_.nodes.capacity() - plan_.nodes.size() < expansion.nodes.size())
-    plan_.nodes.reserve(std::min(
-        kMaxObjects,
-        plan_.nodes.size() + expansion.nodes.size() * std::max<std::size_t>(topLevelLeft_, 2)));
   for (std::size_t k = 0; k < expansion.nodes.size(); ++k) {
     PlanNode& copy = plan_.nodes.emplace_back(expansion.nodes[k]);
     copy.parent = k == 0 ? parent : copy.parent + base;

@@ -29,9 +29,6 @@ class ObjectExpander {
   // Expands one object (and its subtree) under `parent` (-1: the top of the scene); returns its
   // node, or -1 when it could not be made.
   int expand(const Json& object, const Place& place, int parent);
-  // How many objects of the file are still to be expanded at the top of the scene: a prefab
-  // copied for one of them makes room for as many copies as there are of them left.
-  void expectTopLevel(std::size_t objectsLeft) { topLevelLeft_ = objectsLeft; }
 
  private:
   int expandAt(const Json& object, const Place& place, int parent, int depth);
@@ -64,7 +61,6 @@ class ObjectExpander {
   // its nodes, copied for each further placement.
   std::map<std::pair<std::string, int>, Expansion> expansions_;
   bool tooMany_ = false;
-  std::size_t topLevelLeft_ = 0;
 };
 
 }  // namespace rk::scene

@@ -127,10 +127,8 @@ class Load {
         diag_.error({0, "/objects"},
                     "expected an array of objects, found " + describeJson(objects));
       } else {
-        for (std::size_t i = 0; i < objects.size(); ++i) {
-          expander.expectTopLevel(objects.size() - i);
+        for (std::size_t i = 0; i < objects.size(); ++i)
           expander.expand(objects[i], Place{0, &objects[i]}, -1);
-        }
       }
     }
   }

@@ -48,12 +48,27 @@ void notify(ContactEvents::Kind kind, Collider& self, Collider& other, const Con
 
 }  // namespace
 
-const std::vector<ContactEvents::Event>& ContactEvents::update(std::vector<ContactPair>& touching) {
-  std::sort(touching.begin(), touching.end(), before);
-  touching.erase(std::unique(touching.begin(), touching.end(), same), touching.end());
+// Sorted by pair, one of each pair kept: the first of its repeats in the order that sorting the
+// pairs themselves would give. The sort runs on small keys instead, with the same comparisons, so
+// it moves them exactly as it would the pairs; a solid contact's point and normal come from the
+// same repeat as before.
+void ContactEvents::sortOnce(const std::vector<ContactPair>& touching) {
+  keys_.clear();
+  for (std::size_t i = 0; i < touching.size(); ++i)
+    keys_.push_back({touching[i].a, touching[i].b, i});
+  std::sort(keys_.begin(), keys_.end(),
+            [](const Key& x, const Key& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
+  sorted_.clear();
+  for (const Key& k : keys_)
+    if (sorted_.empty() || !same(sorted_.back(), touching[k.at])) sorted_.push_back(touching[k.at]);
+}
+
+const std::vector<ContactEvents::Event>& ContactEvents::update(
+    const std::vector<ContactPair>& touching) {
+  sortOnce(touching);
   events_.clear();
   auto was = last_.begin();
-  for (const ContactPair& now : touching) {
+  for (const ContactPair& now : sorted_) {
     while (was != last_.end() && before(*was, now)) {
       if (was->trigger) events_.push_back({Kind::TriggerExit, *was});
       ++was;
@@ -67,7 +82,7 @@ const std::vector<ContactEvents::Event>& ContactEvents::update(std::vector<Conta
   }
   for (; was != last_.end(); ++was)
     if (was->trigger) events_.push_back({Kind::TriggerExit, *was});
-  last_.swap(touching);
+  last_.swap(sorted_);
   return events_;
 }
 

@@ -685,19 +685,22 @@ void PhysicsWorld::collideVolumes() {
   for (auto& b : bodies_) {
     if (!b->inWorld) continue;
     const btCompoundShape& compound = *b->compound;
-    partBoxes_.clear();  // the body's boxes, placed at the first volume near it
+    partBoxes_.clear();  // the body's boxes, placed when a volume first needs them
     volumes_.overlapping(near(boundsOf(*b->body)), [&](void* owner) {
       auto& volume = *static_cast<ColliderEntry*>(owner);
       if (volume.body == b.get()) return;
-      if (partBoxes_.empty())
-        for (int i = 0; i < compound.getNumChildShapes(); ++i)
-          partBoxes_.push_back(
-              boxOf(*b->body, compound.getChildTransform(i), *compound.getChildShape(i)));
-      const OrientedBox theirs = volumeBox(volume);
-      bool overlapping = false;
-      for (std::size_t i = 0; i < partBoxes_.size() && !overlapping; ++i)
-        overlapping = boxesOverlap(partBoxes_[i], theirs);
-      collidePair(*b->body, *volume.object, overlapping);
+      VolumePair* kept = keptPair(*b->body, *volume.object);
+      bool overlapping = kept && kept->hasPoints;  // then it runs either way
+      if (!overlapping) {
+        if (partBoxes_.empty())
+          for (int i = 0; i < compound.getNumChildShapes(); ++i)
+            partBoxes_.push_back(
+                boxOf(*b->body, compound.getChildTransform(i), *compound.getChildShape(i)));
+        const OrientedBox theirs = volumeBox(volume);
+        for (std::size_t i = 0; i < partBoxes_.size() && !overlapping; ++i)
+          overlapping = boxesOverlap(partBoxes_[i], theirs);
+      }
+      collidePair(*b->body, *volume.object, kept, overlapping);
     });
   }
   for (ColliderEntry* rider : riders_)
@@ -705,8 +708,9 @@ void PhysicsWorld::collideVolumes() {
       auto& volume = *static_cast<ColliderEntry*>(owner);
       if (volume.body == rider->body) return;                    // itself, or on the same body
       if (volume.body && volume.number < rider->number) return;  // the other rider's pair
-      collidePair(*rider->object, *volume.object,
-                  boxesOverlap(volumeBox(*rider), volumeBox(volume)));
+      VolumePair* kept = keptPair(*rider->object, *volume.object);
+      collidePair(*rider->object, *volume.object, kept,
+                  (kept && kept->hasPoints) || boxesOverlap(volumeBox(*rider), volumeBox(volume)));
     });
   std::erase_if(volumePairs_, [&](auto& kv) {
     if (kv.second.seen == volumeStep_) return false;
@@ -719,15 +723,20 @@ void PhysicsWorld::collideVolumes() {
 // it would find nothing: the pair waits. A run depends only on the two poses and the manifolds it
 // starts from (a point's age counts nothing), so once a run at unchanged poses leaves the manifolds
 // as they were, every later one at those poses would too and is skipped.
+PhysicsWorld::VolumePair* PhysicsWorld::keptPair(const btCollisionObject& mover,
+                                                 const btCollisionObject& volume) {
+  auto found = volumePairs_.find(PairKey{&mover, &volume});
+  return found == volumePairs_.end() ? nullptr : &found->second;
+}
+
+// `overlapping` decides only for a pair without points kept from before.
 void PhysicsWorld::collidePair(btCollisionObject& mover, btCollisionObject& volume,
-                               bool overlapping) {
-  const PairKey key{&mover, &volume};
-  auto found = volumePairs_.find(key);
-  if (found == volumePairs_.end()) {
+                               VolumePair* kept, bool overlapping) {
+  if (!kept) {
     if (!overlapping) return;  // nothing kept, nothing to find
-    found = volumePairs_.emplace(key, VolumePair{}).first;
+    kept = &volumePairs_.emplace(PairKey{&mover, &volume}, VolumePair{}).first->second;
   }
-  VolumePair& pair = found->second;
+  VolumePair& pair = *kept;
   pair.seen = volumeStep_;
   if (!overlapping && !pair.hasPoints) return;
   if (!volumeDispatcher_->needsCollision(&mover, &volume)) return;

@@ -72,9 +72,11 @@ class PhysicsWorld final : public ComponentListener, public System {
   BodyEntry* bodyOf(VehicleEntry& entry);
   void writeBack();
   void collideVolumes();
-  void collidePair(btCollisionObject& mover, btCollisionObject& volume, bool overlapping);
-  void dropVolumePairs(const btCollisionObject& object);
   struct VolumePair;
+  VolumePair* keptPair(const btCollisionObject& mover, const btCollisionObject& volume);
+  void collidePair(btCollisionObject& mover, btCollisionObject& volume, VolumePair* kept,
+                   bool overlapping);
+  void dropVolumePairs(const btCollisionObject& object);
   void release(const VolumePair& pair);
   const std::vector<unsigned char>& snapshot(btCollisionAlgorithm& algorithm,
                                              std::vector<unsigned char>& out);

@@ -719,17 +719,17 @@ void PhysicsWorld::collideVolumes() {
   });
 }
 
-// Bullet's contact algorithm for a volume and a mover. Apart and without points kept from before,
-// it would find nothing: the pair waits. A run depends only on the two poses and the manifolds it
-// starts from (a point's age counts nothing), so once a run at unchanged poses leaves the manifolds
-// as they were, every later one at those poses would too and is skipped.
 PhysicsWorld::VolumePair* PhysicsWorld::keptPair(const btCollisionObject& mover,
                                                  const btCollisionObject& volume) {
   auto found = volumePairs_.find(PairKey{&mover, &volume});
   return found == volumePairs_.end() ? nullptr : &found->second;
 }
 
-// `overlapping` decides only for a pair without points kept from before.
+// Bullet's contact algorithm for a volume and a mover. Apart and without points kept from before,
+// it would find nothing: the pair waits (`overlapping` decides only for a pair without points). A
+// run depends only on the two poses and the manifolds it starts from (a point's age counts
+// nothing), so once a run at unchanged poses leaves the manifolds as they were, every later one at
+// those poses would too and is skipped.
 void PhysicsWorld::collidePair(btCollisionObject& mover, btCollisionObject& volume,
                                VolumePair* kept, bool overlapping) {
   if (!kept) {
@@ -784,7 +784,7 @@ const std::vector<unsigned char>& PhysicsWorld::snapshot(btCollisionAlgorithm& a
     put(&m, sizeof m);
     put(&n, sizeof n);
     // Field by field, as the padding between them holds anything; the friction directions are
-    // the solver's, never set for a volume.
+    // left out: only the solver sets them, and it never sees a volume's manifolds.
     for (int k = 0; k < n; ++k) {
       const btManifoldPoint& p = m->getContactPoint(k);
       for (const btVector3* v : {&p.m_localPointA, &p.m_localPointB, &p.m_positionWorldOnB,

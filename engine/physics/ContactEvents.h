@@ -46,7 +46,8 @@ class ContactEvents {
 
   std::vector<ContactPair> last_;  // sorted by (a, b)
   std::vector<Event> events_;
-  std::vector<Key> keys_;            // scratch
+  std::vector<Key> lastOrder_;       // the last sorted step's pairs, in the order they came
+  std::vector<Key> keys_;            // and sorted
   std::vector<ContactPair> sorted_;  // this step's, sorted, each pair once
 };
 

@@ -6,6 +6,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsBridge.h"
 #include "engine/physics/RayTest.h"
+#include "engine/physics/VehicleStep.h"
 
 namespace rk {
 namespace {
@@ -80,7 +81,7 @@ void* RaycastVehicle::WheelRaycaster::castRay(const btVector3& from, const btVec
 RaycastVehicle::RaycastVehicle(btDynamicsWorld& world, btRigidBody& chassis,
                                const VehicleController& vehicle)
     : world_(world), chassis_(chassis), raycaster_(world, chassis) {
-  vehicle_ = std::make_unique<btRaycastVehicle>(tuning_, &chassis_, &raycaster_);
+  vehicle_ = std::make_unique<VehicleStep>(tuning_, chassis_, raycaster_);
   raycaster_.setVehicle(*vehicle_);
   vehicle_->setCoordinateSystem(0, 1, 2);
   layout_[0] = vehicle.frontWheel;

@@ -29,10 +29,10 @@ const btVector3 kAxle(-1, 0, 0);
 void RaycastVehicle::WheelRaycaster::gatherUnderWheels() {
   btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), high = -low;
   for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
-    const btWheelInfo& w = vehicle_->getWheelInfo(i);
+    const btWheelInfo& w = vehicle_->m_wheelInfo[i];
     const btVector3& from = w.m_raycastInfo.m_hardPointWS;
-    const btVector3 to = from + w.m_raycastInfo.m_wheelDirectionWS *
-                                    (w.getSuspensionRestLength() + w.m_wheelsRadius);
+    const btVector3 to =
+        from + w.m_raycastInfo.m_wheelDirectionWS * (w.m_suspensionRestLength1 + w.m_wheelsRadius);
     low.setMin(from);
     low.setMin(to);
     high.setMax(from);
@@ -56,7 +56,7 @@ void RaycastVehicle::WheelRaycaster::gatherUnderWheels() {
 
 void* RaycastVehicle::WheelRaycaster::castRay(const btVector3& from, const btVector3& to,
                                               btVehicleRaycasterResult& result) {
-  if (vehicle_->getNumWheels() > 0 && from == vehicle_->getWheelInfo(0).m_raycastInfo.m_hardPointWS)
+  if (vehicle_->getNumWheels() > 0 && from == vehicle_->m_wheelInfo[0].m_raycastInfo.m_hardPointWS)
     gatherUnderWheels();
   // The nearest solid surface among those under the wheels, as the world's ray test finds it.
   btCollisionWorld::ClosestRayResultCallback nearest(from, to);

@@ -2,7 +2,9 @@
 
 #include <BulletDynamics/ConstraintSolver/btJacobianEntry.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace rk {
 namespace {
@@ -41,6 +43,38 @@ btScalar sideImpulse(btRigidBody& body1, const btVector3& pos1, btRigidBody& bod
                             relPos2, normal, body1.getInvInertiaDiagLocal(), body1.getInvMass(),
                             body2.getInvInertiaDiagLocal(), body2.getInvMass());
   const btScalar jacDiagABInv = btScalar(1.) / jac.getDiagonal();
+  const btScalar relVel = normal.dot(vel);
+  const btScalar contactDamping = btScalar(0.2);
+  return -contactDamping * relVel * jacDiagABInv;
+}
+
+// Whether `b` is Bullet's fixed world as made: no mass, no inertia, at rest. Against it the second
+// body's terms of a wheel's friction, for a contact at a finite place along a finite direction, all
+// come out zeros, which change no sum they are added to: they are left out.
+bool fixedAsMade(const btRigidBody& b) {
+  const auto zero = [](const btVector3& v) {
+    return std::bit_cast<std::uint32_t>(v.x()) == 0 && std::bit_cast<std::uint32_t>(v.y()) == 0 &&
+           std::bit_cast<std::uint32_t>(v.z()) == 0;
+  };
+  const btMatrix3x3& inertia = b.getInvInertiaTensorWorld();
+  return std::bit_cast<std::uint32_t>(b.getInvMass()) == 0 && zero(b.getLinearVelocity()) &&
+         zero(b.getAngularVelocity()) && zero(b.getInvInertiaDiagLocal()) && zero(inertia[0]) &&
+         zero(inertia[1]) && zero(inertia[2]);
+}
+
+// sideImpulse against the fixed world as made.
+btScalar sideImpulseOnFixed(const btRigidBody& body, const btVector3& pos,
+                            const btVector3& normal) {
+  const btScalar normalLenSqr = normal.length2();
+  if (normalLenSqr > btScalar(1.1)) return btScalar(0.);
+  const btVector3 relPos1 = pos - body.getCenterOfMassPosition();
+  const btVector3 vel = body.getVelocityInLocalPoint(relPos1);
+  const btMatrix3x3& basis = body.getCenterOfMassTransform().getBasis();
+  const btVector3 arm = relPos1.cross(normal);
+  const btVector3 aJ(basis.tdotx(arm), basis.tdoty(arm), basis.tdotz(arm));
+  const btVector3 minvJt = body.getInvInertiaDiagLocal() * aJ;
+  const btScalar diagonal = body.getInvMass() + minvJt.dot(aJ);
+  const btScalar jacDiagABInv = btScalar(1.) / diagonal;
   const btScalar relVel = normal.dot(vel);
   const btScalar contactDamping = btScalar(0.2);
   return -contactDamping * relVel * jacDiagABInv;
@@ -164,6 +198,8 @@ void VehicleStep::applyFriction(btRigidBody& body, btScalar step) {
     forwardImpulse[i] = btScalar(0.);
   }
 
+  // (A chassis with mass keeps its own terms of each sum above zero.)
+  const bool plain = fixedAsMade(fixed_) && body.getInvMass() > 0;
   const int r = getRightAxis();
   for (int i = 0; i < n; ++i) {
     btWheelInfo& wheel = m_wheelInfo[i];
@@ -177,8 +213,10 @@ void VehicleStep::applyFriction(btRigidBody& body, btScalar step) {
     axle[i] = axle[i].normalize();
     forwardWS[i] = surfNormalWS.cross(axle[i]);
     forwardWS[i].normalize();
-    sideImpulse[i] = rk::sideImpulse(body, wheel.m_raycastInfo.m_contactPointWS, *ground,
-                                     wheel.m_raycastInfo.m_contactPointWS, axle[i]);
+    const btVector3& at = wheel.m_raycastInfo.m_contactPointWS;
+    sideImpulse[i] = plain && ground == &fixed_ && finite(at) && finite(axle[i])
+                         ? sideImpulseOnFixed(body, at, axle[i])
+                         : rk::sideImpulse(body, at, *ground, at, axle[i]);
     sideImpulse[i] *= btScalar(1.0);  // Bullet's side friction stiffness
   }
 
@@ -197,13 +235,16 @@ void VehicleStep::applyFriction(btRigidBody& body, btScalar step) {
         // held within the brake's.
         const btScalar maxImpulse = wheel.m_brake ? wheel.m_brake : btScalar(0.f);
         const btVector3& at = wheel.m_raycastInfo.m_contactPointWS;
+        const bool onFixed = plain && ground == &fixed_ && finite(at) && finite(forwardWS[i]);
         const btScalar denom0 = body.computeImpulseDenominator(at, forwardWS[i]);
-        const btScalar denom1 = ground->computeImpulseDenominator(at, forwardWS[i]);
-        const btScalar jacDiagABInv = 1.f / (denom0 + denom1);
+        const btScalar jacDiagABInv =
+            onFixed ? 1.f / denom0
+                    : 1.f / (denom0 + ground->computeImpulseDenominator(at, forwardWS[i]));
         const btVector3 relPos1 = at - body.getCenterOfMassPosition();
         const btVector3 relPos2 = at - ground->getCenterOfMassPosition();
-        const btVector3 vel =
-            body.getVelocityInLocalPoint(relPos1) - ground->getVelocityInLocalPoint(relPos2);
+        const btVector3 vel = onFixed ? body.getVelocityInLocalPoint(relPos1)
+                                      : body.getVelocityInLocalPoint(relPos1) -
+                                            ground->getVelocityInLocalPoint(relPos2);
         const btScalar vrel = forwardWS[i].dot(vel);
         btScalar j1 = -vrel * jacDiagABInv / btScalar(numWheelsOnGround);
         btSetMin(j1, maxImpulse);
@@ -249,7 +290,7 @@ void VehicleStep::applyFriction(btRigidBody& body, btScalar step) {
     const btVector3 chassisUp = body.getCenterOfMassTransform().getBasis().getColumn(getUpAxis());
     relPos -= chassisUp * (chassisUp.dot(relPos) * (1.f - wheel.m_rollInfluence));
     body.applyImpulse(sideImp, relPos);
-    ground->applyImpulse(-sideImp, relPos2);
+    if (!plain || ground != &fixed_) ground->applyImpulse(-sideImp, relPos2);
   }
 }
 

@@ -113,7 +113,7 @@ void RaycastVehicle::tuneWheels(const VehicleController& v, float mass) {
   const float stiffness = std::max(v.suspensionStiffness, 1.0f);
   const float critical = 2 * std::sqrt(stiffness);
   for (int i = 0; i < 3; ++i) {
-    btWheelInfo& w = vehicle_->getWheelInfo(i);
+    btWheelInfo& w = vehicle_->m_wheelInfo[i];
     w.m_suspensionStiffness = stiffness;
     w.m_wheelsDampingCompression = critical * kCompressionDamping;
     w.m_wheelsDampingRelaxation = critical * kReboundDamping;
@@ -137,7 +137,7 @@ void RaycastVehicle::steer(const VehicleController& v, float speedKmh, float sec
   const float target = std::clamp(v.controls.steering, -1.0f, 1.0f) * lock;
   steerDegrees_ = moveTowards(steerDegrees_, target, kSteerRate * seconds);
   // A positive turn about +Y swings +Z (forward) toward +X: to the right.
-  vehicle_->setSteeringValue(glm::radians(steerDegrees_), 0);
+  vehicle_->m_wheelInfo[0].m_steering = glm::radians(steerDegrees_);
 }
 
 void RaycastVehicle::applyControls(const VehicleController& v, float mass, float seconds) {
@@ -166,18 +166,18 @@ void RaycastVehicle::applyControls(const VehicleController& v, float mass, float
   const float force = mass * v.acceleration * drive / 2;  // newtons per rear wheel
   // Bullet's brake is the largest impulse (N·s) a wheel's rolling friction may take in one step.
   const float brakeImpulse = mass * (v.brakeDeceleration * brake + kRollingDrag) * seconds / 3;
-  vehicle_->applyEngineForce(0, 0);
-  vehicle_->setBrake(brakeImpulse, 0);
-  for (int i = 1; i < 3; ++i) {
-    vehicle_->applyEngineForce(force, i);
-    vehicle_->setBrake(brakeImpulse, i);
+  // What Bullet's setters write, without a call into the library for each.
+  for (int i = 0; i < 3; ++i) {
+    btWheelInfo& w = vehicle_->m_wheelInfo[i];
+    w.m_engineForce = i == 0 ? 0 : force;
+    w.m_brake = brakeImpulse;
   }
 }
 
 void RaycastVehicle::readBack(VehicleController& v) const {
   PhysicsBridge::setMeasured(v, forwardSpeedKmh(), steerDegrees_);
   for (int i = 0; i < 3; ++i) {
-    const btTransform& t = vehicle_->getWheelInfo(i).m_worldTransform;
+    const btTransform& t = vehicle_->m_wheelInfo[i].m_worldTransform;
     WheelPose& pose = PhysicsBridge::wheel(v, static_cast<std::size_t>(i));
     pose.position = fromBt(t.getOrigin());
     pose.rotation = fromBt(t.getRotation());

@@ -253,6 +253,7 @@ int runWindowCommand(const Options& o) {
   Options storeOptions = o;
   if (o.scene.empty() && o.levels.empty()) {
     storeOptions.playerStore = true;
+    w.playersOwn = o.store.empty();
   } else {
     if (!o.levels.empty()) {
       std::string why;

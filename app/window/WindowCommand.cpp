@@ -12,9 +12,11 @@
 #include "app/window/SessionWindow.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/RealTimeRunner.h"
+#include "platform/AnalyticsService.h"
 #include "platform/Engine.h"
 #include "platform/Store.h"
 #include "platform/Ui.h"
+#include "state/settingKeys.h"
 
 namespace rickshaw::window {
 namespace {
@@ -164,6 +166,11 @@ bool startLevel(session::HeadlessSession& session, const WindowCommandOptions& o
 int runWindow(const WindowCommandOptions& o, rk::KeyValueStore& store) {
   session::HeadlessSession session(store, "window", 0.02, o.seed);
   const bool wholeGame = o.sceneFile.empty();
+  if (o.playersOwn) {
+    session.engine().settings().set(rickshaw::setting::analyticsFile,
+                                    rk::analyticsService::defaultPath());
+    session.engine().device().fixDate({});
+  }
   std::vector<std::string> errors;
   if (wholeGame ? !session.bootGame(session::VideoOutcome::finish, errors)
                 : !session.boot(o.sceneFile, session::VideoOutcome::finish, errors)) {

@@ -39,6 +39,9 @@ struct WindowCommandOptions {
   bool benchmark = false;  // print the frame-time figures at the end
   bool vsync = true;
   double fixedFrame = 0;  // seconds per frame; 0: real time
+  // The player's own game: the device's date on the ride slips and the player's events.jsonl,
+  // not the fixed date and scratch log of tests and pictures.
+  bool playersOwn = false;
 };
 
 // In `rickshaw window` the times of the screenshots, keys, shows and taps count game time, and

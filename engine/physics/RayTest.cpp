@@ -157,4 +157,21 @@ void rayTestObject(const btTransform& from, const btTransform& to, const btColli
   }
 }
 
+void* FixedSurfaceRays::castRay(const btVector3& from, const btVector3& to,
+                                btVehicleRaycasterResult& result) {
+  struct Fixed : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      return o->isStaticObject() && o->hasContactResponse();
+    }
+  } nearest(from, to);
+  world_.rayTest(from, to, nearest);
+  if (!nearest.hasHit()) return nullptr;
+  result.m_hitPointInWorld = nearest.m_hitPointWorld;
+  result.m_hitNormalInWorld = nearest.m_hitNormalWorld.normalized();
+  result.m_distFraction = nearest.m_closestHitFraction;
+  return const_cast<btCollisionObject*>(nearest.m_collisionObject);
+}
+
 }  // namespace rk

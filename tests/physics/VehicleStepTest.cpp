@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/RayTest.h"
 #include "engine/physics/VehicleStep.h"
 
 namespace rktest {
@@ -67,28 +68,6 @@ std::string differs(const btWheelInfo& a, const btWheelInfo& b) {
 // What every vehicle is told in a step, the same in both worlds.
 struct Controls {
   btScalar steering, force, brake;
-};
-
-// The nearest fixed, solid surface on a wheel's ray, as the game's wheels look for it.
-struct FixedRays : btVehicleRaycaster {
-  explicit FixedRays(btCollisionWorld& world) : world_(world) {}
-  void* castRay(const btVector3& from, const btVector3& to,
-                btVehicleRaycasterResult& result) override {
-    struct Fixed : btCollisionWorld::ClosestRayResultCallback {
-      using ClosestRayResultCallback::ClosestRayResultCallback;
-      bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return o->isStaticObject() && o->hasContactResponse();
-      }
-    } nearest(from, to);
-    world_.rayTest(from, to, nearest);
-    if (!nearest.hasHit()) return nullptr;
-    result.m_hitPointInWorld = nearest.m_hitPointWorld;
-    result.m_hitNormalInWorld = nearest.m_hitNormalWorld.normalized();
-    result.m_distFraction = nearest.m_closestHitFraction;
-    return const_cast<btCollisionObject*>(nearest.m_collisionObject);
-  }
-  btCollisionWorld& world_;
 };
 
 // A world of ground, ramps and kerbs with vehicles dropped on it at random: three-wheeled ones
@@ -206,7 +185,7 @@ class Yard {
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
   btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
-  FixedRays raycaster_{world_};
+  rk::FixedSurfaceRays raycaster_{world_};
   btRaycastVehicle::btVehicleTuning tuning_;
   btStaticPlaneShape plane_{{0, 1, 0}, 0};
   btBoxShape kerb_{{3, 0.5f, 2}};

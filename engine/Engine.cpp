@@ -59,6 +59,7 @@ SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
   auto owned = std::make_unique<SceneObject>(*this, std::move(name));
   SceneObject& o = *owned;
   o.parent_ = parent;
+  o.transform_.parent_ = parent ? &parent->transform_ : nullptr;
   o.activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
   if (parent)
     parent->children_.push_back(std::move(owned));
@@ -242,7 +243,8 @@ void Engine::componentAttached(Component& c) {
 
 void Engine::watchChanges(SceneObject& object) {
   keepChanges_ = true;
-  for (SceneObject* o = &object; o && !o->watched_; o = o->parent_) o->watched_ = true;
+  for (SceneObject* o = &object; o && !o->watched_; o = o->parent_)
+    o->watched_ = o->transform_.watched_ = true;
 }
 
 void Engine::stopWatchingChanges() {
@@ -330,9 +332,28 @@ void Engine::runHook(std::size_t hook) {
   // (they have not started anyway), and one destroyed meanwhile reads null.
   const auto& list = hookLists_[hook];
   const std::size_t n = list.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  auto run = [&](std::size_t i) {
     Behaviour* b = list[i];
     if (b && b->hooksRun_) (b->*fn)();
+  };
+  // A short list stays in the cache from frame to frame. With many behaviours a pass waits on
+  // memory, so the lines a hook reads (the behaviour, its object's transform) are asked for a
+  // few behaviours ahead.
+  constexpr std::size_t kManyBehaviours = 2048, kBehaviourAhead = 32, kObjectAhead = 16;
+  if (n < kManyBehaviours) {
+    for (std::size_t i = 0; i < n; ++i) run(i);
+    return;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + kBehaviourAhead < n)
+      if (const Behaviour* ahead = list[i + kBehaviourAhead]) {
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + sizeof(Behaviour));
+      }
+    if (i + kObjectAhead < n)
+      if (const Behaviour* ahead = list[i + kObjectAhead])
+        __builtin_prefetch(&ahead->object().transform_.localPosition_);
+    run(i);
   }
 }
 

@@ -3,6 +3,7 @@
 // Euler angles are in degrees (see quatFromEuler for the order).
 
 #include <cstdint>
+#include <cstring>
 
 #include "platform/Math.h"
 
@@ -15,17 +16,35 @@ class Transform {
   explicit Transform(SceneObject& owner) : owner_(owner) {}
 
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p);
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    changed();
+  }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat q);
+  // Walkers and path movers hand over the same rotation step after step: the same bits normalise
+  // to the same bits, so the work is skipped (the change is still stamped, as before).
+  void setLocalRotation(Quat q) {
+    if (std::memcmp(&q, &rotationGiven_, sizeof q) != 0) {
+      rotationGiven_ = q;
+      localRotation_ = glm::normalize(q);
+    }
+    changed();
+  }
   Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
   void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(quatFromEuler(degrees)); }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s);
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    changed();
+  }
 
-  Vec3 position() const;
+  Vec3 position() const { return parent_ ? positionUnderParent() : localPosition_; }
   void setPosition(Vec3 world);
-  Quat rotation() const;
+  Quat rotation() const {
+    if (!parent_) return localRotation_;
+    refreshRotation();
+    return worldRotation_;
+  }
   void setRotation(Quat world);
   Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
   void setEulerAngles(Vec3 degrees) { setRotation(quatFromEuler(degrees)); }
@@ -39,41 +58,65 @@ class Transform {
   // Turns about one of its own axes.
   void rotateLocal(Vec3 axis, float degrees) { rotateLocal(turnAbout(axis, degrees)); }
   // The same by a turn worked out beforehand (one spun by the same turn every step).
-  void rotateLocal(Quat turn);
+  void rotateLocal(Quat turn) { setLocalRotation(localRotation_ * turn); }
 
-  Mat4 localToWorld() const;
+  Mat4 localToWorld() const {
+    refreshMatrix();
+    return worldMatrix_;
+  }
   Mat4 worldToLocal() const;
 
   // Grows on every change here or in an ancestor's transform (and on reparenting), so bodies
   // can tell that a behaviour moved their object (a stop placing the rickshaw on its marker).
-  std::uint64_t version() const;
+  std::uint64_t version() const {
+    std::uint64_t v = version_;
+    for (const Transform* p = parent_; p; p = p->parent_)
+      if (p->version_ > v) v = p->version_;
+    return v;
+  }
 
   SceneObject& object() const { return owner_; }
 
  private:
   friend class SceneObject;
-  void changed();
-  const Transform* parentTransform() const;
+  friend class Engine;
+
+  // Stamps from one process-wide counter: the newest stamp along the parent chain tells whether
+  // anything moved since a reader last looked.
+  static inline std::uint64_t stamps_ = 0;
+  void changed() {
+    version_ = ++stamps_;
+    if (watched_) reportChange();
+  }
+  void reportChange() const;
+  Vec3 positionUnderParent() const;
+  // Each brings its cache up to the chain's version, which it returns: one compare per level.
+  std::uint64_t refreshMatrix() const;
+  std::uint64_t refreshRotation() const;  // only with a parent
   // The inverse of rotation(), kept like the world matrix: children placed by a world rotation
   // every step (path movers, walkers) ask for it each time.
   Quat inverseRotation() const;
 
-  SceneObject& owner_;
-  Vec3 localPosition_{0, 0, 0};
-  Quat localRotation_{1, 0, 0, 0};
-  Quat rotationGiven_{1, 0, 0, 0};  // what localRotation_ is the normalised form of
-  Vec3 localScale_{1, 1, 1};
-  std::uint64_t version_ = 0;
-  // The world matrix and rotation as last worked out, and the version they were worked out at: a
-  // chain of objects that did not move is not multiplied out again for every child that asks.
+  // Coldest first. SceneObject keeps its transform last, and what a frame hook moving its object
+  // touches comes last of all: the fewest cache lines, next to the behaviours allocated after it.
   mutable Mat4 worldMatrix_{1.0f};
   mutable Mat4 inverseMatrix_{1.0f};
-  mutable Quat worldRotation_{1, 0, 0, 0};
   mutable Quat inverseRotation_{1, 0, 0, 0};
-  mutable std::uint64_t matrixVersion_ = ~std::uint64_t{0};
-  mutable std::uint64_t inverseVersion_ = ~std::uint64_t{0};
-  mutable std::uint64_t rotationVersion_ = ~std::uint64_t{0};
   mutable std::uint64_t inverseRotationVersion_ = ~std::uint64_t{0};
+  mutable std::uint64_t inverseVersion_ = ~std::uint64_t{0};
+  Quat rotationGiven_{1, 0, 0, 0};  // what localRotation_ is the normalised form of
+  Vec3 localScale_{1, 1, 1};
+  // The world rotation and matrix as last worked out, and the version they were worked out at: a
+  // chain of objects that did not move is not multiplied out again for every child that asks.
+  mutable std::uint64_t matrixVersion_ = ~std::uint64_t{0};
+  mutable std::uint64_t rotationVersion_ = ~std::uint64_t{0};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  SceneObject& owner_;
+  const Transform* parent_ = nullptr;  // the parent object's, which owns this one's object
+  Quat localRotation_{1, 0, 0, 0};
+  std::uint64_t version_ = 0;
+  Vec3 localPosition_{0, 0, 0};
+  bool watched_ = false;  // the owner's changes are reported (Engine::watchChanges)
 };
 
 }  // namespace rk

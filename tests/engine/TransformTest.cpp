@@ -1,7 +1,9 @@
 // World and local poses, Euler angles and look-at.
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <functional>
+#include <random>
 #include <utility>
 
 #include "tests/engine/EngineFixture.h"
@@ -114,6 +116,84 @@ TEST_F(TransformTest, PlacingByWorldPoseFollowsEveryChangeAbove) {
     expectNear(t.position(), where);
     expectNear(t.forward(), facing * rk::kForward);
     expectNear(t.up(), facing * rk::kWorldUp);
+  }
+}
+
+// The world pose worked out from scratch, with the operations the transform uses, in its order.
+struct Fresh {
+  rk::Mat4 matrix;
+  rk::Quat rotation;
+};
+Fresh freshWorld(const rk::SceneObject& o) {
+  const auto& t = o.transform();
+  const rk::Mat4 local = glm::translate(rk::Mat4(1.0f), t.localPosition()) *
+                         glm::mat4_cast(t.localRotation()) *
+                         glm::scale(rk::Mat4(1.0f), t.localScale());
+  auto p = o.parent();
+  if (!p) return {local, t.localRotation()};
+  const Fresh above = freshWorld(*p);
+  return {above.matrix * local, glm::normalize(above.rotation * t.localRotation())};
+}
+
+template <class T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Moves, turns, growth and reparenting at random depths of a few chains, read back in random
+// order: every world pose a transform hands out is the one worked out from scratch, to the bit,
+// however the caches along the chain were left by the reads before.
+TEST_F(TransformTest, WorldPosesMatchTheirFromScratchValuesToTheBit) {
+  auto& e = parent->engine();
+  std::vector<rk::SceneObject*> all{parent.get(), child.get()};
+  for (int i = 0; i < 10; ++i)
+    all.push_back(&e.createObject("o", i % 3 ? all[static_cast<std::size_t>(i)] : nullptr));
+  std::mt19937 rng(7);
+  auto pick = [&] {
+    return all[std::uniform_int_distribution<std::size_t>(0, all.size() - 1)(rng)];
+  };
+  auto num = [&] { return std::uniform_real_distribution<float>(-5, 5)(rng); };
+  for (int step = 0; step < 3000; ++step) {
+    rk::SceneObject& o = *pick();
+    auto& t = o.transform();
+    const auto version = t.version();
+    switch (std::uniform_int_distribution<int>(0, 7)(rng)) {
+      case 0:
+        t.setLocalPosition({num(), num(), num()});
+        break;
+      case 1:
+        t.setLocalEulerAngles({num() * 30, num() * 30, num() * 30});
+        break;
+      case 2:
+        t.setLocalScale({1 + num() / 10, 1 + num() / 10, 1 + num() / 10});
+        break;
+      case 3:
+        t.setPosition({num(), num(), num()});
+        break;
+      case 4:
+        t.setRotation(rk::quatFromEuler({num() * 30, num() * 30, 0}));
+        break;
+      case 5:
+        t.rotateLocal(rk::kRight, num());
+        break;
+      case 6:
+        o.setParent(step % 4 ? pick() : nullptr, step % 2 == 0);
+        break;  // may refuse
+      default:
+        break;  // a read only
+    }
+    EXPECT_GE(t.version(), version);
+    rk::SceneObject& read = *pick();
+    const Fresh want = freshWorld(read);
+    const auto& r = read.transform();
+    ASSERT_TRUE(sameBits(r.localToWorld(), want.matrix)) << "step " << step;
+    ASSERT_TRUE(sameBits(r.rotation(), want.rotation)) << "step " << step;
+    const rk::Vec3 position =
+        read.parent()
+            ? rk::Vec3(freshWorld(*read.parent()).matrix * rk::Vec4(r.localPosition(), 1.0f))
+            : r.localPosition();
+    ASSERT_TRUE(sameBits(r.position(), position)) << "step " << step;
+    ASSERT_TRUE(sameBits(r.worldToLocal(), glm::inverse(want.matrix))) << "step " << step;
   }
 }
 

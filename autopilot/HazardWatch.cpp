@@ -50,7 +50,9 @@ std::optional<HazardWatch::Seen> HazardWatch::nearestInTheWay(
   std::optional<Seen> nearest;
   for (const char* tag : {"stoptrafic", "People"}) {
     const bool vehicleTag = tag[0] == 's';
-    for (const auto& o : engine.findAllWithTag(tag)) {
+    engine.findAllWithTag(tag, tagged_);
+    for (const auto& ref : tagged_) {
+      const rk::SceneObject* o = ref.get();
       if (!o || o->serial() == passing_.value_or(0)) continue;
       const rk::Vec3 at = o->transform().position();
       if (glm::length(flat(at - me)) > kLookAhead + kFarthestPart) continue;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Math.h"
@@ -44,6 +45,7 @@ class HazardWatch {
   rk::Vec3 detourPoint_{0, 0, 0};
   double detourFor_ = 0;
   int detours_ = 0;
+  std::vector<rk::Ref<rk::SceneObject>> tagged_;  // kept between looks: no allocation per step
 };
 
 }  // namespace rickshaw::autopilot

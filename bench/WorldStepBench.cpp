@@ -14,6 +14,7 @@
 #include "engine/SqliteStore.h"
 #include "engine/nav/NavigationWorld.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RayTest.h"
 #include "platform/Engine.h"
 #include "platform/Navigation.h"
 #include "platform/Physics.h"
@@ -91,27 +92,6 @@ void buildTraffic(rk::Engine& e, Layout layout) {
 // wheels' rays cast through the world and passing through the volumes; each step drives and steers
 // every vehicle and steps the world.
 class BareWorld {
-  struct SolidRays : btVehicleRaycaster {
-    explicit SolidRays(btCollisionWorld& world) : world_(world) {}
-    void* castRay(const btVector3& from, const btVector3& to,
-                  btVehicleRaycasterResult& result) override {
-      struct Solid : btCollisionWorld::ClosestRayResultCallback {
-        using ClosestRayResultCallback::ClosestRayResultCallback;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-          const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-          return o->isStaticObject() && o->hasContactResponse();  // fixed, solid surfaces
-        }
-      } nearest(from, to);
-      world_.rayTest(from, to, nearest);
-      if (!nearest.hasHit()) return nullptr;
-      result.m_hitPointInWorld = nearest.m_hitPointWorld;
-      result.m_hitNormalInWorld = nearest.m_hitNormalWorld.normalized();
-      result.m_distFraction = nearest.m_closestHitFraction;
-      return const_cast<btCollisionObject*>(nearest.m_collisionObject);
-    }
-    btCollisionWorld& world_;
-  };
-
  public:
   explicit BareWorld(Layout layout) {
     world_.setGravity({0, -9.81f, 0});
@@ -175,7 +155,7 @@ class BareWorld {
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
   btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
-  SolidRays raycaster_{world_};
+  rk::FixedSurfaceRays raycaster_{world_};
   btRaycastVehicle::btVehicleTuning tuning_;
   btStaticPlaneShape ground_shape_{{0, 1, 0}, 0};
   btCollisionObject ground_;

@@ -166,11 +166,18 @@ Ref<SceneObject> Engine::findWithTag(std::string_view tag) const {
 
 std::vector<Ref<SceneObject>> Engine::findAllWithTag(std::string_view tag) const {
   std::vector<Ref<SceneObject>> out;
+  findAllWithTag(tag, out);
+  return out;
+}
+
+void Engine::findAllWithTag(std::string_view tag, std::vector<Ref<SceneObject>>& out) const {
+  out.clear();
   for (const auto& [t, list] : tagIndex_)
-    if (t == tag)
+    if (t == tag) {
+      out.reserve(list.size());
       for (SceneObject* o : list)
         if (o->activeInHierarchy_) out.push_back(Ref<SceneObject>(o));
-  return out;
+    }
 }
 
 Ref<SceneObject> Engine::findByPath(std::string_view path) const {

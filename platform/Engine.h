@@ -95,6 +95,8 @@ class Engine {
 
   Ref<SceneObject> findWithTag(std::string_view tag) const;  // first shown, in creation order
   std::vector<Ref<SceneObject>> findAllWithTag(std::string_view tag) const;
+  // The same into `out` (emptied first), for a caller that looks every step.
+  void findAllWithTag(std::string_view tag, std::vector<Ref<SceneObject>>& out) const;
   // By path of names from the top of the scene ("Canvas/gamePlayPanel"); shown or not.
   Ref<SceneObject> findByPath(std::string_view path) const;
   const std::vector<std::unique_ptr<SceneObject>>& roots() const {

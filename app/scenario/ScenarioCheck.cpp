@@ -103,7 +103,8 @@ const rk::scene::ScenePlan* scenePlan(const std::string& sceneFile) {
 bool addPaths(const std::string& sceneFile, std::set<std::string>& paths) {
   const auto* plan = scenePlan(sceneFile);
   if (!plan) return false;
-  for (const auto& node : plan->nodes) paths.insert(node.path);
+  for (std::size_t i = 0; i < plan->nodes.size(); ++i)
+    paths.insert(plan->pathOf(static_cast<int>(i)));
   return true;
 }
 

@@ -36,17 +36,36 @@ float pathLength(Vec3 from, const std::vector<Vec3>& corners) {
   return total;
 }
 
-bool sameBits(Vec3 a, Vec3 b) {
+template <class T>
+bool sameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// Turns to look along `direction` across the ground, as lookRotation would.
-void face(Transform& t, Vec3 direction, NavigationWorld::Facing& last) {
+// The rotation that looks along `forward` (of length 1), kept from the last few worked out.
+const Quat& rotationFor(NavigationWorld::Facing& f, Vec3 forward) {
+  for (std::size_t i = 0; i < f.forward.size(); ++i)
+    if (sameBits(forward, f.forward[i])) return f.rotation[i];
+  const std::size_t slot = f.oldest;
+  f.oldest = (slot + 1) % f.forward.size();
+  f.forward[slot] = forward;
+  f.rotation[slot] = lookRotationOfUnit(forward);
+  return f.rotation[slot];
+}
+
+// Turns to look along `direction` across the ground, as lookRotation would. `untouched`: nothing
+// but this world has moved the transform since the last turn.
+void face(Transform& t, Vec3 direction, NavigationWorld::Facing& last, bool untouched) {
   direction.y = 0;
-  if (!(glm::length(direction) > 1e-4f)) return;
-  const Vec3 forward = glm::normalize(direction);
-  if (!sameBits(forward, last.forward)) last = {forward, lookRotationOfUnit(forward)};
-  t.setRotation(last.rotation);
+  if (glm::length(direction) > 1e-4f) {
+    const Quat& rotation = rotationFor(last, glm::normalize(direction));
+    // Already facing so: the move just made has stamped the change.
+    if (!untouched || !sameBits(rotation, last.turned)) {
+      t.setRotation(rotation);
+      last.turned = rotation;
+      untouched = true;
+    }
+  }
+  if (untouched) last.version = t.version();
 }
 
 float horizontalDistance(Vec3 a, Vec3 b) {
@@ -116,9 +135,13 @@ void NavigationWorld::step(float seconds) {
       plan(w, agent);
     if (!agent.isStopped && w.planned) walk(w, agent, seconds);
   }
-  std::erase_if(movers_, [](const Mover& m) { return !m.mover; });
-  for (auto& [ref, facing] : movers_)
-    if (PathMover* m = ref.get(); m && inScene(*m)) moveAlong(*m, facing, seconds);
+  bool gone = false;
+  for (auto& [ref, facing] : movers_) {
+    PathMover* m = ref.get();
+    gone = gone || !m;
+    if (m && !m->paused && inScene(*m)) moveAlong(*m, facing, seconds);
+  }
+  if (gone) std::erase_if(movers_, [](const Mover& m) { return !m.mover; });
 }
 
 void NavigationWorld::plan(Walker& w, NavAgent& agent) {
@@ -174,6 +197,7 @@ std::optional<float> NavigationWorld::meshHeightUnder(Vec3 p) const {
 
 void NavigationWorld::walk(Walker& w, NavAgent& agent, float seconds) {
   Transform& t = agent.transform();
+  const bool untouched = t.version() == w.facing.version;
   Vec3 at = t.position();
   float left = std::max(agent.speed, 0.0f) * seconds;
   Vec3 heading{0, 0, 0};
@@ -196,7 +220,7 @@ void NavigationWorld::walk(Walker& w, NavAgent& agent, float seconds) {
   if (!w.corners.empty()) at.y = meshHeightUnder(at).value_or(at.y);
   if (heading != Vec3(0, 0, 0)) {
     t.setPosition(at);
-    face(t, heading, w.facing);
+    face(t, heading, w.facing, untouched);
   }
   w.version = t.version();
   NavigationBridge::setPath(agent, agent.pathStatus(), pathLength(at, w.corners));
@@ -217,6 +241,7 @@ void NavigationWorld::moveAlong(PathMover& mover, Facing& facing, float seconds)
   const std::size_t n = mover.waypoints.size();
   if (next >= n) next = 0;
   Transform& t = mover.transform();
+  const bool untouched = t.version() == facing.version;
   Vec3 at = t.position();
   float left = mover.speed * seconds;
   // At most one lap per step, so waypoints that all coincide cannot hold it here forever.
@@ -236,7 +261,7 @@ void NavigationWorld::moveAlong(PathMover& mover, Facing& facing, float seconds)
     }
   }
   t.setPosition(at);
-  if (mover.faceTravel) face(t, mover.waypoints[next] - at, facing);
+  if (mover.faceTravel) face(t, mover.waypoints[next] - at, facing, untouched);
 }
 
 }  // namespace rk

@@ -7,6 +7,8 @@
 
 #include <DetourNavMeshQuery.h>
 
+#include <array>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -33,11 +35,21 @@ class NavigationWorld final : public ComponentListener, public System {
   // Builds the mesh now from the static colliders shown at this moment.
   void rebuildMesh();
 
-  // The world rotation last faced, by the direction it was worked out for (of length 1): a
-  // figure walking a straight line faces the same way, to the bit, step after step.
+  // The world rotations last faced, by the direction each was worked out for (of length 1): a
+  // figure walking a straight line normalises its heading to one of a few neighbouring values,
+  // step after step, and faces the same way for each of them, to the bit.
   struct Facing {
-    Vec3 forward{std::numeric_limits<float>::quiet_NaN()};
-    Quat rotation{1, 0, 0, 0};
+    static constexpr std::size_t kKept = 4;
+    std::array<Vec3, kKept> forward{Vec3(std::numeric_limits<float>::quiet_NaN()),
+                                    Vec3(std::numeric_limits<float>::quiet_NaN()),
+                                    Vec3(std::numeric_limits<float>::quiet_NaN()),
+                                    Vec3(std::numeric_limits<float>::quiet_NaN())};
+    std::array<Quat, kKept> rotation{};
+    std::size_t oldest = 0;
+    // The rotation last handed to the transform, and the transform's version right after our
+    // last move: while nothing else has moved it, handing it the same rotation again is skipped.
+    Quat turned{std::numeric_limits<float>::quiet_NaN(), 0, 0, 0};
+    std::uint64_t version = ~std::uint64_t{0};
   };
 
  private:

@@ -48,12 +48,34 @@ void notify(ContactEvents::Kind kind, Collider& self, Collider& other, const Con
 
 }  // namespace
 
-const std::vector<ContactEvents::Event>& ContactEvents::update(std::vector<ContactPair>& touching) {
-  std::sort(touching.begin(), touching.end(), before);
-  touching.erase(std::unique(touching.begin(), touching.end(), same), touching.end());
+// Sorted by pair, one of each pair kept: the first of its repeats in the order that sorting the
+// pairs themselves would give. The sort runs on small keys instead, with the same comparisons, so
+// it moves them exactly as it would the pairs; a solid contact's point and normal come from the
+// same repeat as before. The sort's moves follow from the pairs' order alone: when the same pairs
+// come in the same order as in the last step (most steps), its order is used again.
+void ContactEvents::sortOnce(const std::vector<ContactPair>& touching) {
+  const bool asBefore =
+      std::equal(touching.begin(), touching.end(), lastOrder_.begin(), lastOrder_.end(),
+                 [](const ContactPair& p, const Key& k) { return p.a == k.a && p.b == k.b; });
+  if (!asBefore) {
+    lastOrder_.clear();
+    for (std::size_t i = 0; i < touching.size(); ++i)
+      lastOrder_.push_back({touching[i].a, touching[i].b, i});
+    keys_ = lastOrder_;
+    std::sort(keys_.begin(), keys_.end(),
+              [](const Key& x, const Key& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
+  }
+  sorted_.clear();
+  for (const Key& k : keys_)
+    if (sorted_.empty() || !same(sorted_.back(), touching[k.at])) sorted_.push_back(touching[k.at]);
+}
+
+const std::vector<ContactEvents::Event>& ContactEvents::update(
+    const std::vector<ContactPair>& touching) {
+  sortOnce(touching);
   events_.clear();
   auto was = last_.begin();
-  for (const ContactPair& now : touching) {
+  for (const ContactPair& now : sorted_) {
     while (was != last_.end() && before(*was, now)) {
       if (was->trigger) events_.push_back({Kind::TriggerExit, *was});
       ++was;
@@ -67,7 +89,7 @@ const std::vector<ContactEvents::Event>& ContactEvents::update(std::vector<Conta
   }
   for (; was != last_.end(); ++was)
     if (was->trigger) events_.push_back({Kind::TriggerExit, *was});
-  last_.swap(touching);
+  last_.swap(sorted_);
   return events_;
 }
 

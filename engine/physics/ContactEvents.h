@@ -28,9 +28,8 @@ class ContactEvents {
   };
 
   // This step's touching pairs, in any order, possibly repeated. Returns the events in a fixed
-  // order (by pair), so that a rerun delivers them identically. Takes over `touching`, leaving
-  // a spare list in its place.
-  const std::vector<Event>& update(std::vector<ContactPair>& touching);
+  // order (by pair), so that a rerun delivers them identically.
+  const std::vector<Event>& update(const std::vector<ContactPair>& touching);
   // The collider left the world: its pairs end without a leave.
   void forget(std::uint64_t collider);
 
@@ -39,8 +38,17 @@ class ContactEvents {
   static void deliver(const std::vector<Event>& events);
 
  private:
+  struct Key {
+    std::uint64_t a, b;
+    std::size_t at;  // in this step's list
+  };
+  void sortOnce(const std::vector<ContactPair>& touching);
+
   std::vector<ContactPair> last_;  // sorted by (a, b)
   std::vector<Event> events_;
+  std::vector<Key> lastOrder_;       // the last sorted step's pairs, in the order they came
+  std::vector<Key> keys_;            // and sorted
+  std::vector<ContactPair> sorted_;  // this step's, sorted, each pair once
 };
 
 }  // namespace rk

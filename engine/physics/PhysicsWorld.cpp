@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/ColliderShape.h"
@@ -74,6 +75,11 @@ Bounds boundsOf(const btCollisionObject& o) {
   Bounds b;
   o.getCollisionShape()->getAabb(o.getWorldTransform(), b.min, b.max);
   return b;
+}
+
+// Bit for bit the same pose, the fourth lanes included.
+bool samePose(const btTransform& x, const btTransform& y) {
+  return std::memcmp(&x, &y, sizeof x) == 0;
 }
 
 // A pair of a volume and a mover keeps its contact algorithm while their bounds are within this of
@@ -786,15 +792,22 @@ void PhysicsWorld::collideVolumes() {
   for (auto& b : bodies_) {
     if (!b->inWorld) continue;
     const btCompoundShape& compound = *b->compound;
+    partBoxes_.clear();  // the body's boxes, placed when a volume first needs them
     volumes_.overlapping(near(boundsOf(*b->body)), [&](void* owner) {
       auto& volume = *static_cast<ColliderEntry*>(owner);
       if (volume.body == b.get()) return;
-      const OrientedBox theirs = volumeBox(volume);
-      bool overlapping = false;
-      for (int i = 0; i < compound.getNumChildShapes() && !overlapping; ++i)
-        overlapping = boxesOverlap(
-            boxOf(*b->body, compound.getChildTransform(i), *compound.getChildShape(i)), theirs);
-      collidePair(*b->body, *volume.object, overlapping);
+      VolumePair* kept = keptPair(*b->body, *volume.object);
+      bool overlapping = kept && kept->hasPoints;  // then it runs either way
+      if (!overlapping) {
+        if (partBoxes_.empty())
+          for (int i = 0; i < compound.getNumChildShapes(); ++i)
+            partBoxes_.push_back(
+                boxOf(*b->body, compound.getChildTransform(i), *compound.getChildShape(i)));
+        const OrientedBox theirs = volumeBox(volume);
+        for (std::size_t i = 0; i < partBoxes_.size() && !overlapping; ++i)
+          overlapping = boxesOverlap(partBoxes_[i], theirs);
+      }
+      collidePair(*b->body, *volume.object, kept, overlapping);
     });
   }
   for (ColliderEntry* rider : riders_)
@@ -802,8 +815,9 @@ void PhysicsWorld::collideVolumes() {
       auto& volume = *static_cast<ColliderEntry*>(owner);
       if (volume.body == rider->body) return;                    // itself, or on the same body
       if (volume.body && volume.number < rider->number) return;  // the other rider's pair
-      collidePair(*rider->object, *volume.object,
-                  boxesOverlap(volumeBox(*rider), volumeBox(volume)));
+      VolumePair* kept = keptPair(*rider->object, *volume.object);
+      collidePair(*rider->object, *volume.object, kept,
+                  (kept && kept->hasPoints) || boxesOverlap(volumeBox(*rider), volumeBox(volume)));
     });
   std::erase_if(volumePairs_, [&](auto& kv) {
     if (kv.second.seen == volumeStep_) return false;
@@ -812,20 +826,30 @@ void PhysicsWorld::collideVolumes() {
   });
 }
 
+PhysicsWorld::VolumePair* PhysicsWorld::keptPair(const btCollisionObject& mover,
+                                                 const btCollisionObject& volume) {
+  auto found = volumePairs_.find(PairKey{&mover, &volume});
+  return found == volumePairs_.end() ? nullptr : &found->second;
+}
+
 // Bullet's contact algorithm for a volume and a mover. Apart and without points kept from before,
-// it would find nothing: the pair waits.
+// it would find nothing: the pair waits (`overlapping` decides only for a pair without points). A
+// run depends only on the two poses and the manifolds it starts from (a point's age counts
+// nothing), so once a run at unchanged poses leaves the manifolds as they were, every later one at
+// those poses would too and is skipped.
 void PhysicsWorld::collidePair(btCollisionObject& mover, btCollisionObject& volume,
-                               bool overlapping) {
-  const PairKey key{&mover, &volume};
-  auto found = volumePairs_.find(key);
-  if (found == volumePairs_.end()) {
+                               VolumePair* kept, bool overlapping) {
+  if (!kept) {
     if (!overlapping) return;  // nothing kept, nothing to find
-    found = volumePairs_.emplace(key, VolumePair{}).first;
+    kept = &volumePairs_.emplace(PairKey{&mover, &volume}, VolumePair{}).first->second;
   }
-  VolumePair& pair = found->second;
+  VolumePair& pair = *kept;
   pair.seen = volumeStep_;
   if (!overlapping && !pair.hasPoints) return;
   if (!volumeDispatcher_->needsCollision(&mover, &volume)) return;
+  const bool unmoved = pair.algorithm && samePose(mover.getWorldTransform(), pair.moverPose) &&
+                       samePose(volume.getWorldTransform(), pair.volumePose);
+  if (unmoved && pair.settled && !rerunSettled_) return;
   const btCollisionObjectWrapper a(nullptr, mover.getCollisionShape(), &mover,
                                    mover.getWorldTransform(), -1, -1);
   const btCollisionObjectWrapper b(nullptr, volume.getCollisionShape(), &volume,
@@ -833,13 +857,60 @@ void PhysicsWorld::collidePair(btCollisionObject& mover, btCollisionObject& volu
   if (!pair.algorithm)
     pair.algorithm = volumeDispatcher_->findAlgorithm(&a, &b, nullptr, BT_CONTACT_POINT_ALGORITHMS);
   if (!pair.algorithm) return;
+  if (unmoved) snapshot(*pair.algorithm, before_);
   btManifoldResult result(&a, &b);
   pair.algorithm->processCollision(&a, &b, world_->getDispatchInfo(), &result);
+  const bool wasSettled = pair.settled;
+  pair.settled = unmoved && snapshot(*pair.algorithm, after_) == before_;
+  if (wasSettled && unmoved) {
+    ++settledPairsRerun_;
+    if (!pair.settled) ++settledPairsChanged_;
+  }
+  pair.moverPose = mover.getWorldTransform();
+  pair.volumePose = volume.getWorldTransform();
   manifolds_.resize(0);
   pair.algorithm->getAllContactManifolds(manifolds_);
   pair.hasPoints = false;
   for (int i = 0; i < manifolds_.size(); ++i)
     pair.hasPoints = pair.hasPoints || manifolds_[i]->getNumContacts() > 0;
+}
+
+// The state of the algorithm's manifolds as bytes: each manifold and its points, ages left out.
+const std::vector<unsigned char>& PhysicsWorld::snapshot(btCollisionAlgorithm& algorithm,
+                                                         std::vector<unsigned char>& out) {
+  out.clear();
+  const auto put = [&](const void* bytes, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    out.insert(out.end(), p, p + n);
+  };
+  manifolds_.resize(0);
+  algorithm.getAllContactManifolds(manifolds_);
+  for (int i = 0; i < manifolds_.size(); ++i) {
+    const btPersistentManifold* m = manifolds_[i];
+    const int n = m->getNumContacts();
+    put(&m, sizeof m);
+    put(&n, sizeof n);
+    // Field by field, as the padding between them holds anything; the friction directions are
+    // left out: only the solver sets them, and it never sees a volume's manifolds.
+    for (int k = 0; k < n; ++k) {
+      const btManifoldPoint& p = m->getContactPoint(k);
+      for (const btVector3* v : {&p.m_localPointA, &p.m_localPointB, &p.m_positionWorldOnB,
+                                 &p.m_positionWorldOnA, &p.m_normalWorldOnB})
+        put(v, sizeof *v);
+      for (const btScalar* x :
+           {&p.m_distance1, &p.m_combinedFriction, &p.m_combinedRollingFriction,
+            &p.m_combinedSpinningFriction, &p.m_combinedRestitution, &p.m_appliedImpulse,
+            &p.m_prevRHS, &p.m_appliedImpulseLateral1, &p.m_appliedImpulseLateral2,
+            &p.m_contactMotion1, &p.m_contactMotion2, &p.m_contactCFM, &p.m_contactERP,
+            &p.m_frictionCFM})
+        put(x, sizeof *x);
+      for (const int* x :
+           {&p.m_partId0, &p.m_partId1, &p.m_index0, &p.m_index1, &p.m_contactPointFlags})
+        put(x, sizeof *x);
+      put(&p.m_userPersistentData, sizeof p.m_userPersistentData);
+    }
+  }
+  return out;
 }
 
 void PhysicsWorld::release(const VolumePair& pair) {

@@ -42,6 +42,13 @@ class PhysicsWorld final : public ComponentListener, public System {
   // How many Bullet collision objects take part now (bodies and separate colliders).
   int objectsInWorld() const;
 
+  // For tests: a volume and a mover whose poses have not changed since a run that left their
+  // contact points as they were are skipped; with this on they run anyway, and a run that changes
+  // such a pair is counted (there should be none).
+  void rerunSettledPairs(bool on) { rerunSettled_ = on; }
+  int settledPairsRerun() const { return settledPairsRerun_; }
+  int settledPairsChanged() const { return settledPairsChanged_; }
+
  private:
   struct ColliderEntry;
   struct BodyEntry;
@@ -69,10 +76,14 @@ class PhysicsWorld final : public ComponentListener, public System {
   BodyEntry* bodyOf(VehicleEntry& entry);
   void writeBack();
   void collideVolumes();
-  void collidePair(btCollisionObject& mover, btCollisionObject& volume, bool overlapping);
-  void dropVolumePairs(const btCollisionObject& object);
   struct VolumePair;
+  VolumePair* keptPair(const btCollisionObject& mover, const btCollisionObject& volume);
+  void collidePair(btCollisionObject& mover, btCollisionObject& volume, VolumePair* kept,
+                   bool overlapping);
+  void dropVolumePairs(const btCollisionObject& object);
   void release(const VolumePair& pair);
+  const std::vector<unsigned char>& snapshot(btCollisionAlgorithm& algorithm,
+                                             std::vector<unsigned char>& out);
   void addTouching(btDispatcher& dispatcher);
   BodyEntry* ownerOf(ColliderEntry& e, const Collider& c);
   BodyEntry* lookUpOwner(ColliderEntry& e, const Collider& c);
@@ -109,6 +120,10 @@ class PhysicsWorld final : public ComponentListener, public System {
     btCollisionAlgorithm* algorithm = nullptr;
     std::uint64_t seen = 0;
     bool hasPoints = false;  // its contact points, kept from step to step, after the last run
+    // The poses of the last run, and whether a run there leaves the manifolds as they are: then
+    // another run at the same poses would change nothing and is skipped.
+    btTransform moverPose = btTransform::getIdentity(), volumePose = btTransform::getIdentity();
+    bool settled = false;
   };
   struct PairKey {
     const btCollisionObject *mover, *volume;
@@ -124,7 +139,11 @@ class PhysicsWorld final : public ComponentListener, public System {
   std::vector<ColliderEntry*> riders_;  // volumes that ride on a body
   std::unordered_map<PairKey, VolumePair, PairHash> volumePairs_;
   std::uint64_t volumeStep_ = 0;
-  btManifoldArray manifolds_;          // scratch
+  btManifoldArray manifolds_;                  // scratch
+  std::vector<unsigned char> before_, after_;  // scratch: the manifolds around a run
+  std::vector<OrientedBox> partBoxes_;         // scratch
+  bool rerunSettled_ = false;
+  int settledPairsRerun_ = 0, settledPairsChanged_ = 0;
   std::vector<ContactPair> touching_;  // this step's, reused
   ContactEvents contacts_;
   std::uint64_t nextNumber_ = 0;

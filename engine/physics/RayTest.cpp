@@ -17,11 +17,30 @@ struct LocalRay {
   btScalar hitFraction;
 };
 
+// Whether the ray crosses the triangle's plane within its edges.
+bool withinEdges(const btVector3 (&triangle)[3], const LocalRay& ray, btScalar distance,
+                 const btVector3& triangleNormal) {
+  const btVector3& vert0 = triangle[0];
+  const btVector3& vert1 = triangle[1];
+  const btVector3& vert2 = triangle[2];
+  btScalar edgeTolerance = triangleNormal.length2();
+  edgeTolerance *= btScalar(-0.0001);
+  btVector3 point;
+  point.setInterpolate3(ray.from, ray.to, distance);
+  const btVector3 v0p = vert0 - point;
+  const btVector3 v1p = vert1 - point;
+  if (!(v0p.cross(v1p).dot(triangleNormal) >= edgeTolerance)) return false;
+  const btVector3 v2p = vert2 - point;
+  if (!(v1p.cross(v2p).dot(triangleNormal) >= edgeTolerance)) return false;
+  return v2p.cross(v0p).dot(triangleNormal) >= edgeTolerance;
+}
+
 // Where the ray crosses the triangle, when nearer than the hit so far: its fraction and the
 // triangle's normal, facing the ray's start. Bullet's triangle ray test, step for step (the
 // normal left unnormalised for the crossing, the edges given a tolerance scaled by its size).
-bool crossTriangle(const btVector3 (&triangle)[3], const LocalRay& ray, btVector3& normal,
-                   btScalar& fraction) {
+// `within`: the crossing is known to lie within the triangle's edges, which are not tested.
+bool crossTriangle(const btVector3 (&triangle)[3], const LocalRay& ray, bool within,
+                   btVector3& normal, btScalar& fraction) {
   const btVector3& vert0 = triangle[0];
   const btVector3& vert1 = triangle[1];
   const btVector3& vert2 = triangle[2];
@@ -41,17 +60,7 @@ bool crossTriangle(const btVector3 (&triangle)[3], const LocalRay& ray, btVector
   const btScalar projLength = distA - distB;
   const btScalar distance = distA / projLength;
   if (!(distance < ray.hitFraction)) return false;
-
-  btScalar edgeTolerance = triangleNormal.length2();
-  edgeTolerance *= btScalar(-0.0001);
-  btVector3 point;
-  point.setInterpolate3(ray.from, ray.to, distance);
-  const btVector3 v0p = vert0 - point;
-  const btVector3 v1p = vert1 - point;
-  if (!(v0p.cross(v1p).dot(triangleNormal) >= edgeTolerance)) return false;
-  const btVector3 v2p = vert2 - point;
-  if (!(v1p.cross(v2p).dot(triangleNormal) >= edgeTolerance)) return false;
-  if (!(v2p.cross(v0p).dot(triangleNormal) >= edgeTolerance)) return false;
+  if (!within && !withinEdges(triangle, ray, distance, triangleNormal)) return false;
 
   triangleNormal.normalize();
   const bool flip =
@@ -130,15 +139,39 @@ void rayTestObject(const btTransform& from, const btTransform& to, const btColli
   // On the ground's plane both triangles' normals come out straight up with the same length, so
   // the second finds the same fraction as the first: once the first is hit it cannot be nearer.
   const bool sameCrossing = up && modest(ray.from) && modest(ray.to);
+  // A ray no flatter than 45 degrees along either of the ground's axes crosses it well inside the
+  // square of the two triangles (their half width, the length of the ray's half extents, is at
+  // least 1.4 times its reach along either axis), so in one of them or on the diagonal they share,
+  // which the edge tolerance takes: the first gives the crossing without its edges tested.
+  const btVector3 reach = ray.to - ray.from;
+  const bool inside = sameCrossing && std::fabs(reach.x()) <= std::fabs(reach.y()) &&
+                      std::fabs(reach.z()) <= std::fabs(reach.y());
   for (int i = 0; i < 2; ++i) {
     btVector3 normal;
     btScalar fraction;
-    if (!crossTriangle(triangles[i], ray, normal, fraction)) continue;
+    if (!crossTriangle(triangles[i], ray, inside, normal, fraction)) continue;
     btCollisionWorld::LocalShapeInfo part{i, 0};
     btCollisionWorld::LocalRayResult hit(&object, &part, pose.getBasis() * normal, fraction);
     ray.hitFraction = nearest.addSingleResult(hit, true);
     if (sameCrossing) break;
   }
+}
+
+void* FixedSurfaceRays::castRay(const btVector3& from, const btVector3& to,
+                                btVehicleRaycasterResult& result) {
+  struct Fixed : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      return o->isStaticObject() && o->hasContactResponse();
+    }
+  } nearest(from, to);
+  world_.rayTest(from, to, nearest);
+  if (!nearest.hasHit()) return nullptr;
+  result.m_hitPointInWorld = nearest.m_hitPointWorld;
+  result.m_hitNormalInWorld = nearest.m_hitNormalWorld.normalized();
+  result.m_distFraction = nearest.m_closestHitFraction;
+  return const_cast<btCollisionObject*>(nearest.m_collisionObject);
 }
 
 }  // namespace rk

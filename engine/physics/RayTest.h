@@ -13,4 +13,16 @@ namespace rk {
 void rayTestObject(const btTransform& from, const btTransform& to, const btCollisionObject& object,
                    btCollisionWorld::ClosestRayResultCallback& nearest);
 
+// A vehicle's wheel rays cast through a whole Bullet world's ray test, meeting only fixed, solid
+// surfaces: the plain way, beside which the game's own wheel rays are measured and checked.
+class FixedSurfaceRays final : public btVehicleRaycaster {
+ public:
+  explicit FixedSurfaceRays(btCollisionWorld& world) : world_(world) {}
+  void* castRay(const btVector3& from, const btVector3& to,
+                btVehicleRaycasterResult& result) override;
+
+ private:
+  btCollisionWorld& world_;
+};
+
 }  // namespace rk

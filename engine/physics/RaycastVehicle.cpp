@@ -6,6 +6,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsBridge.h"
 #include "engine/physics/RayTest.h"
+#include "engine/physics/VehicleStep.h"
 
 namespace rk {
 namespace {
@@ -28,10 +29,10 @@ const btVector3 kAxle(-1, 0, 0);
 void RaycastVehicle::WheelRaycaster::gatherUnderWheels() {
   btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), high = -low;
   for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
-    const btWheelInfo& w = vehicle_->getWheelInfo(i);
+    const btWheelInfo& w = vehicle_->m_wheelInfo[i];
     const btVector3& from = w.m_raycastInfo.m_hardPointWS;
-    const btVector3 to = from + w.m_raycastInfo.m_wheelDirectionWS *
-                                    (w.getSuspensionRestLength() + w.m_wheelsRadius);
+    const btVector3 to =
+        from + w.m_raycastInfo.m_wheelDirectionWS * (w.m_suspensionRestLength1 + w.m_wheelsRadius);
     low.setMin(from);
     low.setMin(to);
     high.setMax(from);
@@ -55,7 +56,7 @@ void RaycastVehicle::WheelRaycaster::gatherUnderWheels() {
 
 void* RaycastVehicle::WheelRaycaster::castRay(const btVector3& from, const btVector3& to,
                                               btVehicleRaycasterResult& result) {
-  if (vehicle_->getNumWheels() > 0 && from == vehicle_->getWheelInfo(0).m_raycastInfo.m_hardPointWS)
+  if (vehicle_->getNumWheels() > 0 && from == vehicle_->m_wheelInfo[0].m_raycastInfo.m_hardPointWS)
     gatherUnderWheels();
   // The nearest solid surface among those under the wheels, as the world's ray test finds it.
   btCollisionWorld::ClosestRayResultCallback nearest(from, to);
@@ -80,7 +81,7 @@ void* RaycastVehicle::WheelRaycaster::castRay(const btVector3& from, const btVec
 RaycastVehicle::RaycastVehicle(btDynamicsWorld& world, btRigidBody& chassis,
                                const VehicleController& vehicle)
     : world_(world), chassis_(chassis), raycaster_(world, chassis) {
-  vehicle_ = std::make_unique<btRaycastVehicle>(tuning_, &chassis_, &raycaster_);
+  vehicle_ = std::make_unique<VehicleStep>(tuning_, chassis_, raycaster_);
   raycaster_.setVehicle(*vehicle_);
   vehicle_->setCoordinateSystem(0, 1, 2);
   layout_[0] = vehicle.frontWheel;
@@ -112,7 +113,7 @@ void RaycastVehicle::tuneWheels(const VehicleController& v, float mass) {
   const float stiffness = std::max(v.suspensionStiffness, 1.0f);
   const float critical = 2 * std::sqrt(stiffness);
   for (int i = 0; i < 3; ++i) {
-    btWheelInfo& w = vehicle_->getWheelInfo(i);
+    btWheelInfo& w = vehicle_->m_wheelInfo[i];
     w.m_suspensionStiffness = stiffness;
     w.m_wheelsDampingCompression = critical * kCompressionDamping;
     w.m_wheelsDampingRelaxation = critical * kReboundDamping;
@@ -136,7 +137,7 @@ void RaycastVehicle::steer(const VehicleController& v, float speedKmh, float sec
   const float target = std::clamp(v.controls.steering, -1.0f, 1.0f) * lock;
   steerDegrees_ = moveTowards(steerDegrees_, target, kSteerRate * seconds);
   // A positive turn about +Y swings +Z (forward) toward +X: to the right.
-  vehicle_->setSteeringValue(glm::radians(steerDegrees_), 0);
+  vehicle_->m_wheelInfo[0].m_steering = glm::radians(steerDegrees_);
 }
 
 void RaycastVehicle::applyControls(const VehicleController& v, float mass, float seconds) {
@@ -165,18 +166,18 @@ void RaycastVehicle::applyControls(const VehicleController& v, float mass, float
   const float force = mass * v.acceleration * drive / 2;  // newtons per rear wheel
   // Bullet's brake is the largest impulse (N·s) a wheel's rolling friction may take in one step.
   const float brakeImpulse = mass * (v.brakeDeceleration * brake + kRollingDrag) * seconds / 3;
-  vehicle_->applyEngineForce(0, 0);
-  vehicle_->setBrake(brakeImpulse, 0);
-  for (int i = 1; i < 3; ++i) {
-    vehicle_->applyEngineForce(force, i);
-    vehicle_->setBrake(brakeImpulse, i);
+  // What Bullet's setters write, without a call into the library for each.
+  for (int i = 0; i < 3; ++i) {
+    btWheelInfo& w = vehicle_->m_wheelInfo[i];
+    w.m_engineForce = i == 0 ? 0 : force;
+    w.m_brake = brakeImpulse;
   }
 }
 
 void RaycastVehicle::readBack(VehicleController& v) const {
   PhysicsBridge::setMeasured(v, forwardSpeedKmh(), steerDegrees_);
   for (int i = 0; i < 3; ++i) {
-    const btTransform& t = vehicle_->getWheelInfo(i).m_worldTransform;
+    const btTransform& t = vehicle_->m_wheelInfo[i].m_worldTransform;
     WheelPose& pose = PhysicsBridge::wheel(v, static_cast<std::size_t>(i));
     pose.position = fromBt(t.getOrigin());
     pose.rotation = fromBt(t.getRotation());

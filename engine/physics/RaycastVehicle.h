@@ -1,7 +1,8 @@
 #pragma once
-// One three-wheeled vehicle on Bullet's raycast vehicle: one steered front wheel and two driven
-// rear wheels, each a suspension ray. Turns the controls into engine force, brakes and steering
-// before each physics step and reads speed and wheel poses back after it.
+// One three-wheeled vehicle on Bullet's raycast vehicle (its step worked out inline, VehicleStep):
+// one steered front wheel and two driven rear wheels, each a suspension ray. Turns the controls
+// into engine force, brakes and steering before each physics step and reads speed and wheel poses
+// back after it.
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
@@ -28,7 +29,7 @@ class RaycastVehicle {
   void readBack(VehicleController& vehicle) const;
 
  private:
-  // Each step Bullet casts the wheels' rays one by one; the first gathers, in one look at the
+  // Each step the vehicle casts its wheels' rays one by one; the first gathers, in one look at the
   // broadphase, the solid objects under all of them, and every ray tests only those.
   class WheelRaycaster : public btVehicleRaycaster {
    public:

@@ -22,7 +22,7 @@ std::vector<SceneError> Diagnostics::finish() const {
     out.push_back(e);
     if (place) out.back().place = pointers.pointer(*place);
     if (node >= 0 && static_cast<std::size_t>(node) < plan_.nodes.size())
-      out.back().objectPath = plan_.nodes[static_cast<std::size_t>(node)].path;
+      out.back().objectPath = plan_.pathOf(node);
   }
   return out;
 }

@@ -80,7 +80,7 @@ void FieldBinder::indexObjects() {
     if (!newId)
       diag_.error(
           at(n.place, "id"), index, "",
-          fmt::format("id {} is already used by '{}'", quoted(n.id), node(idIt->second).path));
+          fmt::format("id {} is already used by '{}'", quoted(n.id), plan_.pathOf(idIt->second)));
   }
 }
 
@@ -101,7 +101,7 @@ int FieldBinder::childNamed(int parent, const std::string& name, std::string& pr
   auto it = children.find(ChildKey{parent, name});
   auto where = [&] {
     return parent < 0 ? std::string("at the top of the scene")
-                      : "under '" + node(parent).path + "'";
+                      : "under '" + plan_.pathOf(parent) + "'";
   };
   if (it == children.end()) {
     problem = fmt::format("there is no object {} {}", quoted(name), where());
@@ -158,7 +158,7 @@ Target FieldBinder::resolve(int from, const std::string& text, const FieldInfo* 
     const auto& comps = node(target).components();
     for (std::size_t i = 0; i < comps.size(); ++i)
       if (fits(*field, *comps[i].type)) return {target, static_cast<int>(i)};
-    problem = fmt::format("'{}' has no {}", node(target).path, shortTypeName(*field->refType));
+    problem = fmt::format("'{}' has no {}", plan_.pathOf(target), shortTypeName(*field->refType));
     return {};
   }
   if (!wantsComponent) {
@@ -188,8 +188,9 @@ Target FieldBinder::resolve(int from, const std::string& text, const FieldInfo* 
     }
     return {target, static_cast<int>(i)};
   }
-  problem = index == 0 ? fmt::format("'{}' has no {}", node(target).path, type)
-                       : fmt::format("'{}' has no {} at index {}", node(target).path, type, index);
+  problem = index == 0
+                ? fmt::format("'{}' has no {}", plan_.pathOf(target), type)
+                : fmt::format("'{}' has no {} at index {}", plan_.pathOf(target), type, index);
   return {};
 }
 
@@ -205,8 +206,17 @@ void FieldBinder::bindAll() {
     if (n.components().empty()) continue;
     PlanComponents& components = n.componentsInPlace();
     const bool sharedList = n.sharesComponents();
+    // A shared list bound once without an error has nothing to report for its other holders.
+    bool* quiet = nullptr;
+    if (sharedList) {
+      auto [seen, first] = quietLists_.try_emplace(&components, false);
+      if (!first && seen->second) continue;
+      if (first) quiet = &seen->second;
+    }
+    const std::size_t errorsBefore = diag_.count();
     for (std::size_t k = 0; k < components.size(); ++k)
       bindOne(static_cast<int>(i), components[k], sharedList || components.shared(k));
+    if (quiet) *quiet = diag_.count() == errorsBefore;
   }
 }
 

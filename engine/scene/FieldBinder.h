@@ -81,6 +81,7 @@ class FieldBinder {
     std::string field, message;
   };
   std::unordered_map<const void*, std::vector<FieldError>> sharedErrors_;  // per shared component
+  std::unordered_map<const PlanComponents*, bool> quietLists_;  // shared lists: bound without error
   std::vector<FieldError>* capture_ = nullptr;
   // One unattached instance per type, to test what a component reference accepts.
   mutable std::unordered_map<const TypeInfo*, std::unique_ptr<Component>> prototypes_;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -94,13 +95,9 @@ std::string readColor(const Json& v, Color& out) {
   return {};
 }
 
-const std::string* unknownKey(const Json& object, std::initializer_list<const char*> known) {
-  for (auto it = object.begin(); it != object.end(); ++it) {
-    bool found = false;
-    for (const char* k : known)
-      if (it.key() == k) found = true;
-    if (!found) return &it.key();
-  }
+const std::string* unknownKey(const Json& object, std::initializer_list<std::string_view> known) {
+  for (auto it = object.begin(); it != object.end(); ++it)
+    if (std::find(known.begin(), known.end(), it.key()) == known.end()) return &it.key();
   return nullptr;
 }
 

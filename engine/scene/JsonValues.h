@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/scene/JsonFile.h"
 #include "platform/Math.h"
@@ -17,6 +18,6 @@ std::string readVec3(const Json& v, Vec3& out);         // [x, y, z]
 std::string readColor(const Json& v, Color& out);  // [r, g, b(, a)] from 0 to 1, or "#rrggbb(aa)"
 
 // A key of a JSON object that is not among `known`, if any.
-const std::string* unknownKey(const Json& object, std::initializer_list<const char*> known);
+const std::string* unknownKey(const Json& object, std::initializer_list<std::string_view> known);
 
 }  // namespace rk::scene

@@ -36,6 +36,18 @@ bool splitComponentKey(const std::string& key, std::string& object, std::string&
   return !type.empty();
 }
 
+// The value of `key` in `object`, or null; one look-up where contains() and [] would make two.
+const Json* member(const Json& object, std::string_view key) {
+  const auto it = object.find(key);
+  return it == object.end() ? nullptr : &*it;
+}
+
+// at(place, key) for a member `value` already found in `object`, the value at `place`.
+Place memberPlace(const Place& place, const Json& object, const Json* value, const char* key) {
+  if (place.value == &object && place.rest.empty()) return {place.file, value};
+  return at(place, key);
+}
+
 }  // namespace
 
 int ObjectExpander::expand(const Json& object, const Place& place, int parent) {
@@ -71,21 +83,21 @@ int ObjectExpander::expandAt(const Json& object, const Place& place, int parent,
     tooMany_ = true;
     return -1;
   }
-  if (object.contains("prefab")) return expandInstance(object, place, parent, depth);
+  if (member(object, "prefab")) return expandInstance(object, place, parent, depth);
   if (const auto* k = unknownKey(object, {"name", "id", "tag", "layer", "active", "transform",
                                           "components", "children"})) {
     diag_.error(at(place, *k), parent, "", fmt::format("unknown key {} in an object", quoted(*k)));
   }
-  if (!object.contains("name")) {
+  if (!member(object, "name")) {
     diag_.error(place, parent, "", "an object needs a \"name\"");
     return -1;
   }
   const int n = newNode(place, parent);
   readHeader(n, object, place);
-  if (object.contains("components"))
-    readComponents(n, object["components"], at(place, "components"));
-  if (object.contains("children"))
-    readChildren(n, object["children"], at(place, "children"), depth);
+  if (const Json* components = member(object, "components"))
+    readComponents(n, *components, memberPlace(place, object, components, "components"));
+  if (const Json* children = member(object, "children"))
+    readChildren(n, *children, memberPlace(place, object, children, "children"), depth);
   return n;
 }
 
@@ -94,7 +106,7 @@ int ObjectExpander::expandInstance(const Json& object, const Place& place, int p
                                           "transform", "components", "children", "overrides"}))
     diag_.error(at(place, *k), parent, "",
                 fmt::format("unknown key {} in a prefab instance", quoted(*k)));
-  const Json& nameJson = object["prefab"];
+  const Json& nameJson = *member(object, "prefab");
   if (!nameJson.is_string()) {
     diag_.error(at(place, "prefab"), parent, "",
                 "expected a prefab name, found " + describeJson(nameJson));
@@ -122,11 +134,12 @@ int ObjectExpander::expandInstance(const Json& object, const Place& place, int p
   if (n < 0) return -1;
   node(n).place = place;
   readHeader(n, object, place);
-  if (object.contains("components"))
-    readComponents(n, object["components"], at(place, "components"));
-  if (object.contains("overrides")) applyOverrides(n, object["overrides"], at(place, "overrides"));
-  if (object.contains("children"))
-    readChildren(n, object["children"], at(place, "children"), depth);
+  if (const Json* components = member(object, "components"))
+    readComponents(n, *components, memberPlace(place, object, components, "components"));
+  if (const Json* overrides = member(object, "overrides"))
+    applyOverrides(n, *overrides, memberPlace(place, object, overrides, "overrides"));
+  if (const Json* children = member(object, "children"))
+    readChildren(n, *children, memberPlace(place, object, children, "children"), depth);
   return n;
 }
 
@@ -192,32 +205,34 @@ int ObjectExpander::copyExpansion(const Expansion& expansion, int parent) {
 
 void ObjectExpander::readHeader(int n, const Json& object, const Place& place) {
   auto text = [&](const char* key, std::string& out) {
-    if (!object.contains(key)) return;
-    const Json& v = object[key];
-    if (!v.is_string())
-      diag_.error(at(place, key), n, "",
-                  fmt::format("{}: expected a string, found {}", key, describeJson(v)));
+    const Json* v = member(object, key);
+    if (!v) return v;
+    if (!v->is_string())
+      diag_.error(memberPlace(place, object, v, key), n, "",
+                  fmt::format("{}: expected a string, found {}", key, describeJson(*v)));
     else
-      out = v.get<std::string>();
+      out = v->get_ref<const std::string&>();
+    return v;
   };
-  text("name", node(n).name);
+  const Json* nameJson = text("name", node(n).name);
   text("tag", node(n).tag);
   text("layer", node(n).layer);
   text("id", node(n).id);
   const std::string& name = node(n).name;
-  if (object.contains("name") && (name.empty() || name.find_first_of("/#") != std::string::npos ||
-                                  name[0] == '@' || name[0] == '.'))
-    diag_.error(at(place, "name"), n, "",
+  if (nameJson && (name.empty() || name.find_first_of("/#") != std::string::npos ||
+                   name[0] == '@' || name[0] == '.'))
+    diag_.error(memberPlace(place, object, nameJson, "name"), n, "",
                 fmt::format("name {} cannot be empty, hold '/' or '#', or start with '@' or '.'",
                             quoted(name)));
-  if (object.contains("active")) {
-    if (!object["active"].is_boolean())
-      diag_.error(at(place, "active"), n, "",
-                  "active: expected true or false, found " + describeJson(object["active"]));
+  if (const Json* active = member(object, "active")) {
+    if (!active->is_boolean())
+      diag_.error(memberPlace(place, object, active, "active"), n, "",
+                  "active: expected true or false, found " + describeJson(*active));
     else
-      node(n).active = object["active"].get<bool>();
+      node(n).active = active->get<bool>();
   }
-  if (object.contains("transform")) readTransform(n, object["transform"], at(place, "transform"));
+  if (const Json* transform = member(object, "transform"))
+    readTransform(n, *transform, memberPlace(place, object, transform, "transform"));
 }
 
 void ObjectExpander::readTransform(int n, const Json& t, const Place& place) {
@@ -232,10 +247,10 @@ void ObjectExpander::readTransform(int n, const Json& t, const Place& place) {
   PlanNode& p = node(n);
   for (auto [key, out] : {std::pair{"position", &p.position}, std::pair{"rotation", &p.rotation},
                           std::pair{"scale", &p.scale}})
-    if (t.contains(key))
-      if (auto e = readVec3(t[key], *out); !e.empty())
-        diag_.error(at(place, key), n, "", fmt::format("transform.{}: {}", key, e));
-  if (t.contains("rotation")) p.orientation = quatFromEuler(p.rotation);
+    if (const Json* v = member(t, key))
+      if (auto e = readVec3(*v, *out); !e.empty())
+        diag_.error(memberPlace(place, t, v, key), n, "", fmt::format("transform.{}: {}", key, e));
+  if (member(t, "rotation")) p.orientation = quatFromEuler(p.rotation);
 }
 
 void ObjectExpander::readComponents(int n, const Json& list, const Place& place) {
@@ -248,11 +263,12 @@ void ObjectExpander::readComponents(int n, const Json& list, const Place& place)
   for (std::size_t i = 0; i < list.size(); ++i) {
     const Json& c = list[i];
     const Place here = at(place, i);
-    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+    const Json* typeJson = c.is_object() ? member(c, "type") : nullptr;
+    if (!typeJson || !typeJson->is_string()) {
       diag_.error(here, n, "", "a component needs a \"type\", found " + describeJson(c));
       continue;
     }
-    const auto& typeName = c["type"].get_ref<const std::string&>();
+    const auto& typeName = typeJson->get_ref<const std::string&>();
     const TypeInfo* type = TypeRegistry::global().find(typeName);
     if (!type) {
       diag_.error(at(here, "type"), n, typeName,
@@ -376,10 +392,6 @@ void ObjectExpander::overrideComponent(int n, const std::string& type, int index
               index == 0
                   ? "the object has no such component to override"
                   : fmt::format("the object has no component of this type at index {}", index));
-}
-
-void ObjectExpander::namePaths() {
-  for (auto& n : plan_.nodes) n.path = n.parent >= 0 ? node(n.parent).path + "/" + n.name : n.name;
 }
 
 }  // namespace rk::scene

@@ -29,8 +29,6 @@ class ObjectExpander {
   // Expands one object (and its subtree) under `parent` (-1: the top of the scene); returns its
   // node, or -1 when it could not be made.
   int expand(const Json& object, const Place& place, int parent);
-  // Fills every node's path; call once all objects are expanded.
-  void namePaths();
 
  private:
   int expandAt(const Json& object, const Place& place, int parent, int depth);

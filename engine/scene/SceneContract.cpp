@@ -63,7 +63,7 @@ class ContractChecker {
       diag_.error(
           found[i].component->place, found[i].node, r.type,
           fmt::format("scene {} holds exactly one {}; this is another (the first is on '{}')",
-                      quoted(plan_.sceneName), r.type, node(found[0].node).path));
+                      quoted(plan_.sceneName), r.type, plan_.pathOf(found[0].node)));
   }
 
   void array(const SceneRules::Array& r) {
@@ -111,7 +111,7 @@ class ContractChecker {
         if (entry < 0 || holds(entry, r.holds)) continue;
         diag_.error(placeOf(*f.component, r.field), f.node, r.type + "." + r.field,
                     fmt::format("entry {} ('{}') has no {} on it or below it; {}", i,
-                                node(entry).path, r.holds, r.why));
+                                plan_.pathOf(entry), r.holds, r.why));
       }
     }
   }
@@ -127,7 +127,7 @@ class ContractChecker {
     for (std::size_t i = 1; i < tagged.size(); ++i)
       diag_.error(tagPlace(tagged[i]), tagged[i], "",
                   fmt::format("scene {} holds exactly one object tagged {}; '{}' has it already",
-                              quoted(plan_.sceneName), quoted(r.tag), node(tagged[0]).path));
+                              quoted(plan_.sceneName), quoted(r.tag), plan_.pathOf(tagged[0])));
   }
 
   void states(const SceneRules::States& r) {
@@ -189,7 +189,7 @@ class ContractChecker {
     }
     diag_.error(place, list.node, label,
                 fmt::format("entry {} ('{}') must carry a Button calling {} with argument {}",
-                            index, node(entry).path, step, index));
+                            index, plan_.pathOf(entry), step, index));
   }
 
   Place objectsPlace() const { return {0, "/objects"}; }

@@ -39,8 +39,9 @@ class Instantiator {
       const PlanComponents& components = n.components();
       o.reserve(n.children.size(), components.size());
       objects_[i] = &o;
-      o.setTag(n.tag);
-      o.setLayer(n.layer);
+      // A new object has no tag and the default layer: most nodes need neither set.
+      if (!n.tag.empty()) o.setTag(n.tag);
+      if (n.layer != o.layer()) o.setLayer(n.layer);
       o.transform().setLocalPosition(n.position);
       if (n.rotation != Vec3{0, 0, 0}) o.transform().setLocalRotation(n.orientation);
       o.transform().setLocalScale(n.scale);
@@ -106,11 +107,14 @@ class Instantiator {
 }  // namespace
 
 bool SceneFileSource::prepare(std::string& error) {
-  if (plan_ && unchanged()) return true;
+  std::optional<std::pair<std::string, FileText>> changed;  // read by the check, not read again
+  if (plan_ && unchanged(changed)) return true;
   plan_.reset();  // the previous plan goes either way: freed first, it never shares the peak
   read_.clear();
-  const SceneLoader loader([this](const std::string& path) {
-    FileText read = reader_(path);
+  const SceneLoader loader([this, &changed](const std::string& path) {
+    const bool kept = changed && changed->first == path;
+    FileText read = kept ? std::move(changed->second) : reader_(path);
+    if (kept) changed.reset();
     if (read.text) read_.emplace_back(path, *read.text);
     return read;
   });
@@ -121,10 +125,13 @@ bool SceneFileSource::prepare(std::string& error) {
   return plan_ != nullptr;
 }
 
-bool SceneFileSource::unchanged() const {
+bool SceneFileSource::unchanged(std::optional<std::pair<std::string, FileText>>& changed) const {
   for (const auto& [path, text] : read_) {
-    const FileText now = reader_(path);
-    if (!now.text || *now.text != text) return false;
+    FileText now = reader_(path);
+    if (!now.text || *now.text != text) {
+      changed.emplace(path, std::move(now));
+      return false;
+    }
   }
   return !read_.empty();
 }

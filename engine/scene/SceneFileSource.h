@@ -5,7 +5,9 @@
 // loaded again and again (each level of a career) is parsed and checked once.
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/SceneLoader.h"
@@ -27,7 +29,9 @@ class SceneFileSource final : public SceneSource {
   const ScenePlan* plan() const { return plan_.get(); }
 
  private:
-  bool unchanged() const;
+  // Whether every file still holds what the plan was made from; the first that does not is
+  // handed back in `changed`, so that the load that follows need not read it again.
+  bool unchanged(std::optional<std::pair<std::string, FileText>>& changed) const;
 
   std::string path_;
   FileReader reader_;

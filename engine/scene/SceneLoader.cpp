@@ -131,7 +131,6 @@ class Load {
           expander.expand(objects[i], Place{0, &objects[i]}, -1);
       }
     }
-    expander.namePaths();
   }
 
   void readRender(const Json& render) {

@@ -21,6 +21,18 @@ PlanComponents& PlanNode::ownComponents() {
   return *componentList_;
 }
 
+std::string ScenePlan::pathOf(int node) const {
+  std::vector<const std::string*> names;
+  for (int at = node; at >= 0; at = nodes[static_cast<std::size_t>(at)].parent)
+    names.push_back(&nodes[static_cast<std::size_t>(at)].name);
+  std::string out;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (it != names.rbegin()) out += '/';
+    out += **it;
+  }
+  return out;
+}
+
 PlanComponent& PlanComponents::own(std::size_t i) {
   auto& slot = slots_[i];
   if (slot.use_count() > 1) slot = std::make_shared<PlanComponent>(*slot);

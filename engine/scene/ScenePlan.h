@@ -98,7 +98,6 @@ struct PlanNode {
   int parent = -1;
   std::vector<int> children;
   Place place;
-  std::string path;  // names from the top of the scene, joined by '/'
 
   const PlanComponents& components() const;
   // The list to change: a list still shared with other placements of a prefab is copied first
@@ -129,6 +128,10 @@ struct ScenePlan {
 
   std::optional<Color> fogColor, ambientLight;
   std::string skybox;  // a material name; empty: none
+
+  // The names of `node` and its ancestors from the top of the scene, joined by '/': made only for
+  // the messages that name an object, never for every node of a load.
+  std::string pathOf(int node) const;
 };
 
 }  // namespace rk::scene

@@ -1,4 +1,6 @@
 // Walking figures on the navigation mesh and waypoint movers.
+#include <cstring>
+
 #include "tests/physics/PhysicsFixture.h"
 
 namespace rktest {
@@ -147,6 +149,24 @@ TEST_F(PathMoverTest, ItFacesTheWaypointAheadOnEveryLegWhateverItsParentDoes) {
     const Vec3 expected = glm::normalize(toAhead), forward = mover->transform().forward();
     EXPECT_NEAR(forward.x, expected.x, 1e-3f) << "after " << c.run << " s";
     EXPECT_NEAR(forward.z, expected.z, 1e-3f) << "after " << c.run << " s";
+  }
+}
+
+// A figure keeps the rotation it last faced while nothing else turns it; one turned by someone
+// else between steps faces its way again at the next step, to the bit.
+TEST_F(PathMoverTest, TurnedByHandMidLegItFacesItsWayAgainAtTheNextStep) {
+  buildLoop();
+  seconds(1);
+  const rk::Quat facing = mover->transform().rotation();
+  const rk::Quat turns[] = {rk::turnAbout(rk::kWorldUp, 90), rk::turnAbout(rk::kRight, 30)};
+  for (const rk::Quat& turn : turns) {
+    mover->transform().setRotation(turn);
+    seconds(0.02);
+    const rk::Quat now = mover->transform().rotation();
+    EXPECT_EQ(std::memcmp(&now, &facing, sizeof now), 0) << "after the turn";
+    seconds(0.1);  // untouched steps keep it
+    const rk::Quat kept = mover->transform().rotation();
+    EXPECT_EQ(std::memcmp(&kept, &facing, sizeof kept), 0) << "kept";
   }
 }
 

@@ -28,8 +28,11 @@ void Component::setEnabled(bool on) {
   enabledChanged();
 }
 
+// A hook pass reads the behaviour's first line and the hooked type's own fields just after it.
+static_assert(sizeof(void*) != 8 || sizeof(Behaviour) <= 48, "a behaviour outgrew 48 bytes");
+
 Behaviour::~Behaviour() {
-  if (listedIn_) listedIn_->unlistBehaviour(*this);
+  if (object_) object_->engine_.unlistBehaviour(*this);
 }
 
 void Behaviour::refreshHooks() {

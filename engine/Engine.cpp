@@ -203,7 +203,6 @@ void Engine::registerBehaviour(Behaviour& b) {
       b.hookSlots_[h] = static_cast<std::uint32_t>(hookLists_[h].size());
       hookLists_[h].push_back(&b);
     }
-  b.listedIn_ = this;
 }
 
 void Engine::unlistBehaviour(Behaviour& b) {
@@ -212,7 +211,6 @@ void Engine::unlistBehaviour(Behaviour& b) {
       hookLists_[h][b.hookSlots_[h]] = nullptr;
       hookListHoles_ = true;
     }
-  b.listedIn_ = nullptr;
 }
 
 void Engine::compactHookLists() {

@@ -97,7 +97,7 @@ class Behaviour : public Component {
   void stopRoutine(RoutineHandle handle);
   void stopAllRoutines();
 
-  std::uint64_t stepEpoch() const { return stepEpoch_; }
+  std::uint32_t stepEpoch() const { return stepEpoch_; }
 
  protected:
   void enabledChanged() override;
@@ -114,10 +114,12 @@ class Behaviour : public Component {
   // current as each of those changes, so that a pass over a hook list reads only this.
   bool hooksRun_ = false;
   void refreshHooks();
-  std::uint64_t stepEpoch_ = 0;  // bumped by cancelInvoke(): older timed steps are dropped
-  // Where the engine lists this behaviour for each frame hook it has (see Engine::runHook).
+  // Bumped by cancelInvoke(): older timed steps are dropped. 32 bits keep the behaviour at 48
+  // bytes; a stale step would only run again after 2^32 cancels while it waits.
+  std::uint32_t stepEpoch_ = 0;
+  // Where the engine lists this behaviour for each frame hook it has (see Engine::runHook). The
+  // engine is the object's: every attached behaviour is listed there, a detached one nowhere.
   static constexpr std::uint32_t kUnlisted = UINT32_MAX;
-  Engine* listedIn_ = nullptr;
   std::uint32_t hookSlots_[3] = {kUnlisted, kUnlisted, kUnlisted};
 };
 

@@ -26,9 +26,18 @@ class Transform {
   void setLocalRotation(Quat q) {
     if (std::memcmp(&q, &rotationGiven_, sizeof q) != 0) {
       rotationGiven_ = q;
-      localRotation_ = glm::normalize(q);
+      localRotation_ = unitOf(q);
     }
     changed();
+  }
+  // glm::normalize to the bit, without its division when q is already of length 1 (a wheel
+  // spun by the same turn every step mostly is): q * (1 / 1) is q.
+  static Quat unitOf(Quat q) {
+    const float length = glm::length(q);
+    if (length == 1.0f) return q;
+    if (length <= 0.0f) return Quat(1, 0, 0, 0);
+    const float inverse = 1.0f / length;
+    return Quat(q.w * inverse, q.x * inverse, q.y * inverse, q.z * inverse);
   }
   Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
   void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(quatFromEuler(degrees)); }

@@ -1,6 +1,7 @@
 // World and local poses, Euler angles and look-at.
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -194,6 +195,32 @@ TEST_F(TransformTest, WorldPosesMatchTheirFromScratchValuesToTheBit) {
             : r.localPosition();
     ASSERT_TRUE(sameBits(r.position(), position)) << "step " << step;
     ASSERT_TRUE(sameBits(r.worldToLocal(), glm::inverse(want.matrix))) << "step " << step;
+  }
+}
+
+// A turn is normalised as glm does it, to the bit, whether or not the product was already of
+// length 1: wheels spun step after step at many speeds about each axis, and rotations of every
+// size set directly (zero, tiny, near unit, large).
+TEST_F(TransformTest, TurnsNormaliseToTheLibrarysBits) {
+  auto& t = parent->transform();
+  for (rk::Vec3 axis : {rk::kRight, rk::kWorldUp, rk::kForward, rk::Vec3{1, 2, 3}})
+    for (float degrees : {0.0f, -0.0f, 0.02f, 1.5f, 7.2f, -6.0f, 14.4f, 90.0f, 179.9f}) {
+      t.setLocalRotation(rk::Quat(1, 0, 0, 0));
+      const rk::Quat turn = rk::turnAbout(axis, degrees);
+      rk::Quat want = t.localRotation();
+      for (int step = 0; step < 500; ++step) {
+        want = glm::normalize(want * turn);
+        t.rotateLocal(turn);
+        ASSERT_TRUE(sameBits(t.localRotation(), want)) << degrees << " degrees, step " << step;
+      }
+    }
+  std::mt19937 rng(21);
+  for (int i = 0; i < 20000; ++i) {
+    const float scale = std::ldexp(1.0f, std::uniform_int_distribution<int>(-70, 70)(rng) / 10);
+    auto part = [&] { return std::uniform_real_distribution<float>(-1, 1)(rng) * scale; };
+    const rk::Quat q = i == 0 ? rk::Quat(0, 0, 0, 0) : rk::Quat(part(), part(), part(), part());
+    t.setLocalRotation(q);
+    ASSERT_TRUE(sameBits(t.localRotation(), glm::normalize(q))) << "case " << i;
   }
 }
 

@@ -349,8 +349,12 @@ void Engine::runHook(std::size_t hook) {
         __builtin_prefetch(reinterpret_cast<const char*>(ahead) + sizeof(Behaviour));
       }
     if (i + kObjectAhead < n)
-      if (const Behaviour* ahead = list[i + kObjectAhead])
-        __builtin_prefetch(&ahead->object().transform_.localPosition_);
+      if (const Behaviour* ahead = list[i + kObjectAhead]) {
+        // From its version stamp to its watched flag: these may straddle two lines.
+        const Transform& t = ahead->object().transform_;
+        __builtin_prefetch(&t.version_);
+        __builtin_prefetch(&t.watched_);
+      }
     run(i);
   }
 }

@@ -11,24 +11,31 @@ void Transform::reportChange() const {
   owner_.engine_.objectChanged(owner_);
 }
 
+namespace {
+// What was worked out at stamp `at`, worked out again by `work` once the stamp is no longer `now`.
+template <class T, class Work>
+const T& keep(std::uint64_t now, std::uint64_t& at, T& kept, Work work) {
+  if (now != at) {
+    kept = work();
+    at = now;
+  }
+  return kept;
+}
+}  // namespace
+
 std::uint64_t Transform::refreshMatrix() const {
   const std::uint64_t v = parent_ ? std::max(version_, parent_->refreshMatrix()) : version_;
-  if (v != matrixVersion_) {
+  keep(v, matrixVersion_, worldMatrix_, [this] {
     const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                        glm::scale(Mat4(1.0f), localScale_);
-    worldMatrix_ = parent_ ? parent_->worldMatrix_ * local : local;
-    matrixVersion_ = v;
-  }
+    return parent_ ? parent_->worldMatrix_ * local : local;
+  });
   return v;
 }
 
 Mat4 Transform::worldToLocal() const {
-  const std::uint64_t v = refreshMatrix();
-  if (v != inverseVersion_) {
-    inverseMatrix_ = glm::inverse(worldMatrix_);
-    inverseVersion_ = v;
-  }
-  return inverseMatrix_;
+  return keep(refreshMatrix(), inverseVersion_, inverseMatrix_,
+              [this] { return glm::inverse(worldMatrix_); });
 }
 
 Vec3 Transform::positionUnderParent() const {
@@ -43,21 +50,15 @@ void Transform::setPosition(Vec3 world) {
 std::uint64_t Transform::refreshRotation() const {
   const Transform& p = *parent_;
   const std::uint64_t v = std::max(version_, p.parent_ ? p.refreshRotation() : p.version_);
-  if (v != rotationVersion_) {
-    worldRotation_ =
-        glm::normalize((p.parent_ ? p.worldRotation_ : p.localRotation_) * localRotation_);
-    rotationVersion_ = v;
-  }
+  keep(v, rotationVersion_, worldRotation_, [&] {
+    return glm::normalize((p.parent_ ? p.worldRotation_ : p.localRotation_) * localRotation_);
+  });
   return v;
 }
 
 Quat Transform::inverseRotation() const {
-  const std::uint64_t v = parent_ ? refreshRotation() : version_;
-  if (v != inverseRotationVersion_) {
-    inverseRotation_ = glm::inverse(parent_ ? worldRotation_ : localRotation_);
-    inverseRotationVersion_ = v;
-  }
-  return inverseRotation_;
+  return keep(parent_ ? refreshRotation() : version_, inverseRotationVersion_, inverseRotation_,
+              [this] { return glm::inverse(parent_ ? worldRotation_ : localRotation_); });
 }
 
 void Transform::setRotation(Quat world) {

@@ -3,6 +3,7 @@
 // distances in metres, angles in degrees at the API (radians only inside).
 
 #include <algorithm>
+#include <cstring>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -35,6 +36,12 @@ Quat lookRotation(Vec3 direction, Vec3 up = kWorldUp);
 // The same for a direction already of length 1: lookRotation(d) is lookRotationOfUnit of d
 // normalised, to the bit.
 Quat lookRotationOfUnit(Vec3 forward, Vec3 up = kWorldUp);
+// Whether two plain values (no pointers, no padding) hold the same bits (−0 and 0 differ; a NaN
+// equals its own copy): what a cache of exact results compares its inputs by.
+template <class T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 // A turn of `degrees` about `axis` (any length but zero), by the right-hand rule.
 Quat turnAbout(Vec3 axis, float degrees);
 

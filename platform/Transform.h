@@ -3,7 +3,6 @@
 // Euler angles are in degrees (see quatFromEuler for the order).
 
 #include <cstdint>
-#include <cstring>
 
 #include "platform/Math.h"
 
@@ -24,7 +23,7 @@ class Transform {
   // Walkers and path movers hand over the same rotation step after step: the same bits normalise
   // to the same bits, so the work is skipped (the change is still stamped, as before).
   void setLocalRotation(Quat q) {
-    if (std::memcmp(&q, &rotationGiven_, sizeof q) != 0) {
+    if (!sameBits(q, rotationGiven_)) {
       rotationGiven_ = q;
       localRotation_ = unitOf(q);
     }

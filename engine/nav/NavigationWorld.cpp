@@ -3,8 +3,6 @@
 #include <DetourNavMesh.h>
 #include <fmt/format.h>
 
-#include <cstring>
-
 #include "engine/nav/NavigationBridge.h"
 #include "platform/SceneObject.h"
 
@@ -34,11 +32,6 @@ float pathLength(Vec3 from, const std::vector<Vec3>& corners) {
     from = c;
   }
   return total;
-}
-
-template <class T>
-bool sameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 // The rotation that looks along `forward` (of length 1), kept from the last few worked out.

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/ColliderShape.h"
@@ -75,11 +74,6 @@ Bounds boundsOf(const btCollisionObject& o) {
   Bounds b;
   o.getCollisionShape()->getAabb(o.getWorldTransform(), b.min, b.max);
   return b;
-}
-
-// Bit for bit the same pose, the fourth lanes included.
-bool samePose(const btTransform& x, const btTransform& y) {
-  return std::memcmp(&x, &y, sizeof x) == 0;
 }
 
 // A pair of a volume and a mover keeps its contact algorithm while their bounds are within this of
@@ -847,8 +841,9 @@ void PhysicsWorld::collidePair(btCollisionObject& mover, btCollisionObject& volu
   pair.seen = volumeStep_;
   if (!overlapping && !pair.hasPoints) return;
   if (!volumeDispatcher_->needsCollision(&mover, &volume)) return;
-  const bool unmoved = pair.algorithm && samePose(mover.getWorldTransform(), pair.moverPose) &&
-                       samePose(volume.getWorldTransform(), pair.volumePose);
+  // Bit for bit the same poses, the fourth lanes included.
+  const bool unmoved = pair.algorithm && sameBits(mover.getWorldTransform(), pair.moverPose) &&
+                       sameBits(volume.getWorldTransform(), pair.volumePose);
   if (unmoved && pair.settled && !rerunSettled_) return;
   const btCollisionObjectWrapper a(nullptr, mover.getCollisionShape(), &mover,
                                    mover.getWorldTransform(), -1, -1);

@@ -2,7 +2,6 @@
 // opens the overlay and a second F1 closes it, read from the pixels of frames saved along the way;
 // the window opens its sound.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "app/window/WindowCommand.h"
 #include "engine/ScratchFolder.h"
 #include "engine/SqliteStore.h"
+#include "tests/window/SavedFrame.h"
 #include "tests/window/VirtualDisplay.h"
 
 namespace rktest {
@@ -25,17 +25,9 @@ namespace fs = std::filesystem;
 // Pixels of the PNG file in the rectangle that are as dark as the overlay's panels (Dear ImGui's
 // dark style: a near-black window background).
 int darkPanelPixels(const fs::path& file, int x0, int y0, int x1, int y1) {
-  int w = 0, h = 0, channels = 0;
-  unsigned char* rgb = stbi_load(file.c_str(), &w, &h, &channels, 3);
-  if (!rgb) return -1;
-  int n = 0;
-  for (int y = y0; y < std::min(y1, h); ++y)
-    for (int x = x0; x < std::min(x1, w); ++x) {
-      const unsigned char* p = rgb + (y * w + x) * 3;
-      n += p[0] < 40 && p[1] < 40 && p[2] < 40;
-    }
-  stbi_image_free(rgb);
-  return n;
+  const Frame f = readPng(file);
+  if (f.rgb.empty()) return -1;
+  return f.countWhere([](Rgb p) { return p.r < 40 && p.g < 40 && p.b < 40; }, x0, y0, x1, y1);
 }
 
 // Both windowed commands: the player's `rickshaw window` and the narrated `rickshaw play

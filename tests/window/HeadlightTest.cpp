@@ -2,7 +2,6 @@
 // the same moment, one with a thing and one without: the spot light the day-night cycle turns on
 // lights the road ahead; the free mode's direction arrow is seen from the follow camera.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <filesystem>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "platform/Ui.h"
+#include "tests/window/SavedFrame.h"
 #include "tests/window/VirtualDisplay.h"
 
 namespace rktest {
@@ -24,31 +24,23 @@ constexpr int kWidth = 640, kHeight = 360;
 
 // The mean brightness (0 to 255, the three channels averaged) of the PNG file in the rectangle.
 double brightness(const fs::path& file, int x0, int y0, int x1, int y1) {
-  int w = 0, h = 0, channels = 0;
-  unsigned char* rgb = stbi_load(file.c_str(), &w, &h, &channels, 3);
-  if (!rgb) return -1;
+  const Frame f = readPng(file);
+  if (f.rgb.empty()) return -1;
   double sum = 0;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
-      const unsigned char* p = rgb + (y * w + x) * 3;
-      sum += (p[0] + p[1] + p[2]) / 3.0;
+      const Rgb p = f.at(x, y);
+      sum += (p.r + p.g + p.b) / 3.0;
     }
-  stbi_image_free(rgb);
   return sum / ((x1 - x0) * (y1 - y0));
 }
 
 // The pixels of the PNG file that are plainly yellow (the road markings' paint), anywhere.
 int yellowPixels(const fs::path& file) {
-  int w = 0, h = 0, channels = 0;
-  unsigned char* rgb = stbi_load(file.c_str(), &w, &h, &channels, 3);
-  if (!rgb) return -1;
-  int n = 0;
-  for (int i = 0; i < w * h; ++i) {
-    const unsigned char* p = rgb + i * 3;
-    n += p[0] > p[2] + 50 && p[1] > p[2] + 35;
-  }
-  stbi_image_free(rgb);
-  return n;
+  const Frame f = readPng(file);
+  if (f.rgb.empty()) return -1;
+  return f.countWhere([](Rgb p) { return p.r > p.b + 50 && p.g > p.b + 35; }, 0, 0, f.width,
+                      f.height);
 }
 
 class HeadlightTest : public ::testing::Test {

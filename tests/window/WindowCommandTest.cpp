@@ -2,7 +2,6 @@
 // granting the starting cash once, and a pause pressed by a scripted key does not stop the times
 // of the keys and pictures after it.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "engine/SqliteStore.h"
 #include "menu/splash.h"
 #include "state/storedKeys.h"
+#include "tests/window/SavedFrame.h"
 #include "tests/window/VirtualDisplay.h"
 
 namespace rktest {
@@ -21,17 +21,12 @@ namespace fs = std::filesystem;
 
 // The share of the rectangle's pixels as dark and blue as the pause panel's box.
 double panelShare(const fs::path& file, int x0, int y0, int x1, int y1) {
-  int w = 0, h = 0, channels = 0;
-  unsigned char* rgb = stbi_load(file.c_str(), &w, &h, &channels, 3);
-  if (!rgb) return -1;
-  int n = 0, all = 0;
-  for (int y = y0; y < std::min(y1, h); ++y)
-    for (int x = x0; x < std::min(x1, w); ++x, ++all) {
-      const unsigned char* p = rgb + (y * w + x) * 3;
-      n += p[0] < 40 && p[1] < 40 && p[2] < 50 && p[2] > p[0];
-    }
-  stbi_image_free(rgb);
-  return all ? static_cast<double>(n) / all : -1;
+  const Frame f = readPng(file);
+  const int all = (std::min(x1, f.width) - x0) * (std::min(y1, f.height) - y0);
+  if (all <= 0) return -1;
+  const int n = f.countWhere([](Rgb p) { return p.r < 40 && p.g < 40 && p.b < 50 && p.b > p.r; },
+                             x0, y0, x1, y1);
+  return static_cast<double>(n) / all;
 }
 
 class WindowCommandTest : public ::testing::Test {
@@ -65,13 +60,10 @@ TEST_F(WindowCommandTest, ANewStoreHasTheStartingCashOnceAfterTheSplash) {
     ASSERT_EQ(rickshaw::window::runWindow(o, fresh), 0);
     EXPECT_EQ(fresh.getInt(rickshaw::key::cash), rickshaw::splash::kStartingCash);
     // The consent panel's green accept button, left of the middle below the text.
-    int w = 0, h = 0, channels = 0;
-    unsigned char* rgb = stbi_load(shot.c_str(), &w, &h, &channels, 3);
-    ASSERT_TRUE(rgb);
-    const unsigned char* p = rgb + (240 * w + 235) * 3;
-    EXPECT_TRUE(p[1] > 120 && p[0] < 100 && p[2] < 120)
-        << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
-    stbi_image_free(rgb);
+    const Frame f = readPng(shot);
+    ASSERT_FALSE(f.rgb.empty());
+    const Rgb p = f.at(235, 240);
+    EXPECT_TRUE(p.g > 120 && p.r < 100 && p.b < 120) << p.r << "," << p.g << "," << p.b;
   }
 }
 

@@ -3,7 +3,6 @@
 // virtual display CTest starts (tests/window/xvfb.sh), and saved frames read back as pixels.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "platform/Ui.h"
 #include "tests/CaseName.h"
 #include "tests/physics/PhysicsFixture.h"
+#include "tests/window/SavedFrame.h"
 #include "tests/window/VirtualDisplay.h"
 
 namespace rktest {
@@ -22,46 +22,6 @@ namespace fs = std::filesystem;
 using rk::Vec3;
 
 inline constexpr int kWidth = 320, kHeight = 180;
-
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-};
-
-// A saved frame, read back from its PNG file.
-struct Frame {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  // (0, 0) is the top left corner.
-  Rgb at(int x, int y) const {
-    const auto* p = &rgb[static_cast<std::size_t>((y * width + x) * 3)];
-    return {p[0], p[1], p[2]};
-  }
-  template <class Match>
-  int countWhere(Match match, int x0, int y0, int x1, int y1) const {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) n += match(at(x, y));
-    return n;
-  }
-  // Pixels in the rectangle whose colour is within `tolerance` of `want` on every channel.
-  int count(Rgb want, int x0, int y0, int x1, int y1, int tolerance = 40) const {
-    return countWhere(
-        [&](Rgb c) {
-          return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
-                 std::abs(c.b - want.b) <= tolerance;
-        },
-        x0, y0, x1, y1);
-  }
-};
-
-inline Frame readPng(const fs::path& file) {
-  Frame f;
-  int channels = 0;
-  unsigned char* data = stbi_load(file.c_str(), &f.width, &f.height, &channels, 3);
-  if (data) f.rgb.assign(data, data + f.width * f.height * 3);
-  stbi_image_free(data);
-  return f;
-}
 
 class WindowTest : public PhysicsTest {
  protected:

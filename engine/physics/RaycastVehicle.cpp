@@ -110,6 +110,11 @@ bool RaycastVehicle::sameLayout(const VehicleController& v) const {
 }
 
 void RaycastVehicle::tuneWheels(const VehicleController& v, float mass) {
+  // Nothing else writes the tuning: unchanged settings leave it as it stands.
+  const Tuning now{v.suspensionStiffness, v.grip, mass};
+  if (tuned_ && sameBits(now, tunedFor_)) return;
+  tuned_ = true;
+  tunedFor_ = now;
   const float stiffness = std::max(v.suspensionStiffness, 1.0f);
   const float critical = 2 * std::sqrt(stiffness);
   for (int i = 0; i < 3; ++i) {

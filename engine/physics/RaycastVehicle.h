@@ -61,6 +61,11 @@ class RaycastVehicle {
   float radius_;
   float suspension_;
   float steerDegrees_ = 0;
+  struct Tuning {
+    float stiffness, grip, mass;
+  };
+  bool tuned_ = false;
+  Tuning tunedFor_{};  // the settings the wheels were last tuned for
 };
 
 }  // namespace rk

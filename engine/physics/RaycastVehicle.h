@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/physics/RayTest.h"
 #include "platform/Vehicle.h"
 
 namespace rk {
@@ -45,7 +46,7 @@ class RaycastVehicle {
     btDynamicsWorld& world_;
     const btCollisionObject& chassis_;
     const btRaycastVehicle* vehicle_ = nullptr;
-    std::vector<btCollisionObject*> under_;
+    std::vector<RayTarget> under_;
   };
 
   void tuneWheels(const VehicleController& vehicle, float mass);

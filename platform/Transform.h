@@ -82,6 +82,18 @@ class Transform {
       if (p->version_ > v) v = p->version_;
     return v;
   }
+  // version(), and whether every scale along the chain is exactly one, in one climb (a moving
+  // collider asks both every step).
+  std::uint64_t version(bool& unitScales) const {
+    std::uint64_t v = version_;
+    bool unit = isOne(localScale_);
+    for (const Transform* p = parent_; p; p = p->parent_) {
+      if (p->version_ > v) v = p->version_;
+      unit &= isOne(p->localScale_);
+    }
+    unitScales = unit;
+    return v;
+  }
 
   SceneObject& object() const { return owner_; }
   // The parent object's transform; null at the top. A climb through these reads no handles.
@@ -99,6 +111,7 @@ class Transform {
     if (watched_) reportChange();
   }
   void reportChange() const;
+  static bool isOne(Vec3 s) { return (s.x == 1.0f) & (s.y == 1.0f) & (s.z == 1.0f); }
   Vec3 positionUnderParent() const;
   // Each brings its cache up to the chain's version, which it returns: one compare per level.
   std::uint64_t refreshMatrix() const;

@@ -53,12 +53,9 @@ bool nearOne(Vec3 scale) {
 }
 
 // Whether the collider's world scale differs from the one it was built with. Rotations keep
-// lengths, so a collider built at scale 1 (`builtAtOne`) under unit scales all the way up still
-// has it: most moving colliders, checked at every move without multiplying their matrices.
-bool rescaled(const Collider& c, Vec3 built, bool builtAtOne) {
-  bool unit = builtAtOne;
-  for (const Transform* t = &c.object().transform(); unit && t; t = t->parentTransform())
-    unit = t->localScale() == Vec3(1, 1, 1);
+// lengths, so a collider built at scale 1 under unit scales all the way up (`unit`) still has it:
+// most moving colliders, checked at every move without multiplying their matrices.
+bool rescaled(const Collider& c, Vec3 built, bool unit) {
   return !unit && rescaled(worldScale(c), built);
 }
 
@@ -672,7 +669,8 @@ void PhysicsWorld::syncCollider(ColliderEntry& e) {
     e.enableChanges = c.enableChanges();
     return;
   }
-  const std::uint64_t version = c.transform().version();
+  bool unitScales = false;
+  const std::uint64_t version = c.object().transform().version(unitScales);
   const bool moved = version != e.version;
   const BoxCollider* box = e.box;
   const bool boxChanged = box && (box->center != e.center || box->size != e.size);
@@ -680,7 +678,7 @@ void PhysicsWorld::syncCollider(ColliderEntry& e) {
   if (e.failed && !moved && !toggled && !boxChanged) return;  // unusable until it changes
   BodyEntry* owner = moved || !e.built ? ownerOf(e, c) : e.body;
   if (e.built && (toggled || boxChanged || c.isTrigger != e.isTrigger || owner != e.body ||
-                  (moved && rescaled(c, e.scale, e.builtAtOne))))
+                  (moved && rescaled(c, e.scale, e.builtAtOne && unitScales))))
     teardownCollider(e);
   e.enableChanges = c.enableChanges();
   if (!e.built)
@@ -777,7 +775,7 @@ void PhysicsWorld::placeCollider(ColliderEntry& e, Collider& c, std::uint64_t ve
     e.body->rebuild = true;  // a collider moved within its body
     return;
   }
-  const Transform& t = c.transform();
+  const Transform& t = c.object().transform();
   if (!e.onOwnerObject) readPose(t, version, e.pose);
   const Pose& at = e.onOwnerObject ? poseOf(*e.body, t, version) : e.pose;
   // As toBt(at.position, at.rotation) * offset, and a volume's boxBounds of that, with the parts

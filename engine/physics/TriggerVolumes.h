@@ -61,6 +61,13 @@ class TriggerVolumes {
   // The grid column or row of a coordinate: the floor of it over the cell size, held within a
   // million cells of the middle.
   static int cellOf(btScalar coordinate);
+  // The cells a bounds' ground (X and Z) spans: cellOf of each of its four sides.
+  struct Cells {
+    int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+    bool wide() const;
+    bool operator==(const Cells&) const = default;
+  };
+  static Cells cellsOf(const Bounds& b);
 
   // Calls found(owner) once for each volume whose bounds overlap `b`, in no set order.
   template <class Found>
@@ -85,11 +92,6 @@ class TriggerVolumes {
   }
 
  private:
-  struct Cells {
-    int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
-    bool wide() const;
-    bool operator==(const Cells&) const = default;
-  };
   struct Volume {
     void* owner = nullptr;  // null: a free slot
     Bounds bounds;
@@ -98,7 +100,6 @@ class TriggerVolumes {
     std::uint64_t seen = 0;
   };
 
-  static Cells cellsOf(const Bounds& b);
   static std::size_t bucket(int x, int z);
   void insert(int handle, const Cells& cells);
   void erase(int handle);

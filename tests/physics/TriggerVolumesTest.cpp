@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <set>
 #include <vector>
@@ -157,6 +158,29 @@ TEST(TriggerVolumesTest, ACoordinateFallsInTheCellOfItsFloor) {
     cases.push_back(8.0f * static_cast<float>(static_cast<int>(cases.back() / 8)));  // an edge
   }
   for (float c : cases) ASSERT_EQ(rk::TriggerVolumes::cellOf(c), floorCell(c)) << c;
+}
+
+// The cells of a bounds, worked out four sides at once, are cellOf of each side: on the cells'
+// edges, far out, at infinity and at both zeros.
+TEST(TriggerVolumesTest, ABoundsSpansTheCellsOfItsSides) {
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<float> cases = {0.0f,    -0.0f, 8.0f,  -8.0f, 7.9999995f, -7.9999995f, 1e-30f,
+                              -1e-30f, 8e6f,  -8e6f, 1e9f,  -1e9f,      inf,         -inf};
+  std::mt19937 random(17);
+  for (int i = 0; i < 8000; ++i) {
+    const float span = i % 3 == 0 ? 50.0f : i % 3 == 1 ? 5e3f : 1e8f;
+    cases.push_back(std::uniform_real_distribution<float>(-span, span)(random));
+    cases.push_back(8.0f * static_cast<float>(static_cast<int>(cases.back() / 8)));  // an edge
+  }
+  const auto pick = [&] { return cases[random() % cases.size()]; };
+  for (int i = 0; i < 40000; ++i) {
+    const rk::Bounds b{{pick(), pick(), pick()}, {pick(), pick(), pick()}};
+    const rk::TriggerVolumes::Cells cells = rk::TriggerVolumes::cellsOf(b);
+    using V = rk::TriggerVolumes;
+    ASSERT_EQ(cells, (V::Cells{V::cellOf(b.min.x()), V::cellOf(b.min.z()), V::cellOf(b.max.x()),
+                               V::cellOf(b.max.z())}))
+        << b.min.x() << " " << b.min.z() << " " << b.max.x() << " " << b.max.z();
+  }
 }
 
 // A box volume's bounds as worked out here are Bullet's own, to the bit, for boxes of any size

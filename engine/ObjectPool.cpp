@@ -1,0 +1,101 @@
+#include "engine/ObjectPool.h"
+
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define RK_POOL_FROM_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RK_POOL_FROM_HEAP 1
+#endif
+#endif
+
+namespace rk::pool {
+
+#ifdef RK_POOL_FROM_HEAP
+
+void* allocate(std::size_t bytes) {
+  return ::operator new(bytes);
+}
+void release(void* p, std::size_t) noexcept {
+  ::operator delete(p);
+}
+bool active() {
+  return false;
+}
+std::size_t blocksTaken() {
+  return 0;
+}
+
+#else
+
+namespace {
+
+constexpr std::size_t kGrain = 16;  // what the general heap aligns to, and every size class's step
+constexpr std::size_t kClasses = kLargestPooled / kGrain;
+constexpr std::size_t kBlockBytes = std::size_t{256} << 10;
+
+struct FreeSlot {
+  FreeSlot* next;
+};
+
+// Constant-initialised, and never destroyed: an object freed while the process exits (a kept
+// object of a class-wide slot) still finds its list.
+struct Pool {
+  FreeSlot* free[kClasses] = {};
+  char* next = nullptr;  // the rest of the newest block
+  char* end = nullptr;
+  std::size_t blocks = 0;
+};
+constinit Pool pool;
+
+constexpr std::size_t classOf(std::size_t bytes) {
+  return (bytes + kGrain - 1) / kGrain - 1;
+}
+
+void* carve(std::size_t rounded) {
+  if (static_cast<std::size_t>(pool.end - pool.next) < rounded) {
+    // The few bytes left at the end of the old block stay unused.
+    pool.next = static_cast<char*>(::operator new(kBlockBytes));
+    pool.end = pool.next + kBlockBytes;
+    ++pool.blocks;
+  }
+  void* p = pool.next;
+  pool.next += rounded;
+  return p;
+}
+
+}  // namespace
+
+void* allocate(std::size_t bytes) {
+  if (bytes == 0 || bytes > kLargestPooled) return ::operator new(bytes);
+  const std::size_t c = classOf(bytes);
+  if (FreeSlot* slot = pool.free[c]) {
+    pool.free[c] = slot->next;
+    return slot;
+  }
+  return carve((c + 1) * kGrain);
+}
+
+void release(void* p, std::size_t bytes) noexcept {
+  if (!p) return;
+  if (bytes == 0 || bytes > kLargestPooled) {
+    ::operator delete(p);
+    return;
+  }
+  const std::size_t c = classOf(bytes);
+  auto* slot = static_cast<FreeSlot*>(p);
+  slot->next = pool.free[c];
+  pool.free[c] = slot;
+}
+
+bool active() {
+  return true;
+}
+std::size_t blocksTaken() {
+  return pool.blocks;
+}
+
+#endif
+
+}  // namespace rk::pool

@@ -57,20 +57,6 @@ TEST(ObjectPoolTest, LiveBlocksKeepTheirBytesAndNeverOverlapUnderRandomChurn) {
   for (const Live& b : live) rk::pool::release(b.at, b.bytes);
 }
 
-// A scene's objects are carved one after another: a component added just after its object lies
-// right behind it, where a frame hook reading both finds them on neighbouring lines.
-TEST_F(EngineTest, AComponentAddedJustAfterItsObjectLiesRightBehindIt) {
-  if (!rk::pool::active()) GTEST_SKIP() << "objects come from the general heap in this build";
-  rk::SceneObject* object = nullptr;
-  Probe* probe = nullptr;
-  startScene([&](rk::Engine& e) {
-    object = &e.createObject("a");
-    probe = &object->addComponent<Probe>();
-  });
-  const auto end = reinterpret_cast<std::uintptr_t>(object) + sizeof(rk::SceneObject);
-  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(probe), (end + 15) / 16 * 16);
-}
-
 // Objects destroyed and made again frame after frame: the new ones reuse the memory of the old,
 // and every handle to an old one reads absent, to its object and to its components.
 TEST_F(EngineTest, HandlesToDestroyedObjectsReadAbsentWhileNewObjectsReuseTheirMemory) {

@@ -1,5 +1,6 @@
 #include "engine/ObjectPool.h"
 
+#include <cstdint>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -15,6 +16,9 @@ namespace rk::pool {
 #ifdef RK_POOL_FROM_HEAP
 
 void* allocate(std::size_t bytes) {
+  return ::operator new(bytes);
+}
+void* allocateEndingOnLine(std::size_t bytes) {
   return ::operator new(bytes);
 }
 void release(void* p, std::size_t) noexcept {
@@ -33,6 +37,7 @@ namespace {
 
 constexpr std::size_t kGrain = 16;  // what the general heap aligns to, and every size class's step
 constexpr std::size_t kClasses = kLargestPooled / kGrain;
+constexpr std::size_t kLine = 64;
 constexpr std::size_t kBlockBytes = std::size_t{256} << 10;
 
 struct FreeSlot {
@@ -53,13 +58,22 @@ constexpr std::size_t classOf(std::size_t bytes) {
   return (bytes + kGrain - 1) / kGrain - 1;
 }
 
+// A new block when the newest cannot hold `bytes` more; the few left at its end stay unused.
+void makeRoom(std::size_t bytes) {
+  if (static_cast<std::size_t>(pool.end - pool.next) >= bytes) return;
+  pool.next = static_cast<char*>(::operator new(kBlockBytes));
+  pool.end = pool.next + kBlockBytes;
+  ++pool.blocks;
+}
+
+FreeSlot* takeFree(std::size_t c) {
+  FreeSlot* slot = pool.free[c];
+  if (slot) pool.free[c] = slot->next;
+  return slot;
+}
+
 void* carve(std::size_t rounded) {
-  if (static_cast<std::size_t>(pool.end - pool.next) < rounded) {
-    // The few bytes left at the end of the old block stay unused.
-    pool.next = static_cast<char*>(::operator new(kBlockBytes));
-    pool.end = pool.next + kBlockBytes;
-    ++pool.blocks;
-  }
+  makeRoom(rounded);
   void* p = pool.next;
   pool.next += rounded;
   return p;
@@ -70,10 +84,7 @@ void* carve(std::size_t rounded) {
 void* allocate(std::size_t bytes) {
   if (bytes == 0 || bytes > kLargestPooled) return ::operator new(bytes);
   const std::size_t c = classOf(bytes);
-  if (FreeSlot* slot = pool.free[c]) {
-    pool.free[c] = slot->next;
-    return slot;
-  }
+  if (FreeSlot* slot = takeFree(c)) return slot;
   return carve((c + 1) * kGrain);
 }
 
@@ -87,6 +98,18 @@ void release(void* p, std::size_t bytes) noexcept {
   auto* slot = static_cast<FreeSlot*>(p);
   slot->next = pool.free[c];
   pool.free[c] = slot;
+}
+
+void* allocateEndingOnLine(std::size_t bytes) {
+  if (bytes == 0 || bytes > kLargestPooled) return ::operator new(bytes);
+  const std::size_t c = classOf(bytes);
+  if (FreeSlot* slot = takeFree(c)) return slot;
+  const std::size_t rounded = (c + 1) * kGrain;
+  makeRoom(rounded + kLine);
+  const auto end = reinterpret_cast<std::uintptr_t>(pool.next) + rounded;
+  // The bytes skipped wait on the list of their size, for a small list or component.
+  if (const std::size_t skip = (kLine - end % kLine) % kLine) release(carve(skip), skip);
+  return carve(rounded);
 }
 
 bool active() {

@@ -18,6 +18,9 @@
 namespace rk::pool {
 
 void* allocate(std::size_t bytes);
+// The same, for an object whose last bytes are its hottest (a scene object's transform): when
+// carved anew it ends on a cache line, so that the component made next starts on the next one.
+void* allocateEndingOnLine(std::size_t bytes);
 // `bytes` is what allocate() was given for `p`.
 void release(void* p, std::size_t bytes) noexcept;
 

@@ -18,7 +18,7 @@ void detail::freeSceneMemory(void* p, std::size_t bytes) noexcept {
 }
 
 void* SceneObject::operator new(std::size_t bytes) {
-  return pool::allocate(bytes);
+  return pool::allocateEndingOnLine(bytes);
 }
 void SceneObject::operator delete(void* p, std::size_t bytes) noexcept {
   pool::release(p, bytes);

@@ -25,8 +25,9 @@ bool intact(const Live& b) {
   return std::all_of(b.at, b.at + b.bytes, [&](unsigned char c) { return c == b.fill; });
 }
 
-// Random sizes (some beyond what the pool keeps) made and freed in random order: every live block
-// keeps the bytes written into it, is aligned like the general heap's, and none overlap.
+// Random sizes (some beyond what the pool keeps), some ending on a cache line, made and freed in
+// random order: every live block keeps the bytes written into it, is aligned like the general
+// heap's, and none overlap.
 TEST(ObjectPoolTest, LiveBlocksKeepTheirBytesAndNeverOverlapUnderRandomChurn) {
   std::mt19937 random(21);
   std::uniform_int_distribution<std::size_t> size(1, rk::pool::kLargestPooled + 200);
@@ -35,7 +36,8 @@ TEST(ObjectPoolTest, LiveBlocksKeepTheirBytesAndNeverOverlapUnderRandomChurn) {
   for (int step = 0; step < 20000; ++step) {
     if (live.empty() || random() % 3 != 0) {
       const std::size_t bytes = size(random);
-      auto* p = static_cast<unsigned char*>(rk::pool::allocate(bytes));
+      auto* p = static_cast<unsigned char*>(step % 4 ? rk::pool::allocate(bytes)
+                                                     : rk::pool::allocateEndingOnLine(bytes));
       ASSERT_EQ(reinterpret_cast<std::uintptr_t>(p) % 16, 0u) << bytes;
       std::memset(p, ++fill, bytes);
       live.push_back({p, bytes, fill});

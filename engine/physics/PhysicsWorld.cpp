@@ -10,6 +10,7 @@
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/PhysicsBridge.h"
 #include "engine/physics/RaycastVehicle.h"
+#include "engine/physics/SolverStep.h"
 #include "platform/SceneObject.h"
 
 namespace rk {
@@ -246,7 +247,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       filter_(std::make_unique<PairFilter>()),
-      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      solver_(std::make_unique<SolverStep>()),
       world_(std::make_unique<DiscreteWorld>(*this, dispatcher_.get(), broadphase_.get(),
                                              solver_.get(), config_.get())),
       volumeDispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())) {

@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <new>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 #if defined(__SANITIZE_ADDRESS__)
 #define RK_POOL_FROM_HEAP 1
 #elif defined(__has_feature)
@@ -38,7 +42,9 @@ namespace {
 constexpr std::size_t kGrain = 16;  // what the general heap aligns to, and every size class's step
 constexpr std::size_t kClasses = kLargestPooled / kGrain;
 constexpr std::size_t kLine = 64;
-constexpr std::size_t kBlockBytes = std::size_t{256} << 10;
+// One huge page where the system offers them: a frame over many objects then walks a few pages,
+// not thousands of small ones.
+constexpr std::size_t kBlockBytes = std::size_t{2} << 20;
 
 struct FreeSlot {
   FreeSlot* next;
@@ -61,7 +67,10 @@ constexpr std::size_t classOf(std::size_t bytes) {
 // A new block when the newest cannot hold `bytes` more; the few left at its end stay unused.
 void makeRoom(std::size_t bytes) {
   if (static_cast<std::size_t>(pool.end - pool.next) >= bytes) return;
-  pool.next = static_cast<char*>(::operator new(kBlockBytes));
+  pool.next = static_cast<char*>(::operator new (kBlockBytes, std::align_val_t{kBlockBytes}));
+#ifdef __linux__
+  madvise(pool.next, kBlockBytes, MADV_HUGEPAGE);  // a hint: without huge pages nothing changes
+#endif
   pool.end = pool.next + kBlockBytes;
   ++pool.blocks;
 }

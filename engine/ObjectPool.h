@@ -1,12 +1,12 @@
 #pragma once
 // The memory of scene objects and components. A scene load makes tens of thousands of them and
 // an unload frees them all; through the general heap each one cost a search of its free lists,
-// and freeing a whole scene made it merge and sort those lists again and again (more often, and
-// over longer lists, the bigger the scene). Here they are carved one after the other from large
-// blocks, so that an object and the components added to it just after lie side by side (a frame
-// hook reads both), and a freed one waits on a list of its size for the next one of that size:
-// no search, no merging. Freed memory is reused as the heap would reuse it, never returned to the
-// system, and never handed out while the object is alive.
+// and freeing a whole scene made it merge those lists again and again. Here they are carved one
+// after the other from 2 MiB blocks (on a huge page where the system offers one, so that a pass
+// over many objects walks few pages): an object and the components added to it just after lie
+// side by side, where a frame hook reads both. A freed one waits on a list of its size for the
+// next one of that size: no search, no merging. Freed memory is reused as the heap would reuse
+// it, never returned to the system, and never handed out while its object is alive.
 //
 // Under AddressSanitizer every object comes from the general heap instead, so that a use after
 // free in our own code is still caught (reuse from a list would hide it).

@@ -10,6 +10,7 @@
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/PhysicsBridge.h"
 #include "engine/physics/RaycastVehicle.h"
+#include "engine/physics/SolverStep.h"
 #include "platform/SceneObject.h"
 
 namespace rk {
@@ -246,7 +247,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       filter_(std::make_unique<PairFilter>()),
-      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      solver_(std::make_unique<SolverStep>()),
       world_(std::make_unique<DiscreteWorld>(*this, dispatcher_.get(), broadphase_.get(),
                                              solver_.get(), config_.get())),
       volumeDispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())) {
@@ -281,6 +282,7 @@ void PhysicsWorld::componentAdded(Component& component) {
     e->component = key(c->id());
     colliderByComponent_[e->component] = e.get();
     collidersOn_[e->on].push_back(e.get());
+    ++colliderChanges_;
     markDirty(*e);
     colliders_.push_back(std::move(e));
   } else if (auto* rb = dynamic_cast<Rigidbody*>(&component)) {
@@ -595,8 +597,14 @@ void PhysicsWorld::markTree(const SceneObject& object) {
     if (child->changesWatched()) markTree(*child);
 }
 
+// The colliders to look at, in the order they were added.
 void PhysicsWorld::collectChanges() {
   engine_.takeChanges(changedObjects_, destroyedComponents_);
+  const bool movesOnly = dirty_.empty() && destroyedComponents_.empty() && !resyncAll_;
+  if (movesOnly && lastMarkedAt_ == colliderChanges_ && changedObjects_ == lastChanged_) {
+    for (ColliderEntry* e : lastMarked_) markDirty(*e);
+    return;
+  }
   for (const SceneObject* o : changedObjects_) markTree(*o);
   for (ObjectId id : destroyedComponents_)
     if (auto it = colliderByComponent_.find(key(id)); it != colliderByComponent_.end())
@@ -604,9 +612,16 @@ void PhysicsWorld::collectChanges() {
   if (resyncAll_)
     for (auto& e : colliders_) markDirty(*e);
   resyncAll_ = false;
+  std::sort(dirty_.begin(), dirty_.end(),
+            [](const ColliderEntry* x, const ColliderEntry* y) { return x->number < y->number; });
+  if (!movesOnly) return;
+  lastChanged_ = changedObjects_;
+  lastMarked_ = dirty_;
+  lastMarkedAt_ = colliderChanges_;
 }
 
 void PhysicsWorld::forgetCollider(ColliderEntry& e) {
+  ++colliderChanges_;
   teardownCollider(e);
   colliderByComponent_.erase(e.component);
   if (auto it = collidersOn_.find(e.on); it != collidersOn_.end()) {
@@ -619,8 +634,6 @@ void PhysicsWorld::forgetCollider(ColliderEntry& e) {
 // ones first, then the rest.
 void PhysicsWorld::syncColliders() {
   collectChanges();
-  std::sort(dirty_.begin(), dirty_.end(),
-            [](const ColliderEntry* x, const ColliderEntry* y) { return x->number < y->number; });
   bool gone = false;
   for (ColliderEntry* e : dirty_)
     if (!e->ref) {

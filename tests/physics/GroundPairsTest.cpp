@@ -5,14 +5,13 @@
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/physics/GroundPairs.h"
+#include "tests/physics/BodyBits.h"
 
 namespace rktest {
 namespace {
@@ -23,22 +22,6 @@ void countingNear(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                   const btDispatcherInfo& info) {
   skipped += rk::clearOfGround(pair, info);
   rk::nearGroundOrNot(pair, dispatcher, info);
-}
-
-bool same(const btVector3& a, const btVector3& b) {
-  for (int i = 0; i < 3; ++i)
-    if (std::bit_cast<std::uint32_t>(a[i]) != std::bit_cast<std::uint32_t>(b[i])) return false;
-  return true;
-}
-
-std::string differs(const btRigidBody& a, const btRigidBody& b) {
-  const btTransform &ta = a.getWorldTransform(), &tb = b.getWorldTransform();
-  if (!same(ta.getOrigin(), tb.getOrigin())) return "position";
-  for (int r = 0; r < 3; ++r)
-    if (!same(ta.getBasis()[r], tb.getBasis()[r])) return "rotation";
-  if (!same(a.getLinearVelocity(), b.getLinearVelocity())) return "velocity";
-  if (!same(a.getAngularVelocity(), b.getAngularVelocity())) return "spin";
-  return "";
 }
 
 class Yard {

@@ -8,6 +8,7 @@
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/physics/GroundPairs.h"
 #include "engine/physics/PhysicsBridge.h"
 #include "engine/physics/RaycastVehicle.h"
 #include "engine/physics/SolverStep.h"
@@ -249,6 +250,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
                                              solver_.get(), config_.get())),
       volumeDispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())) {
   world_->setGravity(btVector3(0, -kGravity, 0));
+  dispatcher_->setNearCallback(&nearGroundOrNot);
   // Static colliders are moved (and their bounds refreshed) by hand, only when they move.
   world_->setForceUpdateAllAabbs(false);
   // A moving body's place in the broadphase tree reaches ahead of it, so that it is moved in the

@@ -776,40 +776,52 @@ void PhysicsWorld::collideVolumes() {
     const btVector3 slack(kPairSlack, kPairSlack, kPairSlack);
     return Bounds{b.min - slack, b.max + slack};
   };
-  const auto boxOf = [](const btCollisionObject& o, const btTransform& child,
-                        const btCollisionShape& shape) {
-    return OrientedBox{o.getWorldTransform() * child,
-                       static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin()};
+  const auto volumeBox = [](const ColliderEntry& v) {
+    return OrientedBox{v.object->getWorldTransform(), v.halfWithMargin};
   };
-  const auto volumeBox = [&](const ColliderEntry& v) {
-    return boxOf(*v.object, btTransform::getIdentity(), *v.object->getCollisionShape());
+  const auto touchRider = [&](ColliderEntry& rider, ColliderEntry& volume) {
+    if (volume.body == rider.body) return;                    // itself, or on the same body
+    if (volume.body && volume.number < rider.number) return;  // the other rider's pair
+    riderBox_.assign(1, volumeBox(rider));
+    ColliderEntry* const self = &rider;
+    touchVolume(*rider.object, &self, riderBox_, volume, volumeBox(volume));
   };
+  // A body asks once for the volumes near it and near the volumes riding on it.
   for (auto& b : bodies_) {
     if (!b->inWorld) continue;
     const btCompoundShape& compound = *b->compound;
+    const Bounds own = near(boundsOf(*b->body));
+    Bounds all = own;
+    ridersNear_.clear();
+    for (ColliderEntry* rider : riders_)
+      if (rider->body == b.get()) {
+        ridersNear_.push_back({rider, near(volumes_.bounds(rider->volume))});
+        all.min.setMin(ridersNear_.back().second.min);
+        all.max.setMax(ridersNear_.back().second.max);
+      }
     bool placed = false;  // the body's boxes, placed when a volume first needs them
-    volumes_.overlapping(near(boundsOf(*b->body)), [&](void* owner) {
+    volumes_.overlapping(all, [&](void* owner) {
       auto& volume = *static_cast<ColliderEntry*>(owner);
-      if (volume.body == b.get()) return;
+      const Bounds& theirs = volumes_.bounds(volume.volume);
+      for (auto& [rider, bounds] : ridersNear_)
+        if (bounds.overlaps(theirs)) touchRider(*rider, volume);
+      if (volume.body == b.get() || !own.overlaps(theirs)) return;
       if (!placed) {
         partBoxes_.clear();
         for (int i = 0; i < compound.getNumChildShapes(); ++i)
-          partBoxes_.push_back(
-              boxOf(*b->body, compound.getChildTransform(i), *compound.getChildShape(i)));
+          partBoxes_.push_back({b->body->getWorldTransform() * compound.getChildTransform(i),
+                                static_cast<const btBoxShape&>(*compound.getChildShape(i))
+                                    .getHalfExtentsWithMargin()});
         placed = true;
       }
       touchVolume(*b->body, b->parts.data(), partBoxes_, volume, volumeBox(volume));
     });
   }
   for (ColliderEntry* rider : riders_)
-    volumes_.overlapping(near(volumes_.bounds(rider->volume)), [&](void* owner) {
-      auto& volume = *static_cast<ColliderEntry*>(owner);
-      if (volume.body == rider->body) return;                    // itself, or on the same body
-      if (volume.body && volume.number < rider->number) return;  // the other rider's pair
-      riderBox_.assign(1, volumeBox(*rider));
-      ColliderEntry* const self = rider;
-      touchVolume(*rider->object, &self, riderBox_, volume, volumeBox(volume));
-    });
+    if (!rider->body->inWorld)
+      volumes_.overlapping(near(volumes_.bounds(rider->volume)), [&](void* owner) {
+        touchRider(*rider, *static_cast<ColliderEntry*>(owner));
+      });
   std::erase_if(volumePairs_, [&](auto& kv) { return kv.second.seen != volumeStep_; });
 }
 

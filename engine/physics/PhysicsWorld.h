@@ -131,8 +131,9 @@ class PhysicsWorld final : public ComponentListener, public System {
   std::vector<ColliderEntry*> riders_;  // volumes that ride on a body
   std::unordered_map<PairKey, VolumePair, PairHash> volumePairs_;
   std::uint64_t volumeStep_ = 0;
-  std::vector<OrientedBox> partBoxes_, riderBox_;  // scratch
-  std::vector<ContactPair> volumeTouching_;        // this step's, reused
+  std::vector<OrientedBox> partBoxes_, riderBox_;              // scratch
+  std::vector<std::pair<ColliderEntry*, Bounds>> ridersNear_;  // scratch: a body's riders
+  std::vector<ContactPair> volumeTouching_;                    // this step's, reused
   bool rerunSettled_ = false;
   int settledPairsRerun_ = 0, settledPairsChanged_ = 0;
   std::vector<ContactPair> touching_;  // this step's, reused

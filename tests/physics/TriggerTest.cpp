@@ -1,5 +1,6 @@
 // Trigger volumes and solid contacts: which events reach which behaviours, with which collider.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "tests/physics/PhysicsFixture.h"
@@ -118,6 +119,53 @@ TEST_F(PhysicsTest, VolumesRidingOnBodiesMeetEachOtherAndFixedVolumes) {
   EXPECT_EQ(std::vector(kerbLog->events.begin(), kerbLog->events.begin() + 2),
             (std::vector<std::string>{"enter(People)", "enter(Ahead)"}));
 }
+
+// A box crossing a volume's face straight on is inside from the first step their boxes overlap or
+// touch to the first step they are apart, both ways: a body's box, a turned one, and a volume
+// riding on a body.
+struct Crossing {
+  const char* what;
+  bool riding;
+  float turn;   // degrees about Y
+  float reach;  // the distance from the volume's centre at which they just touch
+};
+class TriggerCrossingTest : public PhysicsTest, public ::testing::WithParamInterface<Crossing> {};
+
+TEST_P(TriggerCrossingTest, InsideExactlyWhileTheBoxesOverlap) {
+  const Crossing& c = GetParam();
+  ContactLog* log = nullptr;
+  rk::SceneObject* mover = nullptr;
+  startScene([&](rk::Engine& e) {
+    auto& volume = place(e, "volume", {0, 0, 0}, "Volume");
+    addBox(volume, {2, 2, 2}, true);
+    log = &volume.addComponent<ContactLog>();
+    mover = &place(e, "mover", {-3, 0, 0}, "Mover");
+    mover->addComponent<rk::Rigidbody>().isKinematic = true;
+    mover->transform().setRotation(rk::quatFromEuler({0, c.turn, 0}));
+    if (c.riding) {
+      auto& ahead = place(e, "ahead", {-3, 0, 0}, "Mover");
+      ahead.setParent(mover);
+      addBox(ahead, {0.5f, 0.5f, 0.5f}, true);
+    } else {
+      addBox(*mover, {0.5f, 0.5f, 0.5f});
+    }
+  });
+  int inside = 0;
+  for (int i = 0; i <= 96; ++i) {  // to x = 3 and back, 1/16 m a step
+    const float x = -3.0f + 0.0625f * static_cast<float>(i <= 48 ? i : 96 - i);
+    mover->transform().setPosition({x, 0, 0});
+    world.runner.frame();
+    for (const auto& e : log->events)
+      inside += e == "enter(Mover)" ? 1 : e == "exit(Mover)" ? -1 : 0;
+    log->events.clear();
+    EXPECT_EQ(inside, std::fabs(x) <= c.reach ? 1 : 0) << c.what << " at x = " << x;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Movers, TriggerCrossingTest,
+                         ::testing::Values(Crossing{"a body's box", false, 0, 1.25f},
+                                           Crossing{"a volume riding on a body", true, 0, 1.25f},
+                                           Crossing{"a box turned a quarter", false, 90, 1.25f}));
 
 enum class Removal { Disable, Hide, Destroy };
 

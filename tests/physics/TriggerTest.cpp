@@ -120,9 +120,9 @@ TEST_F(PhysicsTest, VolumesRidingOnBodiesMeetEachOtherAndFixedVolumes) {
             (std::vector<std::string>{"enter(People)", "enter(Ahead)"}));
 }
 
-// A volume counts a box as inside from the first step their boxes overlap or touch to the first
-// step they are apart, both ways across each face: a body's box, a turned one, and a volume riding
-// on a body.
+// A box crossing a volume's face straight on is inside from the first step their boxes overlap or
+// touch to the first step they are apart, both ways: a body's box, a turned one, and a volume
+// riding on a body.
 struct Crossing {
   const char* what;
   bool riding;

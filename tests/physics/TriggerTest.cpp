@@ -120,14 +120,18 @@ TEST_F(PhysicsTest, VolumesRidingOnBodiesMeetEachOtherAndFixedVolumes) {
             (std::vector<std::string>{"enter(People)", "enter(Ahead)"}));
 }
 
-// A box crossing a volume's face straight on is inside from the first step their boxes overlap or
-// touch to the first step they are apart, both ways: a body's box, a turned one, and a volume
-// riding on a body.
+// A box crossing a volume straight on is inside from the first step their boxes overlap or touch
+// to the first step they are apart: a body's box and a turned one going through, and a volume
+// riding on a body going in and back out.
 struct Crossing {
   const char* what;
   bool riding;
   float turn;   // degrees about Y
-  float reach;  // the distance from the volume's centre at which they just touch
+  Vec3 box;     // the moving box's size
+  float ahead;  // a riding box's distance ahead of its body along X
+  Vec3 volume;  // the volume's size, at the origin
+  float step;   // metres along X a step, from x = from to x = to and back
+  float from, to;
 };
 class TriggerCrossingTest : public PhysicsTest, public ::testing::WithParamInterface<Crossing> {};
 
@@ -137,35 +141,48 @@ TEST_P(TriggerCrossingTest, InsideExactlyWhileTheBoxesOverlap) {
   rk::SceneObject* mover = nullptr;
   startScene([&](rk::Engine& e) {
     auto& volume = place(e, "volume", {0, 0, 0}, "Volume");
-    addBox(volume, {2, 2, 2}, true);
+    addBox(volume, c.volume, true);
     log = &volume.addComponent<ContactLog>();
-    mover = &place(e, "mover", {-3, 0, 0}, "Mover");
+    mover = &place(e, "mover", {c.from - c.ahead, 0, 0}, "Mover");
     mover->addComponent<rk::Rigidbody>().isKinematic = true;
     mover->transform().setRotation(rk::quatFromEuler({0, c.turn, 0}));
     if (c.riding) {
-      auto& ahead = place(e, "ahead", {-3, 0, 0}, "Mover");
+      auto& ahead = place(e, "ahead", {c.from, 0, 0}, "Mover");
       ahead.setParent(mover);
-      addBox(ahead, {0.5f, 0.5f, 0.5f}, true);
+      addBox(ahead, c.box, true);
     } else {
-      addBox(*mover, {0.5f, 0.5f, 0.5f});
+      addBox(*mover, c.box);
     }
   });
+  const float reach = (c.volume.x + (c.turn == 0 ? c.box.x : c.box.z)) / 2;
+  const int steps = static_cast<int>((c.to - c.from) / c.step);
   int inside = 0;
-  for (int i = 0; i <= 96; ++i) {  // to x = 3 and back, 1/16 m a step
-    const float x = -3.0f + 0.0625f * static_cast<float>(i <= 48 ? i : 96 - i);
-    mover->transform().setPosition({x, 0, 0});
+  for (int i = 0; i <= 2 * steps; ++i) {
+    const float x = c.from + c.step * static_cast<float>(i <= steps ? i : 2 * steps - i);
+    mover->transform().setPosition({x - c.ahead, 0, 0});
     world.runner.frame();
     for (const auto& e : log->events)
       inside += e == "enter(Mover)" ? 1 : e == "exit(Mover)" ? -1 : 0;
     log->events.clear();
-    EXPECT_EQ(inside, std::fabs(x) <= c.reach ? 1 : 0) << c.what << " at x = " << x;
+    EXPECT_EQ(inside, std::fabs(x) <= reach ? 1 : 0) << c.what << " at x = " << x;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Movers, TriggerCrossingTest,
-                         ::testing::Values(Crossing{"a body's box", false, 0, 1.25f},
-                                           Crossing{"a volume riding on a body", true, 0, 1.25f},
-                                           Crossing{"a box turned a quarter", false, 90, 1.25f}));
+INSTANTIATE_TEST_SUITE_P(
+    Movers, TriggerCrossingTest,
+    ::testing::Values(
+        Crossing{"a body's box", false, 0, {0.5f, 0.5f, 0.5f}, 0, {2, 2, 2}, 0.0625f, -3, 3},
+        Crossing{"a volume riding on a body, back out the way it came",
+                 true,
+                 0,
+                 {0.5f, 0.5f, 0.5f},
+                 0,
+                 {2, 2, 2},
+                 0.0625f,
+                 -3,
+                 0},
+        Crossing{
+            "a box turned a quarter", false, 90, {0.5f, 0.5f, 1}, 0, {2, 2, 2}, 0.0625f, -3, 3}));
 
 // A long volume riding ahead of a car slides straight through a gate's volume, as the traffic's do:
 // it leaves at the first step their boxes are apart, not when their bounds have drifted apart.

@@ -172,44 +172,13 @@ INSTANTIATE_TEST_SUITE_P(
     Movers, TriggerCrossingTest,
     ::testing::Values(
         Crossing{"a body's box", false, 0, {0.5f, 0.5f, 0.5f}, 0, {2, 2, 2}, 0.0625f, -3, 3},
-        Crossing{"a volume riding on a body, back out the way it came",
-                 true,
-                 0,
-                 {0.5f, 0.5f, 0.5f},
-                 0,
-                 {2, 2, 2},
-                 0.0625f,
-                 -3,
-                 0},
         Crossing{
-            "a box turned a quarter", false, 90, {0.5f, 0.5f, 1}, 0, {2, 2, 2}, 0.0625f, -3, 3}));
-
-// A long volume riding ahead of a car slides straight through a gate's volume, as the traffic's do:
-// it leaves at the first step their boxes are apart, not when their bounds have drifted apart.
-TEST_F(PhysicsTest, ALongRidingVolumeLeavesAtTheFirstStepItIsClearOfTheGate) {
-  ContactLog* log = nullptr;
-  rk::SceneObject* car = nullptr;
-  startScene([&](rk::Engine& e) {
-    auto& gate = place(e, "gate", {0, 0, 0}, "Gate");
-    addBox(gate, {12, 3, 8}, true);
-    log = &gate.addComponent<ContactLog>();
-    car = &place(e, "car", {-12, 0, 0}, "Car");
-    car->addComponent<rk::Rigidbody>().isKinematic = true;
-    auto& ahead = place(e, "ahead", {-12 + 5.1f, 0, 0}, "Ahead");
-    ahead.setParent(car);
-    addBox(ahead, {6, 2, 2.6f}, true);
-  });
-  int inside = 0;
-  for (int i = 0; i <= 200; ++i) {  // 0.12 m a step, the cars' pace
-    const float x = -12.0f + 0.12f * static_cast<float>(i);
-    car->transform().setPosition({x, 0, 0});
-    world.runner.frame();
-    for (const auto& e : log->events)
-      inside += e == "enter(Ahead)" ? 1 : e == "exit(Ahead)" ? -1 : 0;
-    log->events.clear();
-    EXPECT_EQ(inside, std::fabs(x + 5.1f) <= 9.0f ? 1 : 0) << "at x = " << x;
-  }
-}
+            "a riding box, in and out", true, 0, {0.5f, 0.5f, 0.5f}, 0, {2, 2, 2}, 0.0625f, -3, 0},
+        // Bullet's kept contact point, only ever deeper as these slide on, held them a step more
+        Crossing{
+            "a riding box, through", true, 0, {0.5f, 0.5f, 0.5f}, 0, {2, 2, 2}, 0.0625f, -3, 3},
+        Crossing{"a car's volume, a gate's", true, 0, {6, 2, 2.6f}, 5.1f, {8, 3, 12}, 0.12f, -9, 9},
+        Crossing{"a turned box", false, 90, {0.5f, 0.5f, 1}, 0, {2, 2, 2}, 0.0625f, -3, 3}));
 
 enum class Removal { Disable, Hide, Destroy };
 

@@ -84,6 +84,8 @@ class Transform {
   }
 
   SceneObject& object() const { return owner_; }
+  // The parent object's transform; null at the top. A climb through these reads no handles.
+  const Transform* parentTransform() const { return parent_; }
 
  private:
   friend class SceneObject;

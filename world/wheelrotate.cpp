@@ -16,6 +16,24 @@ RK_DESCRIBE(wheelrotate, t) {
   t.field("IsInFixedUpdate", &wheelrotate::IsInFixedUpdate);
 }
 
+namespace {
+
+// The last turn worked out: a vehicle's wheels start alike and spin by the same turn, step after
+// step, so all but the first of them take the product from here, bit for bit.
+struct Spin {
+  rk::Quat from{1, 0, 0, 0}, by{1, 0, 0, 0}, to = from * by;
+};
+thread_local Spin lastSpin;
+
+void spin(rk::Transform& t, const rk::Quat& turn) {
+  const rk::Quat from = t.localRotation();
+  if (!rk::sameBits(from, lastSpin.from) || !rk::sameBits(turn, lastSpin.by))
+    lastSpin = {from, turn, from * turn};
+  t.setLocalRotation(lastSpin.to);  // what rotateLocal(turn) hands over
+}
+
+}  // namespace
+
 void wheelrotate::onPhysicsStep() {
   if (IsInFixedUpdate) return;
   const float degrees = speed * engine().time().deltaTime();
@@ -26,9 +44,10 @@ void wheelrotate::onPhysicsStep() {
     turnY_ = rk::turnAbout(rk::kWorldUp, degrees);
     turnZ_ = rk::turnAbout(rk::kForward, degrees);
   }
-  if (Xaxis) transform().rotateLocal(turnX_);
-  if (Yaxis) transform().rotateLocal(turnY_);
-  if (Zaxis) transform().rotateLocal(turnZ_);
+  rk::Transform& t = transform();
+  if (Xaxis) spin(t, turnX_);
+  if (Yaxis) spin(t, turnY_);
+  if (Zaxis) spin(t, turnZ_);
 }
 
 }  // namespace rickshaw

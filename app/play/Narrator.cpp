@@ -104,14 +104,20 @@ void Narrator::pedestrians() {
     peopleFound_ = true;
   }
   for (auto& [person, clips, seen] : people_) {
-    if (!person) continue;
-    if (!clips) clips = person->getComponent<rk::ClipAnimation>();
-    if (!clips) continue;
-    if (clips->playCount() != seen && clips->current() == "fall" && person->activeInHierarchy()) {
+    // A figure's clips go with it: while they are there, so is the figure.
+    const rk::ClipAnimation* c = clips.get();
+    if (!c) {
+      if (!person) continue;
+      clips = person->getComponent<rk::ClipAnimation>();
+      c = clips.get();
+      if (!c) continue;
+    }
+    const auto played = c->playCount();
+    if (played != seen && c->current() == "fall" && c->object().activeInHierarchy()) {
       ++knockedDown_;
       tell("a pedestrian is knocked down");
     }
-    seen = clips->playCount();
+    seen = played;
   }
 }
 

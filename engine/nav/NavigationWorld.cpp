@@ -87,7 +87,9 @@ void NavigationWorld::componentAdded(Component& component) {
     w.agent = Ref<NavAgent>(a);
     walkers_.push_back(std::move(w));
   } else if (auto* m = dynamic_cast<PathMover*>(&component)) {
-    movers_.push_back({Ref<PathMover>(m), {}});
+    Mover mover;
+    mover.mover = Ref<PathMover>(m);
+    movers_.push_back(std::move(mover));
   }
 }
 
@@ -117,10 +119,14 @@ void NavigationWorld::step(float seconds) {
     meshWanted_ = false;
     rebuildMesh();
   }
-  std::erase_if(walkers_, [](const Walker& w) { return !w.agent; });
+  // Most walkers are passengers' figures waiting hidden: one look at each tells both whether it
+  // is gone and whether it walks.
+  bool walkerGone = false;
   for (auto& w : walkers_) {
-    NavAgent& agent = *w.agent;
-    if (!inScene(agent)) continue;
+    NavAgent* found = w.agent.get();
+    walkerGone = walkerGone || !found;
+    if (!found || !inScene(*found)) continue;
+    NavAgent& agent = *found;
     const bool fresh = NavigationBridge::takeNewDestination(agent);
     // A new destination, a new mesh or a behaviour moving the walker: plan again from here.
     if (fresh || (w.planned && agent.transform().version() != w.version) ||
@@ -128,11 +134,12 @@ void NavigationWorld::step(float seconds) {
       plan(w, agent);
     if (!agent.isStopped && w.planned) walk(w, agent, seconds);
   }
+  if (walkerGone) std::erase_if(walkers_, [](const Walker& w) { return !w.agent; });
   bool gone = false;
-  for (auto& [ref, facing] : movers_) {
-    PathMover* m = ref.get();
+  for (auto& mover : movers_) {
+    PathMover* m = mover.mover.get();
     gone = gone || !m;
-    if (m && !m->paused && inScene(*m)) moveAlong(*m, facing, seconds);
+    if (m && !m->paused && inScene(*m)) moveAlong(*m, mover, seconds);
   }
   if (gone) std::erase_if(movers_, [](const Mover& m) { return !m.mover; });
 }
@@ -219,7 +226,7 @@ void NavigationWorld::walk(Walker& w, NavAgent& agent, float seconds) {
   NavigationBridge::setPath(agent, agent.pathStatus(), pathLength(at, w.corners));
 }
 
-void NavigationWorld::moveAlong(PathMover& mover, Facing& facing, float seconds) {
+void NavigationWorld::moveAlong(PathMover& mover, Mover& state, float seconds) {
   if (mover.paused || mover.waypoints.empty()) return;
   if (!(mover.speed >= 0)) {
     if (!NavigationBridge::warned(mover))
@@ -234,8 +241,17 @@ void NavigationWorld::moveAlong(PathMover& mover, Facing& facing, float seconds)
   const std::size_t n = mover.waypoints.size();
   if (next >= n) next = 0;
   Transform& t = mover.transform();
-  const bool untouched = t.version() == facing.version;
-  Vec3 at = t.position();
+  const std::uint64_t version = t.version();
+  const bool untouched = version == state.facing.version;
+  // Traffic and pedestrians walk under groups that stay put: the matrices that read and place
+  // their world position are fetched again only once something has moved the mover or above it.
+  const Ref<SceneObject> parent = t.object().parent();
+  auto& frame = state.parents;
+  if (parent && version != frame.since) {
+    frame.toWorld = parent->transform().localToWorld();
+    frame.toLocal = parent->transform().worldToLocal();
+  }
+  Vec3 at = parent ? Vec3(frame.toWorld * Vec4(t.localPosition(), 1.0f)) : t.position();
   float left = mover.speed * seconds;
   // At most one lap per step, so waypoints that all coincide cannot hold it here forever.
   for (std::size_t guard = 0; guard <= n && left > 0; ++guard) {
@@ -253,8 +269,12 @@ void NavigationWorld::moveAlong(PathMover& mover, Facing& facing, float seconds)
       left = 0;
     }
   }
-  t.setPosition(at);
-  if (mover.faceTravel) face(t, mover.waypoints[next] - at, facing, untouched);
+  if (parent)
+    t.setLocalPosition(Vec3(frame.toLocal * Vec4(at, 1.0f)));
+  else
+    t.setPosition(at);
+  if (mover.faceTravel) face(t, mover.waypoints[next] - at, state.facing, untouched);
+  frame.since = t.version();
 }
 
 }  // namespace rk

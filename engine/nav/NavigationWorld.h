@@ -63,13 +63,19 @@ class NavigationWorld final : public ComponentListener, public System {
   struct Mover {
     Ref<PathMover> mover;
     Facing facing;
+    // The parents' world matrix and its inverse, kept from the transform's version right after
+    // our last move: until that changes, nothing above the mover has moved.
+    struct Parents {
+      Mat4 toWorld{1.0f}, toLocal{1.0f};
+      std::uint64_t since = ~std::uint64_t{0};
+    } parents;
   };
 
   void plan(Walker& w, NavAgent& agent);
   void walk(Walker& w, NavAgent& agent, float seconds);
   // Height of the mesh right under `p`; none off the mesh.
   std::optional<float> meshHeightUnder(Vec3 p) const;
-  void moveAlong(PathMover& mover, Facing& facing, float seconds);
+  void moveAlong(PathMover& mover, Mover& state, float seconds);
 
   Engine& engine_;
   NavMeshSettings settings_;

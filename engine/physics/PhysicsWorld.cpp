@@ -10,6 +10,7 @@
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/PhysicsBridge.h"
 #include "engine/physics/RaycastVehicle.h"
+#include "engine/physics/SolverStep.h"
 #include "platform/SceneObject.h"
 
 namespace rk {
@@ -56,8 +57,8 @@ bool nearOne(Vec3 scale) {
 // has it: most moving colliders, checked at every move without multiplying their matrices.
 bool rescaled(const Collider& c, Vec3 built, bool builtAtOne) {
   bool unit = builtAtOne;
-  for (const SceneObject* o = &c.object(); unit && o; o = o->parent().get())
-    unit = o->transform().localScale() == Vec3(1, 1, 1);
+  for (const Transform* t = &c.object().transform(); unit && t; t = t->parentTransform())
+    unit = t->localScale() == Vec3(1, 1, 1);
   return !unit && rescaled(worldScale(c), built);
 }
 
@@ -110,6 +111,18 @@ class PhysicsWorld::DiscreteWorld final : public btDiscreteDynamicsWorld {
 
 enum class Role { Static, Trigger, Part };
 
+// An object's world pose as read at a version of its transform. Its world rotation is its parent's
+// times its own: while the parent's chain has not changed and its own rotation is the same bits,
+// it is the one read last time (a walker mostly moves without turning).
+struct PhysicsWorld::Pose {
+  std::uint64_t version = ~std::uint64_t{0};
+  Vec3 position{0, 0, 0};
+  Quat rotation{1, 0, 0, 0};
+  const Transform* parent = nullptr;  // none kept
+  std::uint64_t parentVersion = 0;
+  Quat local{1, 0, 0, 0};
+};
+
 struct PhysicsWorld::ColliderEntry {
   Ref<Collider> ref;
   const BoxCollider* box = nullptr;  // the collider itself when it is a box, while ref lives
@@ -135,18 +148,22 @@ struct PhysicsWorld::ColliderEntry {
   // The objects climbed from the collider's up to its owner's (or to the top) when its owner was
   // last looked up, and the body changes counted then: while both hold, the owner stands.
   static constexpr int kMostClimbed = 6;
-  std::array<const SceneObject*, kMostClimbed> climbed{};
+  std::array<const Transform*, kMostClimbed> climbed{};  // their transforms
   int climbedCount = 0;  // none kept: looked up again at the next move
   std::uint64_t bodyChangesSeen = 0;
   BodyEntry* owner = nullptr;
+  Pose pose;  // its object's, unless it is on its body's object
+  // Where its pose put it: the parts that depend on the world rotation alone are worked out again
+  // only when that rotation changes.
+  struct Placement {
+    bool kept = false;  // cleared when it is built
+    Vec3 position{0, 0, 0};
+    Quat rotation{1, 0, 0, 0};
+    btMatrix3x3 basis;          // of its pose: the rotation's times its offset's
+    btVector3 turned{0, 0, 0};  // its offset's origin turned by the rotation
+    btVector3 extent{0, 0, 0};  // a volume's reach from its centre (see boxBounds)
+  } placement;
   std::string lastError;
-};
-
-// An object's world pose as read at a version of its transform.
-struct PhysicsWorld::Pose {
-  std::uint64_t version = ~std::uint64_t{0};
-  Vec3 position{0, 0, 0};
-  Quat rotation{1, 0, 0, 0};
 };
 
 struct PhysicsWorld::BodyEntry {
@@ -171,6 +188,7 @@ struct PhysicsWorld::BodyEntry {
     float drag = 0, angularDrag = 0, step = 0;
     btScalar linear = 0, angular = 0;
   } damping;
+  KinematicTurn turn;
   std::string lastError;
 };
 
@@ -229,7 +247,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       filter_(std::make_unique<PairFilter>()),
-      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      solver_(std::make_unique<SolverStep>()),
       world_(std::make_unique<DiscreteWorld>(*this, dispatcher_.get(), broadphase_.get(),
                                              solver_.get(), config_.get())) {
   world_->setGravity(btVector3(0, -kGravity, 0));
@@ -301,10 +319,10 @@ void PhysicsWorld::report(std::string& last, const std::string& error) {
 PhysicsWorld::BodyEntry* PhysicsWorld::ownerOf(ColliderEntry& e, const Collider& c) {
   if (e.climbedCount == 0 || e.bodyChangesSeen != bodyChanges_ || (e.owner && !e.owner->ref))
     return lookUpOwner(e, c);
-  const SceneObject* o = &c.object();
-  for (int i = 0; i < e.climbedCount; ++i, o = o->parent().get())
-    if (o != e.climbed[static_cast<std::size_t>(i)]) return lookUpOwner(e, c);
-  if (!e.owner && o) return lookUpOwner(e, c);  // the top is the top no more
+  const Transform* t = &c.object().transform();
+  for (int i = 0; i < e.climbedCount; ++i, t = t->parentTransform())
+    if (t != e.climbed[static_cast<std::size_t>(i)]) return lookUpOwner(e, c);
+  if (!e.owner && t) return lookUpOwner(e, c);  // the top is the top no more
   return e.owner;
 }
 
@@ -317,7 +335,7 @@ PhysicsWorld::BodyEntry* PhysicsWorld::lookUpOwner(ColliderEntry& e, const Colli
   e.bodyChangesSeen = bodyChanges_;
   int climbed = 0;
   for (const SceneObject* o = &c.object(); o; o = o->parent().get()) {
-    if (climbed < kMost) e.climbed[static_cast<std::size_t>(climbed)] = o;
+    if (climbed < kMost) e.climbed[static_cast<std::size_t>(climbed)] = &o->transform();
     ++climbed;
     auto it = bodyByObject_.find(o);
     if (it == bodyByObject_.end()) continue;
@@ -369,7 +387,7 @@ void PhysicsWorld::removeBody(BodyEntry& b) {
   if (b.body) dropVolumePairs(*b.body);
   if (b.inWorld) {
     world_->removeRigidBody(b.body.get());
-    std::erase(kinematic_, b.body.get());
+    std::erase(kinematic_, &b);
   }
   b.inWorld = false;
 }
@@ -419,19 +437,34 @@ void PhysicsWorld::rebuildBody(BodyEntry& b, Rigidbody& rb) {
   b.body->forceActivationState(DISABLE_DEACTIVATION);
   b.body->updateInertiaTensor();
   world_->addRigidBody(b.body.get());
-  if (b.kinematic) kinematic_.push_back(b.body.get());
+  if (b.kinematic) kinematic_.push_back(&b);
   b.inWorld = true;
   b.version = ~std::uint64_t{0};
   b.constraints = -1;
 }
 
-PhysicsWorld::Pose PhysicsWorld::readPose(const Transform& t, std::uint64_t version) {
-  return {version, t.position(), t.rotation()};
+void PhysicsWorld::readPose(const Transform& t, std::uint64_t version, Pose& pose) {
+  pose.version = version;
+  pose.position = t.position();
+  const Transform* parent = t.parentTransform();
+  if (!parent) {
+    pose.rotation = t.localRotation();
+    pose.parent = nullptr;
+    return;
+  }
+  const Quat local = t.localRotation();
+  const std::uint64_t parentVersion = parent->version();
+  if (parent == pose.parent && parentVersion == pose.parentVersion && sameBits(local, pose.local))
+    return;
+  pose.rotation = t.rotation();
+  pose.parent = parent;
+  pose.parentVersion = parentVersion;
+  pose.local = local;
 }
 
 const PhysicsWorld::Pose& PhysicsWorld::poseOf(BodyEntry& b, const Transform& t,
                                                std::uint64_t version) {
-  if (b.pose.version != version) b.pose = readPose(t, version);
+  if (b.pose.version != version) readPose(t, version, b.pose);
   return b.pose;
 }
 
@@ -487,9 +520,34 @@ void PhysicsWorld::prepareBody(BodyEntry& b, Rigidbody& rb) {
 // without the climb through every collision object: each body's work stands alone, so the order
 // does not matter.
 void PhysicsWorld::saveKinematicStates(btScalar seconds) {
-  for (btRigidBody* body : kinematic_)
-    if (body->isKinematicObject() && body->getActivationState() != ISLAND_SLEEPING)
-      body->saveKinematicState(seconds);
+  for (BodyEntry* b : kinematic_) {
+    btRigidBody& body = *b->body;
+    if (!body.isKinematicObject() || body.getActivationState() == ISLAND_SLEEPING) continue;
+    if (seconds == 0 || body.getMotionState())
+      body.saveKinematicState(seconds);
+    else
+      saveKinematicState(body, seconds, b->turn);
+  }
+}
+
+// btTransformUtil::calculateVelocity from the last pose to this one, then the interpolation's
+// copies, in Bullet's order. The turn depends on the two orientations and the step alone.
+void PhysicsWorld::saveKinematicState(btRigidBody& body, btScalar seconds, KinematicTurn& turn) {
+  const btTransform& from = body.getInterpolationWorldTransform();
+  const btTransform& to = body.getWorldTransform();
+  const btVector3 linear = (to.getOrigin() - from.getOrigin()) / seconds;
+  if (!turn.kept || !sameBits(turn.seconds, seconds) || !sameBits(turn.from, from.getBasis()) ||
+      !sameBits(turn.to, to.getBasis())) {
+    btVector3 axis;
+    btScalar angle;
+    btTransformUtil::calculateDiffAxisAngle(from, to, axis, angle);
+    turn = {true, seconds, from.getBasis(), to.getBasis(), axis * angle / seconds};
+  }
+  body.setLinearVelocity(linear);
+  body.setAngularVelocity(turn.angular);
+  body.setInterpolationLinearVelocity(linear);
+  body.setInterpolationAngularVelocity(turn.angular);
+  body.setInterpolationWorldTransform(to);
 }
 
 void PhysicsWorld::writeBack() {
@@ -619,6 +677,7 @@ void PhysicsWorld::syncCollider(ColliderEntry& e) {
 
 bool PhysicsWorld::buildCollider(ColliderEntry& e, Collider& c, BodyEntry* owner) {
   e.isTrigger = c.isTrigger;
+  e.placement.kept = false;
   e.scale = worldScale(c);
   e.builtAtOne = nearOne(e.scale);
   if (const BoxCollider* box = e.box) {
@@ -704,13 +763,29 @@ void PhysicsWorld::placeCollider(ColliderEntry& e, Collider& c, std::uint64_t ve
     e.body->rebuild = true;  // a collider moved within its body
     return;
   }
-  const Pose at =
-      e.onOwnerObject ? poseOf(*e.body, c.transform(), version) : readPose(c.transform(), version);
-  const btTransform pose = toBt(at.position, at.rotation) * e.shape->offset();
+  const Transform& t = c.transform();
+  if (!e.onOwnerObject) readPose(t, version, e.pose);
+  const Pose& at = e.onOwnerObject ? poseOf(*e.body, t, version) : e.pose;
+  // As toBt(at.position, at.rotation) * offset, and a volume's boxBounds of that, with the parts
+  // that follow from the rotation alone kept from the last move while it is the same bits.
+  ColliderEntry::Placement& p = e.placement;
+  const bool turned = !p.kept || !sameBits(at.rotation, p.rotation);
+  if (!turned && sameBits(at.position, p.position) && e.volume >= 0) return;  // it stays put
+  if (turned) {
+    const btMatrix3x3 basis(toBt(at.rotation));
+    const btTransform& offset = e.shape->offset();
+    p.kept = true;
+    p.rotation = at.rotation;
+    p.basis = basis * offset.getBasis();
+    p.turned = offset.getOrigin().dot3(basis[0], basis[1], basis[2]);
+    p.extent = boxExtent(p.basis, e.halfWithMargin);
+  }
+  p.position = at.position;
+  const btTransform pose(p.basis, p.turned + toBt(at.position));
   if (e.volume >= 0) {
-    // The bounds first, read from the pose just written float by float; the pose is copied whole
-    // only after, once those writes have landed (wide reads right after them would wait).
-    volumes_.move(e.volume, boxBounds(pose, e.halfWithMargin));
+    // The bounds first; the pose is copied whole only after, once those writes have landed (wide
+    // reads right after them would wait).
+    volumes_.move(e.volume, {pose.getOrigin() - p.extent, pose.getOrigin() + p.extent});
     e.object->setWorldTransform(pose);
   } else {
     e.object->setWorldTransform(pose);

@@ -49,6 +49,19 @@ class PhysicsWorld final : public ComponentListener, public System {
   int settledPairsRerun() const { return settledPairsRerun_; }
   int settledPairsChanged() const { return settledPairsChanged_; }
 
+  // The turn a kinematic body made over its last step, as Bullet works it out from its last two
+  // orientations: kept while both stay the same bits (a car on a straight leg).
+  struct KinematicTurn {
+    bool kept = false;
+    btScalar seconds = 0;
+    btMatrix3x3 from, to;
+    btVector3 angular{0, 0, 0};  // the speed it gives
+  };
+  // What btRigidBody::saveKinematicState does for a body without a motion state (its speeds from
+  // its last two poses, and this pose kept as the last one), with the same operations; the turn's
+  // part is taken from `turn` when the orientations are those it was worked out from.
+  static void saveKinematicState(btRigidBody& body, btScalar seconds, KinematicTurn& turn);
+
  private:
   struct ColliderEntry;
   struct BodyEntry;
@@ -70,7 +83,7 @@ class PhysicsWorld final : public ComponentListener, public System {
   void removeBody(BodyEntry& b);
   void prepareBody(BodyEntry& b, Rigidbody& rb);
   struct Pose;
-  static Pose readPose(const Transform& t, std::uint64_t version);
+  static void readPose(const Transform& t, std::uint64_t version, Pose& pose);
   static const Pose& poseOf(BodyEntry& b, const Transform& t, std::uint64_t version);
   void syncVehicles(float seconds);
   BodyEntry* bodyOf(VehicleEntry& entry);
@@ -108,7 +121,7 @@ class PhysicsWorld final : public ComponentListener, public System {
   std::unordered_map<std::uint64_t, BodyEntry*> bodyByComponent_;
   std::unordered_map<const SceneObject*, BodyEntry*> bodyByObject_;  // the first body on each
   std::uint64_t bodyChanges_ = 0;  // grows as bodies come and go: owners found before may change
-  std::vector<btRigidBody*> kinematic_;  // the kinematic bodies in the world
+  std::vector<BodyEntry*> kinematic_;  // the kinematic bodies in the world
   std::vector<std::unique_ptr<VehicleEntry>> vehicles_;
   // Trigger volumes outside Bullet's world. Each pair of a volume and a body (or a volume riding on
   // one) whose bounds come near keeps which of the mover's boxes overlapped the volume, and the

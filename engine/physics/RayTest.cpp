@@ -84,58 +84,85 @@ bool modest(const btVector3& v) {
   return std::fabs(v.x()) < kFar && std::fabs(v.y()) < kFar && std::fabs(v.z()) < kFar;
 }
 
-// The two triangles Bullet cuts from the plane around the ray's bounds, in its order.
-void planeTriangles(const btStaticPlaneShape& plane, bool up, const btVector3& aabbMin,
-                    const btVector3& aabbMax, btVector3 (&first)[3], btVector3 (&second)[3]) {
-  const btVector3 halfExtents = (aabbMax - aabbMin) * btScalar(0.5);
-  const btScalar radius = halfExtents.length();
-  const btVector3 center = (aabbMax + aabbMin) * btScalar(0.5);
-  const btVector3& planeNormal = plane.getPlaneNormal();
-  // The plane's axes depend on its normal alone: the ground's are worked out once.
+// The two triangles Bullet cuts from the plane around the ray's bounds, in its order: the square
+// about the ray's centre projected on the plane, as wide as the bounds' half diagonal. The second
+// is cut only when asked for.
+class PlaneTriangles {
+ public:
+  PlaneTriangles(const btStaticPlaneShape& plane, bool up, const btVector3& aabbMin,
+                 const btVector3& aabbMax) {
+    const btVector3 halfExtents = (aabbMax - aabbMin) * btScalar(0.5);
+    radius_ = halfExtents.length();
+    const btVector3 center = (aabbMax + aabbMin) * btScalar(0.5);
+    const btVector3& planeNormal = plane.getPlaneNormal();
+    // The plane's axes depend on its normal alone: the ground's are worked out once.
+    static const Axes kUp = [] {
+      Axes a;
+      btPlaneSpace1(btVector3(0, 1, 0), a.tangent0, a.tangent1);
+      return a;
+    }();
+    axes_ = kUp;
+    if (!up) btPlaneSpace1(planeNormal, axes_.tangent0, axes_.tangent1);
+    projectedCenter_ = center - (planeNormal.dot(center) - plane.getPlaneConstant()) * planeNormal;
+  }
+
+  void first(btVector3 (&t)[3]) const {
+    const btVector3& tangentDir0 = axes_.tangent0;
+    const btVector3& tangentDir1 = axes_.tangent1;
+    const btScalar radius = radius_;
+    t[0] = projectedCenter_ + tangentDir0 * radius + tangentDir1 * radius;
+    t[1] = projectedCenter_ + tangentDir0 * radius - tangentDir1 * radius;
+    t[2] = projectedCenter_ - tangentDir0 * radius - tangentDir1 * radius;
+  }
+  void second(btVector3 (&t)[3]) const {
+    const btVector3& tangentDir0 = axes_.tangent0;
+    const btVector3& tangentDir1 = axes_.tangent1;
+    const btScalar radius = radius_;
+    t[0] = projectedCenter_ - tangentDir0 * radius - tangentDir1 * radius;
+    t[1] = projectedCenter_ - tangentDir0 * radius + tangentDir1 * radius;
+    t[2] = projectedCenter_ + tangentDir0 * radius + tangentDir1 * radius;
+  }
+
+ private:
   struct Axes {
     btVector3 tangent0, tangent1;
   };
-  static const Axes kUp = [] {
-    Axes a;
-    btPlaneSpace1(btVector3(0, 1, 0), a.tangent0, a.tangent1);
-    return a;
-  }();
-  Axes axes = kUp;
-  if (!up) btPlaneSpace1(planeNormal, axes.tangent0, axes.tangent1);
-  const btVector3& tangentDir0 = axes.tangent0;
-  const btVector3& tangentDir1 = axes.tangent1;
-  const btVector3 projectedCenter =
-      center - (planeNormal.dot(center) - plane.getPlaneConstant()) * planeNormal;
-
-  first[0] = projectedCenter + tangentDir0 * radius + tangentDir1 * radius;
-  first[1] = projectedCenter + tangentDir0 * radius - tangentDir1 * radius;
-  first[2] = projectedCenter - tangentDir0 * radius - tangentDir1 * radius;
-  second[0] = projectedCenter - tangentDir0 * radius - tangentDir1 * radius;
-  second[1] = projectedCenter - tangentDir0 * radius + tangentDir1 * radius;
-  second[2] = projectedCenter + tangentDir0 * radius + tangentDir1 * radius;
-}
+  Axes axes_;
+  btScalar radius_;
+  btVector3 projectedCenter_;
+};
 
 }  // namespace
 
-void rayTestObject(const btTransform& from, const btTransform& to, const btCollisionObject& object,
-                   btCollisionWorld::ClosestRayResultCallback& nearest) {
+RayTarget::RayTarget(const btCollisionObject& object)
+    : object_(&object),
+      plane_(object.getCollisionShape()->getShapeType() == STATIC_PLANE_PROXYTYPE),
+      worldToObject_(plane_ ? object.getWorldTransform().inverse() : btTransform()) {}
+
+void RayTarget::test(const btVector3& from, const btVector3& to,
+                     btCollisionWorld::ClosestRayResultCallback& nearest) const {
+  if (plane_) return testPlane(from, to, nearest);
+  // The same unrotated frames as from an identity rotation, without building them from one.
+  const btTransform start(btMatrix3x3::getIdentity(), from), end(btMatrix3x3::getIdentity(), to);
+  btCollisionWorld::rayTestSingle(start, end, const_cast<btCollisionObject*>(object_),
+                                  object_->getCollisionShape(), object_->getWorldTransform(),
+                                  nearest);
+}
+
+void RayTarget::testPlane(const btVector3& from, const btVector3& to,
+                          btCollisionWorld::ClosestRayResultCallback& nearest) const {
+  const btCollisionObject& object = *object_;
   const btCollisionShape* shape = object.getCollisionShape();
   const btTransform& pose = object.getWorldTransform();
-  if (shape->getShapeType() != STATIC_PLANE_PROXYTYPE) {
-    btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(&object), shape, pose,
-                                    nearest);
-    return;
-  }
-  const btTransform worldToObject = pose.inverse();
-  LocalRay ray{worldToObject * from.getOrigin(), worldToObject * to.getOrigin(), nearest.m_flags,
+  const btTransform& worldToObject = worldToObject_;
+  LocalRay ray{worldToObject * from, worldToObject * to, nearest.m_flags,
                nearest.m_closestHitFraction};
   btVector3 low = ray.from, high = ray.from;
   low.setMin(ray.to);
   high.setMax(ray.to);
   const auto& plane = static_cast<const btStaticPlaneShape&>(*shape);
   const bool up = upright(plane);
-  btVector3 triangles[2][3];
-  planeTriangles(plane, up, low, high, triangles[0], triangles[1]);
+  const PlaneTriangles triangles(plane, up, low, high);
   // On the ground's plane both triangles' normals come out straight up with the same length, so
   // the second finds the same fraction as the first: once the first is hit it cannot be nearer.
   const bool sameCrossing = up && modest(ray.from) && modest(ray.to);
@@ -147,9 +174,14 @@ void rayTestObject(const btTransform& from, const btTransform& to, const btColli
   const bool inside = sameCrossing && std::fabs(reach.x()) <= std::fabs(reach.y()) &&
                       std::fabs(reach.z()) <= std::fabs(reach.y());
   for (int i = 0; i < 2; ++i) {
+    btVector3 triangle[3];
+    if (i == 0)
+      triangles.first(triangle);
+    else
+      triangles.second(triangle);
     btVector3 normal;
     btScalar fraction;
-    if (!crossTriangle(triangles[i], ray, inside, normal, fraction)) continue;
+    if (!crossTriangle(triangle, ray, inside, normal, fraction)) continue;
     btCollisionWorld::LocalShapeInfo part{i, 0};
     btCollisionWorld::LocalRayResult hit(&object, &part, pose.getBasis() * normal, fraction);
     ray.hitFraction = nearest.addSingleResult(hit, true);

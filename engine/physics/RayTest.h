@@ -8,10 +8,29 @@
 
 namespace rk {
 
-// Like btCollisionWorld::rayTestSingle for `object` where it stands: a nearer hit than the one
-// `nearest` holds replaces it.
-void rayTestObject(const btTransform& from, const btTransform& to, const btCollisionObject& object,
-                   btCollisionWorld::ClosestRayResultCallback& nearest);
+// One collision object where it stands, ready for rays: like btCollisionWorld::rayTestSingle for
+// it, a nearer hit than the one `nearest` holds replaces it. Several rays share the plane's frame.
+class RayTarget {
+ public:
+  explicit RayTarget(const btCollisionObject& object);
+  const btCollisionObject& object() const { return *object_; }
+  void test(const btVector3& from, const btVector3& to,
+            btCollisionWorld::ClosestRayResultCallback& nearest) const;
+
+ private:
+  void testPlane(const btVector3& from, const btVector3& to,
+                 btCollisionWorld::ClosestRayResultCallback& nearest) const;
+
+  const btCollisionObject* object_;
+  bool plane_;
+  btTransform worldToObject_;  // a plane's
+};
+
+inline void rayTestObject(const btVector3& from, const btVector3& to,
+                          const btCollisionObject& object,
+                          btCollisionWorld::ClosestRayResultCallback& nearest) {
+  RayTarget(object).test(from, to, nearest);
+}
 
 // A vehicle's wheel rays cast through a whole Bullet world's ray test, meeting only fixed, solid
 // surfaces: the plain way, beside which the game's own wheel rays are measured and checked.

@@ -27,31 +27,36 @@ const btVector3 kAxle(-1, 0, 0);
 }  // namespace
 
 void RaycastVehicle::WheelRaycaster::gatherUnderWheels() {
-  btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), high = -low;
+  // Bullet's setMin and setMax, coordinate by coordinate, without a branch for each.
+  btScalar low[3] = {BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};
+  btScalar high[3] = {-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
+  const auto take = [&](const btVector3& p) {
+    for (int k = 0; k < 3; ++k) {
+      low[k] = p[k] < low[k] ? p[k] : low[k];
+      high[k] = high[k] < p[k] ? p[k] : high[k];
+    }
+  };
   for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
     const btWheelInfo& w = vehicle_->m_wheelInfo[i];
     const btVector3& from = w.m_raycastInfo.m_hardPointWS;
-    const btVector3 to =
-        from + w.m_raycastInfo.m_wheelDirectionWS * (w.m_suspensionRestLength1 + w.m_wheelsRadius);
-    low.setMin(from);
-    low.setMin(to);
-    high.setMax(from);
-    high.setMax(to);
+    take(from);
+    take(from +
+         w.m_raycastInfo.m_wheelDirectionWS * (w.m_suspensionRestLength1 + w.m_wheelsRadius));
   }
   struct Gather : btBroadphaseAabbCallback {
-    Gather(std::vector<btCollisionObject*>& out, const btCollisionObject& self)
-        : out_(out), self_(self) {}
+    Gather(std::vector<RayTarget>& out, const btCollisionObject& self) : out_(out), self_(self) {}
     bool process(const btBroadphaseProxy* proxy) override {
       auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
       // Triggers and the vehicle's own body do not carry wheels.
-      if (o != &self_ && o->hasContactResponse()) out_.push_back(o);
+      if (o != &self_ && o->hasContactResponse()) out_.emplace_back(*o);
       return true;
     }
-    std::vector<btCollisionObject*>& out_;
+    std::vector<RayTarget>& out_;
     const btCollisionObject& self_;
   } gather(under_, chassis_);
   under_.clear();
-  world_.getBroadphase()->aabbTest(low, high, gather);
+  world_.getBroadphase()->aabbTest(btVector3(low[0], low[1], low[2]),
+                                   btVector3(high[0], high[1], high[2]), gather);
 }
 
 void* RaycastVehicle::WheelRaycaster::castRay(const btVector3& from, const btVector3& to,
@@ -63,13 +68,11 @@ void* RaycastVehicle::WheelRaycaster::castRay(const btVector3& from, const btVec
   btVector3 low = from, high = from;
   low.setMin(to);
   high.setMax(to);
-  // The same unrotated frames as from an identity rotation, without building them from one.
-  const btTransform start(btMatrix3x3::getIdentity(), from), end(btMatrix3x3::getIdentity(), to);
-  for (btCollisionObject* o : under_) {
+  for (const RayTarget& target : under_) {
     if (nearest.m_closestHitFraction == 0) break;
-    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    const btBroadphaseProxy* proxy = target.object().getBroadphaseHandle();
     if (!TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
-    rayTestObject(start, end, *o, nearest);
+    target.test(from, to, nearest);
   }
   if (!nearest.hasHit()) return nullptr;
   result.m_hitPointInWorld = nearest.m_hitPointWorld;
@@ -110,6 +113,11 @@ bool RaycastVehicle::sameLayout(const VehicleController& v) const {
 }
 
 void RaycastVehicle::tuneWheels(const VehicleController& v, float mass) {
+  // Nothing else writes the tuning: unchanged settings leave it as it stands.
+  const Tuning now{v.suspensionStiffness, v.grip, mass};
+  if (tuned_ && sameBits(now, tunedFor_)) return;
+  tuned_ = true;
+  tunedFor_ = now;
   const float stiffness = std::max(v.suspensionStiffness, 1.0f);
   const float critical = 2 * std::sqrt(stiffness);
   for (int i = 0; i < 3; ++i) {

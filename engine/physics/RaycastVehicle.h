@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/physics/RayTest.h"
 #include "platform/Vehicle.h"
 
 namespace rk {
@@ -45,7 +46,7 @@ class RaycastVehicle {
     btDynamicsWorld& world_;
     const btCollisionObject& chassis_;
     const btRaycastVehicle* vehicle_ = nullptr;
-    std::vector<btCollisionObject*> under_;
+    std::vector<RayTarget> under_;
   };
 
   void tuneWheels(const VehicleController& vehicle, float mass);
@@ -61,6 +62,11 @@ class RaycastVehicle {
   float radius_;
   float suspension_;
   float steerDegrees_ = 0;
+  struct Tuning {
+    float stiffness, grip, mass;
+  };
+  bool tuned_ = false;
+  Tuning tunedFor_{};  // the settings the wheels were last tuned for
 };
 
 }  // namespace rk

@@ -10,6 +10,14 @@ namespace {
 constexpr float kCell = 8;          // metres of ground per grid cell
 constexpr int kMostCellsSide = 16;  // a volume wider than this many cells is tested by every query
 constexpr float kFarthestCell = 1e6f;
+// How far past its bounds a moving volume is listed: a walker crosses it in about 40 steps, a car
+// in about 8.
+constexpr float kMovingSlack = 1;
+
+bool within(const Bounds& b, const Bounds& filed) {
+  return b.min.x() >= filed.min.x() && b.min.z() >= filed.min.z() && b.max.x() <= filed.max.x() &&
+         b.max.z() <= filed.max.z();
+}
 
 }  // namespace
 
@@ -89,6 +97,7 @@ int TriggerVolumes::add(void* owner, const Bounds& bounds) {
   Volume& v = volumes_[static_cast<std::size_t>(handle)];
   v.owner = owner;
   v.bounds = bounds;
+  v.filed = bounds;
   insert(handle, cellsOf(bounds));
   ++live_;
   return handle;
@@ -96,13 +105,13 @@ int TriggerVolumes::add(void* owner, const Bounds& bounds) {
 
 void TriggerVolumes::move(int handle, const Bounds& bounds) {
   Volume& v = volumes_[static_cast<std::size_t>(handle)];
-  const Cells cells = cellsOf(bounds);
-  if (cells == v.cells) {  // a walker's step rarely leaves its cells
-    v.bounds = bounds;
-    return;
-  }
-  erase(handle);
   v.bounds = bounds;
+  if (within(bounds, v.filed)) return;
+  const btVector3 slack(kMovingSlack, 0, kMovingSlack);
+  v.filed = {bounds.min - slack, bounds.max + slack};
+  const Cells cells = cellsOf(v.filed);
+  if (cells == v.cells) return;  // still the same cells
+  erase(handle);
   insert(handle, cells);
 }
 

@@ -21,12 +21,18 @@ struct Bounds {
   }
 };
 
+// How far a box turned by `basis` reaches from its centre along each world axis, as Bullet's box
+// shape works it out for its bounds.
+inline btVector3 boxExtent(const btMatrix3x3& basis, const btVector3& halfWithMargin) {
+  const btMatrix3x3 abs = basis.absolute();
+  return halfWithMargin.dot3(abs[0], abs[1], abs[2]);
+}
+
 // The bounds Bullet's box shape gives for itself at `pose` (its virtual getAabb), worked out here
 // with the same operations in the same order: `halfWithMargin` is its half size without margin
 // plus the margin on each axis.
 inline Bounds boxBounds(const btTransform& pose, const btVector3& halfWithMargin) {
-  const btMatrix3x3 abs = pose.getBasis().absolute();
-  const btVector3 extent = halfWithMargin.dot3(abs[0], abs[1], abs[2]);
+  const btVector3 extent = boxExtent(pose.getBasis(), halfWithMargin);
   return {pose.getOrigin() - extent, pose.getOrigin() + extent};
 }
 
@@ -44,6 +50,8 @@ class TriggerVolumes {
  public:
   // A new volume; `owner` comes back from `overlapping`. Returns its handle.
   int add(void* owner, const Bounds& bounds);
+  // A moved volume is listed in the cells of bounds a little wider than its own, and listed again
+  // only once it leaves them: a query still tests its own bounds.
   void move(int handle, const Bounds& bounds);
   void remove(int handle);
   bool empty() const { return live_ == 0; }
@@ -85,6 +93,7 @@ class TriggerVolumes {
   struct Volume {
     void* owner = nullptr;  // null: a free slot
     Bounds bounds;
+    Bounds filed;  // what `cells` cover over the ground (X and Z), `bounds` within them
     Cells cells;
     std::uint64_t seen = 0;
   };

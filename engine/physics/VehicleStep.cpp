@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/Math.h"
+
 namespace rk {
 namespace {
 
@@ -92,7 +94,17 @@ void VehicleStep::updateVehicle(btScalar step) {
   }
   btRigidBody& body = *getRigidBody();
   const btTransform& chassis = body.getCenterOfMassTransform();
-  for (int i = 0; i < n; ++i) placeWheel(m_wheelInfo[i], chassis);
+  Mount mount;
+  const btWheelInfo* mounted = nullptr;  // the wheel `mount` was worked out for
+  for (int i = 0; i < n; ++i) {
+    btWheelInfo& wheel = m_wheelInfo[i];
+    if (!mounted || !sameBits(wheel.m_wheelDirectionCS, mounted->m_wheelDirectionCS) ||
+        !sameBits(wheel.m_wheelAxleCS, mounted->m_wheelAxleCS)) {
+      mount = mountOf(wheel, chassis.getBasis());
+      mounted = &wheel;
+    }
+    placeWheel(wheel, chassis, mount);
+  }
   for (int i = 0; i < n; ++i) castWheel(m_wheelInfo[i], body);
   updateSuspension(step);
   applySuspension(body, step);
@@ -100,28 +112,35 @@ void VehicleStep::updateVehicle(btScalar step) {
   turnWheels(body, step);
 }
 
+VehicleStep::Mount VehicleStep::mountOf(const btWheelInfo& wheel,
+                                        const btMatrix3x3& chassis) const {
+  Mount m;
+  m.direction = chassis * wheel.m_wheelDirectionCS;
+  m.axle = chassis * wheel.m_wheelAxleCS;
+  m.up = -m.direction;
+  const btVector3& right = m.axle;
+  btVector3 fwd = m.up.cross(right);
+  fwd = fwd.normalize();
+  const int r = getRightAxis(), u = getUpAxis(), f = getForwardAxis();
+  for (int k = 0; k < 3; ++k) {
+    m.frame[k][r] = -right[k];
+    m.frame[k][u] = m.up[k];
+    m.frame[k][f] = fwd[k];
+  }
+  return m;
+}
+
 // The wheel's mount, ray direction and axle in the world, and its pose: turned by its steering
 // about the mount's up, and by its rolling about the axle.
-void VehicleStep::placeWheel(btWheelInfo& wheel, const btTransform& chassis) const {
+void VehicleStep::placeWheel(btWheelInfo& wheel, const btTransform& chassis,
+                             const Mount& mount) const {
   btWheelInfo::RaycastInfo& ray = wheel.m_raycastInfo;
   ray.m_isInContact = false;
   ray.m_hardPointWS = chassis(wheel.m_chassisConnectionPointCS);
-  ray.m_wheelDirectionWS = chassis.getBasis() * wheel.m_wheelDirectionCS;
-  ray.m_wheelAxleWS = chassis.getBasis() * wheel.m_wheelAxleCS;
-
-  const btVector3 up = -ray.m_wheelDirectionWS;
-  const btVector3& right = ray.m_wheelAxleWS;
-  btVector3 fwd = up.cross(right);
-  fwd = fwd.normalize();
-  const btMatrix3x3 rotatingMat(btQuaternion(right, -wheel.m_rotation));
-  btMatrix3x3 basis2;
-  const int r = getRightAxis(), u = getUpAxis(), f = getForwardAxis();
-  for (int k = 0; k < 3; ++k) {
-    basis2[k][r] = -right[k];
-    basis2[k][u] = up[k];
-    basis2[k][f] = fwd[k];
-  }
-  wheel.m_worldTransform.setBasis(turned(wheel.m_steering, up, rotatingMat) * basis2);
+  ray.m_wheelDirectionWS = mount.direction;
+  ray.m_wheelAxleWS = mount.axle;
+  const btMatrix3x3 rotatingMat(btQuaternion(mount.axle, -wheel.m_rotation));
+  wheel.m_worldTransform.setBasis(turned(wheel.m_steering, mount.up, rotatingMat) * mount.frame);
   wheel.m_worldTransform.setOrigin(ray.m_hardPointWS +
                                    ray.m_wheelDirectionWS * ray.m_suspensionLength);
 }

@@ -24,7 +24,14 @@ class VehicleStep final : public btRaycastVehicle {
  private:
   static constexpr int kMaxWheels = 8;  // more go through Bullet's own step
 
-  void placeWheel(btWheelInfo& wheel, const btTransform& chassis) const;
+  // A wheel's ray direction and axle in the world, and the frame they make: the same for every
+  // wheel mounted along the same directions, so worked out once for those.
+  struct Mount {
+    btVector3 direction, axle, up;
+    btMatrix3x3 frame;
+  };
+  Mount mountOf(const btWheelInfo& wheel, const btMatrix3x3& chassis) const;
+  void placeWheel(btWheelInfo& wheel, const btTransform& chassis, const Mount& mount) const;
   void castWheel(btWheelInfo& wheel, btRigidBody& body) const;
   void applySuspension(btRigidBody& body, btScalar step);
   void applyFriction(btRigidBody& body, btScalar step);

@@ -170,6 +170,52 @@ TEST_F(PathMoverTest, TurnedByHandMidLegItFacesItsWayAgainAtTheNextStep) {
   }
 }
 
+// Under parents that stay put the mover keeps their matrices between steps. Whatever the street
+// does between steps (moved, turned, grown, or still for a while), the mover stands exactly where
+// the transform's own reads and placings put a figure walking the same waypoints beside it.
+TEST_F(PathMoverTest, UnderAStreetThatMovesNowAndThenItStandsWhereTheTransformPutsItToTheBit) {
+  rk::SceneObject *street = nullptr, *beside = nullptr;
+  startScene([&](rk::Engine& e) {
+    street = &place(e, "street", {3.25f, 0, -2.5f});
+    auto& car = e.createObject("car", street);
+    car.transform().setLocalPosition({0.5f, -0.0f, 0.25f});
+    mover = &car.addComponent<rk::PathMover>();
+    mover->waypoints = {{10, 0, 0}, {10, 0, 10}, {0, 0, 10}, {0, 0, 0}};
+    mover->speed = 5;
+    mover->faceTravel = false;  // the figure beside it does not turn either
+    beside = &e.createObject("beside", street);
+    beside->transform().setLocalPosition(car.transform().localPosition());
+  });
+  std::size_t next = 0;
+  for (int step = 0; step < 400; ++step) {
+    rk::Transform& s = street->transform();
+    if (step % 37 == 5) s.setEulerAngles({0, 1.5f * static_cast<float>(step), 0});
+    if (step % 53 == 7) s.setPosition({-1.75f * static_cast<float>(step % 5), 0.125f, 4});
+    if (step % 71 == 11) s.setLocalScale(Vec3(step % 2 ? 1.5f : 1.0f));
+    if (step % 97 == 13) s.setEulerAngles({0, 0, 0});  // back to the identity
+    // The figure beside walks as the mover did before it kept the matrices.
+    rk::Transform& b = beside->transform();
+    Vec3 at = b.position();
+    float left = mover->speed * engine.time().fixedDeltaTime();
+    for (std::size_t guard = 0; guard <= mover->waypoints.size() && left > 0; ++guard) {
+      const Vec3 target = mover->waypoints[next];
+      const float d = distance(at, target);
+      if (d <= left) {
+        at = target;
+        left -= d;
+        next = (next + 1) % mover->waypoints.size();
+      } else {
+        at += (target - at) * (left / d);
+        left = 0;
+      }
+    }
+    b.setPosition(at);
+    world.runner.frame();
+    const Vec3 got = mover->transform().localPosition(), want = b.localPosition();
+    ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << "step " << step;
+  }
+}
+
 TEST_F(PathMoverTest, APausedMoverStaysPutUntilResumed) {
   buildLoop();
   seconds(1);

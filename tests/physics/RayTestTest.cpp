@@ -104,7 +104,7 @@ TEST(RayTestTest, APlaneGivesBulletsHitToTheBit) {
           btCollisionWorld::ClosestRayResultCallback bullet(all[i].from, all[i].to);
           ours.m_flags = bullet.m_flags = flags;
           ours.m_closestHitFraction = bullet.m_closestHitFraction = nearer;
-          rk::rayTestObject(from, to, object, ours);
+          rk::rayTestObject(all[i].from, all[i].to, object, ours);
           btCollisionWorld::rayTestSingle(from, to, &object, &shape, ground.pose, bullet);
           ASSERT_EQ(difference(ours, bullet), "")
               << ground.name << ", ray " << i << ", flags " << flags << ", nearer " << nearer;
@@ -122,7 +122,7 @@ TEST(RayTestTest, OtherShapesGoToBulletsTest) {
   const btVector3 from(0.5f, 1, 0.2f), to(0.5f, -1, 0.2f);
   btCollisionWorld::ClosestRayResultCallback ours(from, to), bullet(from, to);
   const btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
-  rk::rayTestObject(a, b, object, ours);
+  rk::rayTestObject(from, to, object, ours);
   btCollisionWorld::rayTestSingle(a, b, &object, &box, object.getWorldTransform(), bullet);
   ASSERT_TRUE(bullet.hasHit());
   EXPECT_EQ(difference(ours, bullet), "");

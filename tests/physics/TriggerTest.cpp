@@ -331,6 +331,32 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      {"enter(Volume)", "stay(Volume)"},
                      false},
+        // Turned with its parent, or by itself, a volume sitting off its object's centre swings
+        // onto the body, however often it was moved unturned before.
+        VolumeChange{"ItsParentTurnsItOntoTheBody",
+                     [](rk::Engine&, rk::SceneObject& holder, rk::SceneObject& volume,
+                        rk::SceneObject&, World& world) {
+                       volume.getComponent<rk::BoxCollider>()->center = {0, 0, 10};
+                       for (int i = 0; i < 5; ++i) {
+                         volume.transform().setLocalPosition({0, 0, 0.01f * static_cast<float>(i)});
+                         world.seconds(0.02);
+                       }
+                       holder.transform().setLocalEulerAngles({0, 90, 0});
+                     },
+                     {"enter(Volume)", "stay(Volume)"},
+                     false},
+        VolumeChange{"ItTurnsOntoTheBodyWhileItMoves",
+                     [](rk::Engine&, rk::SceneObject&, rk::SceneObject& volume, rk::SceneObject&,
+                        World& world) {
+                       volume.getComponent<rk::BoxCollider>()->center = {0, 0, 10};
+                       for (int i = 0; i < 5; ++i) {
+                         volume.transform().setLocalPosition({0, 0, 0.01f * static_cast<float>(i)});
+                         world.seconds(0.02);
+                       }
+                       volume.transform().setLocalEulerAngles({0, 90, 0});
+                     },
+                     {"enter(Volume)", "stay(Volume)"},
+                     false},
         VolumeChange{"ItIsMovedWhileHiddenAndShownThere",
                      [](rk::Engine&, rk::SceneObject& holder, rk::SceneObject& volume,
                         rk::SceneObject&, World& world) {

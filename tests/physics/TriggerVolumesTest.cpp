@@ -87,6 +87,46 @@ TEST(TriggerVolumesTest, AQueryFindsExactlyTheVolumesItsBoundsMeet) {
   }
 }
 
+// Volumes that walk a few centimetres a step stay listed in wider cells than their own bounds;
+// queries still find exactly the volumes their bounds meet, step after step, across cell edges and
+// zero, at walking, driving and jumping speeds, and where a volume stops or comes back.
+TEST(TriggerVolumesTest, WalkingVolumesAreFoundExactlyWhereTheyAreAtEveryStep) {
+  std::mt19937 random(3);
+  const auto in = [&](float low, float high) {
+    return std::uniform_real_distribution<float>(low, high)(random);
+  };
+  Grid grid(400);
+  std::vector<btVector3> centre, half, velocity;
+  for (int i = 0; i < 300; ++i) {
+    centre.emplace_back(in(-40, 40), in(-1, 1), in(-40, 40));
+    half.emplace_back(in(0.2f, 3), in(0.5f, 1), in(0.2f, 3));
+    const float speed = i % 3 == 0 ? 0.025f : i % 3 == 1 ? 0.12f : 0.4f;  // metres a step
+    velocity.push_back(btVector3(in(-1, 1), 0, in(-1, 1)).normalized() * speed);
+    grid.add(around(centre.back(), half.back()));
+  }
+  for (int step = 0; step < 400; ++step) {
+    for (std::size_t i = 0; i < centre.size(); ++i) {
+      if (i % 17 == 5 && step % 50 < 20) continue;  // standing still for a while
+      if (i % 41 == 7 && step % 97 == 0)
+        velocity[i] = -velocity[i];  // turning back over the cells just left
+      if (i % 53 == 3 && step % 131 == 0) centre[i] = {in(-40, 40), 0, in(-40, 40)};  // a jump
+      centre[i] += velocity[i];
+      grid.bounds[i] = around(centre[i], half[i]);
+      grid.volumes.move(grid.handles[i], grid.bounds[i]);
+    }
+    for (int q = 0; q < 20; ++q) {
+      const Bounds query = around({in(-45, 45), in(-2, 2), in(-45, 45)}, {in(0.3f, 3), 1, 1.5f});
+      ASSERT_EQ(grid.found(query), grid.expected(query)) << "step " << step << ", query " << q;
+    }
+    // A query right on a volume's bounds, its faces touching.
+    const std::size_t i = static_cast<std::size_t>(step) % centre.size();
+    const Bounds& b = grid.bounds[i];
+    const Bounds touching{{b.max.x(), b.min.y(), b.min.z()}, {b.max.x() + 1, b.max.y(), b.max.z()}};
+    ASSERT_EQ(grid.found(touching), grid.expected(touching)) << "step " << step;
+    ASSERT_TRUE(grid.found(touching).count(static_cast<int>(i))) << "step " << step;
+  }
+}
+
 TEST(TriggerVolumesTest, TouchingBoundsMeetAndAnEmptyGridFindsNothing) {
   Grid grid(4);
   EXPECT_TRUE(grid.volumes.empty());

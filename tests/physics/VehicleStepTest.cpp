@@ -74,7 +74,9 @@ struct Controls {
 // like the game's, and some four-wheeled, in every orientation.
 class Yard {
  public:
-  Yard(bool inline_, int vehicles) {
+  // `splayed`: each wheel's ray and axle lean a little its own way, so no two wheels of a vehicle
+  // share their directions.
+  Yard(bool inline_, int vehicles, bool splayed = false) : splayed_(splayed) {
     world_.setGravity({0, -9.81f, 0});
     chassisShape_.addChildShape(btTransform(btQuaternion::getIdentity(), {0, 0.85f, 0.1f}),
                                 &chassisBox_);
@@ -164,8 +166,11 @@ class Yard {
     const btVector3 mounts[4] = {
         {0, 0.35f, 1.0f}, {-0.55f, 0.35f, -0.85f}, {0.55f, 0.35f, -0.85f}, {0, 0.35f, 0.6f}};
     for (int w = 0; w < wheels; ++w) {
-      btWheelInfo& wheel = v->addWheel(mounts[w], {0, -1, 0}, {-1, 0, 0}, in(0.2f, 0.4f),
-                                       in(0.2f, 0.3f), tuning_, w == 0);
+      const btScalar lean = 0.05f * static_cast<btScalar>(w + 1);
+      const btVector3 down = splayed_ ? btVector3(lean, -1, 0).normalized() : btVector3(0, -1, 0);
+      const btVector3 axle = splayed_ ? btVector3(-1, 0, lean).normalized() : btVector3(-1, 0, 0);
+      btWheelInfo& wheel =
+          v->addWheel(mounts[w], down, axle, in(0.2f, 0.4f), in(0.2f, 0.3f), tuning_, w == 0);
       wheel.m_suspensionStiffness = in(35, 90);
       wheel.m_wheelsDampingCompression = in(0.5f, 3);
       wheel.m_wheelsDampingRelaxation = in(0.5f, 4);
@@ -180,6 +185,7 @@ class Yard {
     vehicles_.push_back(std::move(v));
   }
 
+  bool splayed_;
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
@@ -197,9 +203,9 @@ class Yard {
   std::vector<std::unique_ptr<btRaycastVehicle>> vehicles_;
 };
 
-TEST(VehicleStepTest, EveryVehicleStepsAsBulletsOwnToTheBit) {
+void stepsAsBulletsOwn(bool splayed) {
   constexpr int kVehicles = 60, kSteps = 600;
-  Yard bullet(false, kVehicles), ours(true, kVehicles);
+  Yard bullet(false, kVehicles, splayed), ours(true, kVehicles, splayed);
   std::mt19937 random(9);
   const auto in = [&](float low, float high) {
     return std::uniform_real_distribution<float>(low, high)(random);
@@ -224,6 +230,14 @@ TEST(VehicleStepTest, EveryVehicleStepsAsBulletsOwnToTheBit) {
   // The yard asks for both: wheels rolling on something and wheels in the air.
   EXPECT_GT(grounded, kSteps * kVehicles / 2);
   EXPECT_GT(airborne, kSteps);
+}
+
+TEST(VehicleStepTest, EveryVehicleStepsAsBulletsOwnToTheBit) {
+  stepsAsBulletsOwn(false);
+}
+
+TEST(VehicleStepTest, WheelsMountedEachTheirOwnWayStepAsBulletsOwnToTheBit) {
+  stepsAsBulletsOwn(true);
 }
 
 }  // namespace

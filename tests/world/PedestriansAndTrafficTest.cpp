@@ -1,5 +1,6 @@
 // Pedestrians that fall and get up or wait, traffic stop volumes with their shared flag and
 // real-time holds, wheel spin and the walker, driven through the behaviours' own hooks.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,59 @@ TEST_F(WheelTest, WheelsSpinAboutTheirAxesEachPhysicsStepUnlessInFixedUpdate) {
   runner.runFor(1);
   EXPECT_NEAR(spinning->transform().localEulerAngles().x, 45, 0.5);
   EXPECT_EQ(held->transform().localRotation(), rk::Quat(1, 0, 0, 0));
+}
+
+// A vehicle's wheels start alike and turn alike, so a wheel takes the turn worked out for the one
+// before it. Alike, unalike, held and sped up, each ends up as turning it by hand would, to the
+// bit.
+TEST_F(WheelTest, WheelsSpunAlikeOrNotTurnAsTurningThemByHandWouldToTheBit) {
+  struct Wheel {
+    rk::Ref<rickshaw::wheelrotate> spun;
+    rk::Ref<rk::SceneObject> byHand;
+  };
+  struct Case {
+    bool x, y, z;
+    float speed, startYaw;
+  };
+  const Case cases[] = {{true, false, false, 600, 0},   {true, false, false, 600, 0},
+                        {true, false, false, 600, 180}, {true, false, false, 600, 0},
+                        {false, true, true, 33.3f, 0},  {true, true, true, -75, 12.5f},
+                        {true, false, false, 600, 0}};
+  std::vector<Wheel> wheels;
+  startScene([&](rk::Engine& e) {
+    for (const Case& c : cases) {
+      auto& w = e.createObject("wheel").addComponent<rickshaw::wheelrotate>();
+      w.Xaxis = c.x;
+      w.Yaxis = c.y;
+      w.Zaxis = c.z;
+      w.speed = c.speed;
+      w.transform().setLocalEulerAngles({0, c.startYaw, 0});
+      auto& hand = e.createObject("byHand");
+      hand.transform().setLocalEulerAngles({0, c.startYaw, 0});
+      wheels.push_back({rk::Ref(&w), rk::Ref(&hand)});
+    }
+  });
+  rk::HeadlessRunner oneStep{engine, 0.02};  // a physics step a frame
+  for (int step = 0; step < 200; ++step) {
+    if (step == 50) wheels[1].spun->IsInFixedUpdate = true;  // held at a stop
+    if (step == 90) wheels[1].spun->IsInFixedUpdate = false;
+    if (step == 120) wheels[3].spun->speed = 610;
+    for (const Wheel& w : wheels) {
+      const rickshaw::wheelrotate& spun = *w.spun;
+      if (spun.IsInFixedUpdate) continue;
+      const float degrees = spun.speed * engine.time().fixedDeltaTime();
+      rk::Transform& t = w.byHand->transform();
+      if (spun.Xaxis) t.rotateLocal(rk::kRight, degrees);
+      if (spun.Yaxis) t.rotateLocal(rk::kWorldUp, degrees);
+      if (spun.Zaxis) t.rotateLocal(rk::kForward, degrees);
+    }
+    oneStep.frame();
+    for (std::size_t i = 0; i < wheels.size(); ++i) {
+      const rk::Quat got = wheels[i].spun->transform().localRotation(),
+                     want = wheels[i].byHand->transform().localRotation();
+      ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << "wheel " << i << ", step " << step;
+    }
+  }
 }
 
 TEST_F(WheelTest, AWalkerIsSentToItsDestinationWalking) {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/ObjectPool.h"
 #include "engine/RoutineRunner.h"
 #include "engine/StepScheduler.h"
 #include "platform/Engine.h"
@@ -13,6 +14,13 @@ Transform& Component::transform() const {
 }
 Engine& Component::engine() const {
   return object_->engine();
+}
+
+void* Component::operator new(std::size_t bytes) {
+  return pool::allocate(bytes);
+}
+void Component::operator delete(void* p, std::size_t bytes) noexcept {
+  pool::release(p, bytes);
 }
 
 Component::~Component() {

@@ -2,12 +2,27 @@
 
 #include <fmt/format.h>
 
+#include "engine/ObjectPool.h"
 #include "platform/Engine.h"
 
 namespace rk {
 
 SceneObject::SceneObject(Engine& engine, std::string name)
     : engine_(engine), name_(std::move(name)), serial_(engine.nextSerial()) {}
+
+void* detail::sceneMemory(std::size_t bytes) {
+  return pool::allocate(bytes);
+}
+void detail::freeSceneMemory(void* p, std::size_t bytes) noexcept {
+  pool::release(p, bytes);
+}
+
+void* SceneObject::operator new(std::size_t bytes) {
+  return pool::allocateEndingOnLine(bytes);
+}
+void SceneObject::operator delete(void* p, std::size_t bytes) noexcept {
+  pool::release(p, bytes);
+}
 
 SceneObject::~SceneObject() {
   // Children first, then components, so nothing sees a half-destroyed parent.

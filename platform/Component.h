@@ -15,7 +15,9 @@
 // - onDestroy: when the object (or the behaviour) is destroyed, at the end of the frame; only for
 //   behaviours whose onCreate ran.
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <string_view>
 
@@ -37,6 +39,17 @@ class Component : public Object {
  public:
   ~Component() override;
   virtual const TypeInfo& type() const = 0;
+  // From the pool of scene memory (engine/ObjectPool.h), where a component lies beside its object
+  // when added just after it.
+  static void* operator new(std::size_t bytes);
+  static void operator delete(void* p, std::size_t bytes) noexcept;
+  // An over-aligned type keeps the general heap's aligned forms.
+  static void* operator new(std::size_t bytes, std::align_val_t align) {
+    return ::operator new(bytes, align);
+  }
+  static void operator delete(void* p, std::size_t, std::align_val_t align) noexcept {
+    ::operator delete(p, align);
+  }
 
   SceneObject& object() const { return *object_; }
   Transform& transform() const;

@@ -14,11 +14,39 @@
 namespace rk {
 
 class Engine;
+class SceneObject;
+
+namespace detail {
+// The pool of scene memory (engine/ObjectPool.h), for the lists an object keeps.
+void* sceneMemory(std::size_t bytes);
+void freeSceneMemory(void* p, std::size_t bytes) noexcept;
+
+template <class T>
+struct SceneAllocator {
+  using value_type = T;
+  SceneAllocator() = default;
+  template <class U>
+  SceneAllocator(const SceneAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(sceneMemory(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { freeSceneMemory(p, n * sizeof(T)); }
+  friend bool operator==(const SceneAllocator&, const SceneAllocator&) = default;
+};
+}  // namespace detail
+
+// An object's children and components, in order; they lie in the pool beside the object.
+using ChildList =
+    std::vector<std::unique_ptr<SceneObject>, detail::SceneAllocator<std::unique_ptr<SceneObject>>>;
+using ComponentList =
+    std::vector<std::unique_ptr<Component>, detail::SceneAllocator<std::unique_ptr<Component>>>;
 
 class SceneObject final : public Object {
  public:
   SceneObject(Engine& engine, std::string name);
   ~SceneObject() override;
+  // From the pool of scene memory (engine/ObjectPool.h), where the components added to an object
+  // next lie beside it.
+  static void* operator new(std::size_t bytes);
+  static void operator delete(void* p, std::size_t bytes) noexcept;
 
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
@@ -97,10 +125,10 @@ class SceneObject final : public Object {
     return out;
   }
 
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const ComponentList& components() const { return components_; }
   // Room for this many children and components, for a builder that knows how many come.
   void reserve(std::size_t children, std::size_t components);
-  const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+  const ChildList& children() const { return children_; }
 
  private:
   friend class Engine;
@@ -134,8 +162,8 @@ class SceneObject final : public Object {
   std::uint32_t changeSlot_ = UINT32_MAX;
   std::uint64_t serial_ = 0;       // creation order, for "the first object with a tag"
   SceneObject* parent_ = nullptr;  // owns this object, so it always outlives it
-  std::vector<std::unique_ptr<SceneObject>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  ChildList children_;
+  ComponentList components_;
   Transform transform_{*this};
 };
 

@@ -46,11 +46,14 @@ const Quat& rotationFor(NavigationWorld::Facing& f, Vec3 forward) {
 }
 
 // Turns to look along `direction` across the ground, as lookRotation would. `untouched`: nothing
-// but this world has moved the transform since the last turn.
-void face(Transform& t, Vec3 direction, NavigationWorld::Facing& last, bool untouched) {
+// but this world has moved the transform since the last turn. True: the transform's version after
+// this move is to be kept as the facing's.
+bool face(Transform& t, Vec3 direction, NavigationWorld::Facing& last, bool untouched) {
   direction.y = 0;
-  if (glm::length(direction) > 1e-4f) {
-    const Quat& rotation = rotationFor(last, glm::normalize(direction));
+  const float length = glm::length(direction);
+  if (length > 1e-4f) {
+    // glm::normalize, with the length already worked out.
+    const Quat& rotation = rotationFor(last, direction * (1.0f / length));
     // Already facing so: the move just made has stamped the change.
     if (!untouched || !sameBits(rotation, last.turned)) {
       t.setRotation(rotation);
@@ -58,7 +61,7 @@ void face(Transform& t, Vec3 direction, NavigationWorld::Facing& last, bool unto
       untouched = true;
     }
   }
-  if (untouched) last.version = t.version();
+  return untouched;
 }
 
 float horizontalDistance(Vec3 a, Vec3 b) {
@@ -220,7 +223,7 @@ void NavigationWorld::walk(Walker& w, NavAgent& agent, float seconds) {
   if (!w.corners.empty()) at.y = meshHeightUnder(at).value_or(at.y);
   if (heading != Vec3(0, 0, 0)) {
     t.setPosition(at);
-    face(t, heading, w.facing, untouched);
+    if (face(t, heading, w.facing, untouched)) w.facing.version = t.version();
   }
   w.version = t.version();
   NavigationBridge::setPath(agent, agent.pathStatus(), pathLength(at, w.corners));
@@ -245,13 +248,16 @@ void NavigationWorld::moveAlong(PathMover& mover, Mover& state, float seconds) {
   const bool untouched = version == state.facing.version;
   // Traffic and pedestrians walk under groups that stay put: the matrices that read and place
   // their world position are fetched again only once something has moved the mover or above it.
-  const Ref<SceneObject> parent = t.object().parent();
   auto& frame = state.parents;
-  if (parent && version != frame.since) {
-    frame.toWorld = parent->transform().localToWorld();
-    frame.toLocal = parent->transform().worldToLocal();
+  if (version != frame.since) {
+    const Ref<SceneObject> parent = t.object().parent();
+    frame.under = bool(parent);
+    if (parent) {
+      frame.toWorld = parent->transform().localToWorld();
+      frame.toLocal = parent->transform().worldToLocal();
+    }
   }
-  Vec3 at = parent ? Vec3(frame.toWorld * Vec4(t.localPosition(), 1.0f)) : t.position();
+  Vec3 at = frame.under ? Vec3(frame.toWorld * Vec4(t.localPosition(), 1.0f)) : t.position();
   float left = mover.speed * seconds;
   // At most one lap per step, so waypoints that all coincide cannot hold it here forever.
   for (std::size_t guard = 0; guard <= n && left > 0; ++guard) {
@@ -269,12 +275,14 @@ void NavigationWorld::moveAlong(PathMover& mover, Mover& state, float seconds) {
       left = 0;
     }
   }
-  if (parent)
+  if (frame.under)
     t.setLocalPosition(Vec3(frame.toLocal * Vec4(at, 1.0f)));
   else
     t.setPosition(at);
-  if (mover.faceTravel) face(t, mover.waypoints[next] - at, state.facing, untouched);
+  const bool faced =
+      mover.faceTravel && face(t, mover.waypoints[next] - at, state.facing, untouched);
   frame.since = t.version();
+  if (faced) state.facing.version = frame.since;
 }
 
 }  // namespace rk

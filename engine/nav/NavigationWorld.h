@@ -67,6 +67,7 @@ class NavigationWorld final : public ComponentListener, public System {
     // our last move: until that changes, nothing above the mover has moved.
     struct Parents {
       Mat4 toWorld{1.0f}, toLocal{1.0f};
+      bool under = false;  // it has a parent
       std::uint64_t since = ~std::uint64_t{0};
     } parents;
   };

@@ -8,6 +8,7 @@
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/physics/GroundPairs.h"
 #include "engine/physics/PhysicsBridge.h"
 #include "engine/physics/RaycastVehicle.h"
 #include "engine/physics/SolverStep.h"
@@ -251,6 +252,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
       world_(std::make_unique<DiscreteWorld>(*this, dispatcher_.get(), broadphase_.get(),
                                              solver_.get(), config_.get())) {
   world_->setGravity(btVector3(0, -kGravity, 0));
+  dispatcher_->setNearCallback(&nearGroundOrNot);
   // Static colliders are moved (and their bounds refreshed) by hand, only when they move.
   world_->setForceUpdateAllAabbs(false);
   // A moving body's place in the broadphase tree reaches ahead of it, so that it is moved in the
@@ -280,6 +282,7 @@ void PhysicsWorld::componentAdded(Component& component) {
     e->component = key(c->id());
     colliderByComponent_[e->component] = e.get();
     collidersOn_[e->on].push_back(e.get());
+    ++colliderChanges_;
     markDirty(*e);
     colliders_.push_back(std::move(e));
   } else if (auto* rb = dynamic_cast<Rigidbody*>(&component)) {
@@ -594,8 +597,14 @@ void PhysicsWorld::markTree(const SceneObject& object) {
     if (child->changesWatched()) markTree(*child);
 }
 
+// The colliders to look at, in the order they were added.
 void PhysicsWorld::collectChanges() {
   engine_.takeChanges(changedObjects_, destroyedComponents_);
+  const bool movesOnly = dirty_.empty() && destroyedComponents_.empty() && !resyncAll_;
+  if (movesOnly && lastMarkedAt_ == colliderChanges_ && changedObjects_ == lastChanged_) {
+    for (ColliderEntry* e : lastMarked_) markDirty(*e);
+    return;
+  }
   for (const SceneObject* o : changedObjects_) markTree(*o);
   for (ObjectId id : destroyedComponents_)
     if (auto it = colliderByComponent_.find(key(id)); it != colliderByComponent_.end())
@@ -603,9 +612,16 @@ void PhysicsWorld::collectChanges() {
   if (resyncAll_)
     for (auto& e : colliders_) markDirty(*e);
   resyncAll_ = false;
+  std::sort(dirty_.begin(), dirty_.end(),
+            [](const ColliderEntry* x, const ColliderEntry* y) { return x->number < y->number; });
+  if (!movesOnly) return;
+  lastChanged_ = changedObjects_;
+  lastMarked_ = dirty_;
+  lastMarkedAt_ = colliderChanges_;
 }
 
 void PhysicsWorld::forgetCollider(ColliderEntry& e) {
+  ++colliderChanges_;
   teardownCollider(e);
   colliderByComponent_.erase(e.component);
   if (auto it = collidersOn_.find(e.on); it != collidersOn_.end()) {
@@ -618,8 +634,6 @@ void PhysicsWorld::forgetCollider(ColliderEntry& e) {
 // ones first, then the rest.
 void PhysicsWorld::syncColliders() {
   collectChanges();
-  std::sort(dirty_.begin(), dirty_.end(),
-            [](const ColliderEntry* x, const ColliderEntry* y) { return x->number < y->number; });
   bool gone = false;
   for (ColliderEntry* e : dirty_)
     if (!e->ref) {

@@ -115,6 +115,12 @@ class PhysicsWorld final : public ComponentListener, public System {
   std::unordered_map<const SceneObject*, std::vector<ColliderEntry*>> collidersOn_;
   std::vector<ColliderEntry*> dirty_;
   bool resyncAll_ = false;
+  // The colliders the objects reported last marked, in order: the same objects reported in the
+  // same order mark the same ones again while no collider comes or goes (a reparented, shown,
+  // hidden or destroyed object is itself reported, so the list differs).
+  std::vector<SceneObject*> lastChanged_;
+  std::vector<ColliderEntry*> lastMarked_;
+  std::uint64_t colliderChanges_ = 0, lastMarkedAt_ = ~std::uint64_t{0};
   std::vector<SceneObject*> changedObjects_;   // scratch
   std::vector<ObjectId> destroyedComponents_;  // scratch
   std::vector<std::unique_ptr<BodyEntry>> bodies_;

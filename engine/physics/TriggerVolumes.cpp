@@ -66,7 +66,10 @@ bool boxesOverlap(const OrientedBox& a, const OrientedBox& b) {
 // negative fraction. Exact for every float within the clamp (those beyond 2^23 are whole).
 int TriggerVolumes::cellOf(btScalar coordinate) {
   // The clamp as minimum and maximum, without branches (a NaN stays one, as in std::clamp).
-  const float c = std::min(std::max<float>(coordinate / kCell, -kFarthestCell), kFarthestCell);
+  // Times 1/8 rather than over 8: both round the same exact quotient, without a division's wait.
+  static_assert(kCell == 8, "1 / kCell must stay exact: a power of two");
+  const float c =
+      std::min(std::max<float>(coordinate * (1 / kCell), -kFarthestCell), kFarthestCell);
   const int truncated = static_cast<int>(c);
   return truncated - (c < static_cast<float>(truncated));
 }

@@ -5,38 +5,16 @@
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/physics/SolverStep.h"
+#include "tests/physics/BodyBits.h"
 
 namespace rktest {
 namespace {
-
-std::uint32_t bits(btScalar v) {
-  return std::bit_cast<std::uint32_t>(v);
-}
-
-bool same(const btVector3& a, const btVector3& b) {
-  for (int i = 0; i < 3; ++i)
-    if (bits(a[i]) != bits(b[i])) return false;
-  return true;
-}
-
-// The first of pose, velocity and spin where the two bodies differ, or "".
-std::string differs(const btRigidBody& a, const btRigidBody& b) {
-  const btTransform &ta = a.getWorldTransform(), &tb = b.getWorldTransform();
-  if (!same(ta.getOrigin(), tb.getOrigin())) return "position";
-  for (int r = 0; r < 3; ++r)
-    if (!same(ta.getBasis()[r], tb.getBasis()[r])) return "rotation";
-  if (!same(a.getLinearVelocity(), b.getLinearVelocity())) return "velocity";
-  if (!same(a.getAngularVelocity(), b.getAngularVelocity())) return "spin";
-  return "";
-}
 
 const btVector3 kStill(0, 0, 0);
 

@@ -422,6 +422,47 @@ INSTANTIATE_TEST_SUITE_P(
                      true}),
     [](const ::testing::TestParamInfo<VolumeChange>& c) { return std::string(c.param.name); });
 
+// Moves its object 0.1 m along x at every physics step.
+class Pusher : public rk::Behaviour {
+  RK_COMPONENT(Pusher)
+ public:
+  void onPhysicsStep() override {
+    transform().setPosition(transform().position() + Vec3(0.1f, 0, 0));
+  }
+};
+RK_DESCRIBE(Pusher, t) {}
+
+// The same objects moving step after step mark the same colliders; a volume given to a child of
+// one of them after a while, or a child moved under it, moves with it from then on.
+TEST_F(PhysicsTest, AVolumeNewlyBelowAnObjectMovingEveryStepMovesWithIt) {
+  for (bool reparented : {false, true}) {
+    SCOPED_TRACE(reparented ? "moved under it" : "given a volume");
+    World w;
+    rk::SceneObject *carrier = nullptr, *rider = nullptr;
+    ContactLog* bodyLog = nullptr;
+    w.start([&](rk::Engine& e) {
+      carrier = &place(e, "carrier", {0, 0, 0}, "Carrier");
+      addBox(*carrier, {1, 1, 1}, true, {0, 10, 0});  // high above everything
+      carrier->addComponent<Pusher>();
+      rider = &place(e, "rider", {0, 0, 30}, "Volume");
+      if (reparented) addBox(*rider, {2, 2, 2}, true);
+      rk::SceneObject& body = place(e, "body", {4, 0, 0}, "Player");
+      addBox(body, {1, 1, 1});
+      body.addComponent<rk::Rigidbody>().isKinematic = true;
+      bodyLog = &body.addComponent<ContactLog>();
+    });
+    w.seconds(0.1);
+    rider->setParent(carrier);
+    rider->transform().setLocalPosition({0, 0, 0});
+    if (!reparented) addBox(*rider, {2, 2, 2}, true);
+    w.seconds(0.1);
+    EXPECT_TRUE(bodyLog->events.empty()) << "still 2 m short of the body";
+    w.seconds(1);
+    EXPECT_EQ(bodyLog->folded(),
+              (std::vector<std::string>{"enter(Volume)", "stay(Volume)", "exit(Volume)"}));
+  }
+}
+
 TEST_F(PhysicsTest, ABodyLandingOnTheGroundHitsItOnce) {
   ContactLog* groundLog = nullptr;
   ContactLog* crateLog = nullptr;

@@ -110,6 +110,21 @@ TEST_F(PedestrianTest, AWalkerWaitsWhileSomethingStaysInItsVolumeOnAChild) {
   EXPECT_FLOAT_EQ(walker.clips->lastFade(), 0.2f);
 }
 
+// The volume's own clips and mover, when it has them, come before its walker's, as in
+// getComponentInParent.
+TEST_F(PedestrianTest, AVolumeWithClipsAndAMoverOfItsOwnStopsThoseFirst) {
+  auto& volume = engine.createObject("ahead", &*walker.object);
+  auto& ownClips = volume.addComponent<rk::ClipAnimation>();
+  auto& waits = volume.addComponent<rickshaw::civiliansStopScript>();
+  auto& ownMover = volume.addComponent<rk::PathMover>();
+  const int walkerPlays = walker.clips->playCount();
+  waits.onTriggerStay(*car.box);
+  EXPECT_EQ(ownClips.current(), "idle");
+  EXPECT_TRUE(ownMover.paused);
+  EXPECT_EQ(walker.clips->playCount(), walkerPlays);
+  EXPECT_FALSE(walker.mover->paused);
+}
+
 class TrafficTest : public EngineTest {
  protected:
   Body player, bus, taxi, walker, kerb;

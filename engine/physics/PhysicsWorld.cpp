@@ -247,8 +247,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
       filter_(std::make_unique<PairFilter>()),
       solver_(std::make_unique<SolverStep>()),
       world_(std::make_unique<DiscreteWorld>(*this, dispatcher_.get(), broadphase_.get(),
-                                             solver_.get(), config_.get())),
-      volumeDispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())) {
+                                             solver_.get(), config_.get())) {
   world_->setGravity(btVector3(0, -kGravity, 0));
   dispatcher_->setNearCallback(&nearGroundOrNot);
   // Static colliders are moved (and their bounds refreshed) by hand, only when they move.
@@ -264,7 +263,6 @@ PhysicsWorld::~PhysicsWorld() {
   engine_.removeComponentListener(this);
   engine_.stopWatchingChanges();
   vehicles_.clear();
-  for (auto& [key, pair] : volumePairs_) release(pair);
   volumePairs_.clear();
   for (auto& c : colliders_) teardownCollider(*c);
   for (auto& b : bodies_) removeBody(*b);
@@ -371,7 +369,7 @@ void PhysicsWorld::step(float seconds) {
   writeBack();
   touching_.clear();
   addTouching(*dispatcher_);
-  addTouching(*volumeDispatcher_);
+  touching_.insert(touching_.end(), volumeTouching_.begin(), volumeTouching_.end());
   ContactEvents::deliver(contacts_.update(touching_));
 }
 
@@ -853,160 +851,120 @@ void PhysicsWorld::syncVehicles(float seconds) {
 
 // ---------------------------------------------------------------- contacts
 
-// The volumes near each body and near each volume riding on a body (never the body it rides on),
-// through the same contact algorithms as in Bullet's world; pairs that have drifted apart let go.
+// The volumes near each body and near each volume riding on a body (never the body it rides on).
+// A volume has no contact response, so a pair counts as touching exactly while its boxes overlap
+// or touch where the bodies start the step (as in Bullet's own collision pass): the separating-axis
+// test of Bullet's box-box contact, without its contact points. Pairs that drift apart let go.
 void PhysicsWorld::collideVolumes() {
   ++volumeStep_;
+  volumeTouching_.clear();
   if (volumes_.empty()) return;
   const auto near = [](Bounds b) {
     const btVector3 slack(kPairSlack, kPairSlack, kPairSlack);
     return Bounds{b.min - slack, b.max + slack};
   };
-  const auto boxOf = [](const btCollisionObject& o, const btTransform& child,
-                        const btCollisionShape& shape) {
-    return OrientedBox{o.getWorldTransform() * child,
-                       static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin()};
+  const auto volumeBox = [](const ColliderEntry& v) {
+    return OrientedBox{v.object->getWorldTransform(), v.halfWithMargin};
   };
-  const auto volumeBox = [&](const ColliderEntry& v) {
-    return boxOf(*v.object, btTransform::getIdentity(), *v.object->getCollisionShape());
+  const auto touchRider = [&](ColliderEntry& rider, ColliderEntry& volume) {
+    if (volume.body == rider.body) return;                    // itself, or on the same body
+    if (volume.body && volume.number < rider.number) return;  // the other rider's pair
+    riderBox_.assign(1, volumeBox(rider));
+    ColliderEntry* const self = &rider;
+    touchVolume(*rider.object, &self, riderBox_, volume, volumeBox(volume));
   };
+  // A body asks once for the volumes near it and near the volumes riding on it.
   for (auto& b : bodies_) {
     if (!b->inWorld) continue;
     const btCompoundShape& compound = *b->compound;
-    partBoxes_.clear();  // the body's boxes, placed when a volume first needs them
-    volumes_.overlapping(near(boundsOf(*b->body)), [&](void* owner) {
-      auto& volume = *static_cast<ColliderEntry*>(owner);
-      if (volume.body == b.get()) return;
-      VolumePair* kept = keptPair(*b->body, *volume.object);
-      bool overlapping = kept && kept->hasPoints;  // then it runs either way
-      if (!overlapping) {
-        if (partBoxes_.empty())
-          for (int i = 0; i < compound.getNumChildShapes(); ++i)
-            partBoxes_.push_back(
-                boxOf(*b->body, compound.getChildTransform(i), *compound.getChildShape(i)));
-        const OrientedBox theirs = volumeBox(volume);
-        for (std::size_t i = 0; i < partBoxes_.size() && !overlapping; ++i)
-          overlapping = boxesOverlap(partBoxes_[i], theirs);
+    const Bounds own = near(boundsOf(*b->body));
+    Bounds all = own;
+    ridersNear_.clear();
+    for (ColliderEntry* rider : riders_)
+      if (rider->body == b.get()) {
+        ridersNear_.push_back({rider, near(volumes_.bounds(rider->volume))});
+        all.min.setMin(ridersNear_.back().second.min);
+        all.max.setMax(ridersNear_.back().second.max);
       }
-      collidePair(*b->body, *volume.object, kept, overlapping);
+    bool placed = false;  // the body's boxes, placed when a volume first needs them
+    volumes_.overlapping(all, [&](void* owner) {
+      auto& volume = *static_cast<ColliderEntry*>(owner);
+      const Bounds& theirs = volumes_.bounds(volume.volume);
+      for (auto& [rider, bounds] : ridersNear_)
+        if (bounds.overlaps(theirs)) touchRider(*rider, volume);
+      if (volume.body == b.get() || !own.overlaps(theirs)) return;
+      if (!placed) {
+        partBoxes_.clear();
+        for (int i = 0; i < compound.getNumChildShapes(); ++i)
+          partBoxes_.push_back({b->body->getWorldTransform() * compound.getChildTransform(i),
+                                static_cast<const btBoxShape&>(*compound.getChildShape(i))
+                                    .getHalfExtentsWithMargin()});
+        placed = true;
+      }
+      touchVolume(*b->body, b->parts.data(), partBoxes_, volume, volumeBox(volume));
     });
   }
   for (ColliderEntry* rider : riders_)
-    volumes_.overlapping(near(volumes_.bounds(rider->volume)), [&](void* owner) {
-      auto& volume = *static_cast<ColliderEntry*>(owner);
-      if (volume.body == rider->body) return;                    // itself, or on the same body
-      if (volume.body && volume.number < rider->number) return;  // the other rider's pair
-      VolumePair* kept = keptPair(*rider->object, *volume.object);
-      collidePair(*rider->object, *volume.object, kept,
-                  (kept && kept->hasPoints) || boxesOverlap(volumeBox(*rider), volumeBox(volume)));
-    });
-  std::erase_if(volumePairs_, [&](auto& kv) {
-    if (kv.second.seen == volumeStep_) return false;
-    release(kv.second);
-    return true;
-  });
+    if (!rider->body->inWorld)
+      volumes_.overlapping(near(volumes_.bounds(rider->volume)), [&](void* owner) {
+        touchRider(*rider, *static_cast<ColliderEntry*>(owner));
+      });
+  std::erase_if(volumePairs_, [&](auto& kv) { return kv.second.seen != volumeStep_; });
 }
 
-PhysicsWorld::VolumePair* PhysicsWorld::keptPair(const btCollisionObject& mover,
-                                                 const btCollisionObject& volume) {
-  auto found = volumePairs_.find(PairKey{&mover, &volume});
-  return found == volumePairs_.end() ? nullptr : &found->second;
-}
-
-// Bullet's contact algorithm for a volume and a mover. Apart and without points kept from before,
-// it would find nothing: the pair waits (`overlapping` decides only for a pair without points). A
-// run depends only on the two poses and the manifolds it starts from (a point's age counts
-// nothing), so once a run at unchanged poses leaves the manifolds as they were, every later one at
-// those poses would too and is skipped.
-void PhysicsWorld::collidePair(btCollisionObject& mover, btCollisionObject& volume,
-                               VolumePair* kept, bool overlapping) {
-  if (!kept) {
-    if (!overlapping) return;  // nothing kept, nothing to find
-    kept = &volumePairs_.emplace(PairKey{&mover, &volume}, VolumePair{}).first->second;
-  }
-  VolumePair& pair = *kept;
-  pair.seen = volumeStep_;
-  if (!overlapping && !pair.hasPoints) return;
-  if (!volumeDispatcher_->needsCollision(&mover, &volume)) return;
-  // Bit for bit the same poses, the fourth lanes included.
-  const bool unmoved = pair.algorithm && sameBits(mover.getWorldTransform(), pair.moverPose) &&
-                       sameBits(volume.getWorldTransform(), pair.volumePose);
-  if (unmoved && pair.settled && !rerunSettled_) return;
-  const btCollisionObjectWrapper a(nullptr, mover.getCollisionShape(), &mover,
-                                   mover.getWorldTransform(), -1, -1);
-  const btCollisionObjectWrapper b(nullptr, volume.getCollisionShape(), &volume,
-                                   volume.getWorldTransform(), -1, -1);
-  if (!pair.algorithm)
-    pair.algorithm = volumeDispatcher_->findAlgorithm(&a, &b, nullptr, BT_CONTACT_POINT_ALGORITHMS);
-  if (!pair.algorithm) return;
-  if (unmoved) snapshot(*pair.algorithm, before_);
-  btManifoldResult result(&a, &b);
-  pair.algorithm->processCollision(&a, &b, world_->getDispatchInfo(), &result);
-  const bool wasSettled = pair.settled;
-  pair.settled = unmoved && snapshot(*pair.algorithm, after_) == before_;
-  if (wasSettled && unmoved) {
-    ++settledPairsRerun_;
-    if (!pair.settled) ++settledPairsChanged_;
-  }
-  pair.moverPose = mover.getWorldTransform();
-  pair.volumePose = volume.getWorldTransform();
-  manifolds_.resize(0);
-  pair.algorithm->getAllContactManifolds(manifolds_);
-  pair.hasPoints = false;
-  for (int i = 0; i < manifolds_.size(); ++i)
-    pair.hasPoints = pair.hasPoints || manifolds_[i]->getNumContacts() > 0;
-}
-
-// The state of the algorithm's manifolds as bytes: each manifold and its points, ages left out.
-const std::vector<unsigned char>& PhysicsWorld::snapshot(btCollisionAlgorithm& algorithm,
-                                                         std::vector<unsigned char>& out) {
-  out.clear();
-  const auto put = [&](const void* bytes, std::size_t n) {
-    const auto* p = static_cast<const unsigned char*>(bytes);
-    out.insert(out.end(), p, p + n);
-  };
-  manifolds_.resize(0);
-  algorithm.getAllContactManifolds(manifolds_);
-  for (int i = 0; i < manifolds_.size(); ++i) {
-    const btPersistentManifold* m = manifolds_[i];
-    const int n = m->getNumContacts();
-    put(&m, sizeof m);
-    put(&n, sizeof n);
-    // Field by field, as the padding between them holds anything; the friction directions are
-    // left out: only the solver sets them, and it never sees a volume's manifolds.
-    for (int k = 0; k < n; ++k) {
-      const btManifoldPoint& p = m->getContactPoint(k);
-      for (const btVector3* v : {&p.m_localPointA, &p.m_localPointB, &p.m_positionWorldOnB,
-                                 &p.m_positionWorldOnA, &p.m_normalWorldOnB})
-        put(v, sizeof *v);
-      for (const btScalar* x :
-           {&p.m_distance1, &p.m_combinedFriction, &p.m_combinedRollingFriction,
-            &p.m_combinedSpinningFriction, &p.m_combinedRestitution, &p.m_appliedImpulse,
-            &p.m_prevRHS, &p.m_appliedImpulseLateral1, &p.m_appliedImpulseLateral2,
-            &p.m_contactMotion1, &p.m_contactMotion2, &p.m_contactCFM, &p.m_contactERP,
-            &p.m_frictionCFM})
-        put(x, sizeof *x);
-      for (const int* x :
-           {&p.m_partId0, &p.m_partId1, &p.m_index0, &p.m_index1, &p.m_contactPointFlags})
-        put(x, sizeof *x);
-      put(&p.m_userPersistentData, sizeof p.m_userPersistentData);
+// Which of the mover's boxes (`parts`, placed as `boxes`) overlap the volume, listed as touching
+// pairs. The answer depends on the poses alone: a pair whose poses have not changed since it was
+// worked out keeps it.
+void PhysicsWorld::touchVolume(const btCollisionObject& mover, ColliderEntry* const* parts,
+                               const std::vector<OrientedBox>& boxes, ColliderEntry& volume,
+                               const OrientedBox& volumeBox) {
+  const btCollisionObject& other = *volume.object;
+  if (!mover.isActive() && !other.isActive()) return;  // as Bullet's dispatcher: both asleep
+  auto found = volumePairs_.find(PairKey{&mover, &other});
+  VolumePair* pair = found == volumePairs_.end() ? nullptr : &found->second;
+  const bool cacheable = boxes.size() <= 64;
+  const bool unmoved = pair && cacheable && sameBits(mover.getWorldTransform(), pair->moverPose) &&
+                       sameBits(other.getWorldTransform(), pair->volumePose);
+  std::uint64_t touching = 0;
+  if (unmoved && !rerunSettled_) {
+    touching = pair->touching;
+  } else {
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+      if (boxesOverlap(boxes[i], volumeBox)) {
+        touching |= cacheable ? std::uint64_t{1} << i : 1;
+        if (!cacheable) addVolumeTouching(*parts[i], volume);
+      }
+    if (unmoved) {
+      ++settledPairsRerun_;
+      if (touching != pair->touching) ++settledPairsChanged_;
     }
   }
-  return out;
+  if (!pair && !touching) return;  // apart, nothing kept
+  if (!pair) pair = &volumePairs_.emplace(PairKey{&mover, &other}, VolumePair{}).first->second;
+  pair->seen = volumeStep_;
+  if (!cacheable) return;
+  pair->touching = touching;
+  pair->moverPose = mover.getWorldTransform();
+  pair->volumePose = other.getWorldTransform();
+  for (std::size_t i = 0; touching; ++i, touching >>= 1)
+    if (touching & 1) addVolumeTouching(*parts[i], volume);
 }
 
-void PhysicsWorld::release(const VolumePair& pair) {
-  if (!pair.algorithm) return;
-  pair.algorithm->~btCollisionAlgorithm();  // its manifolds go back to the dispatcher
-  volumeDispatcher_->freeCollisionAlgorithm(pair.algorithm);
+void PhysicsWorld::addVolumeTouching(const ColliderEntry& a, const ColliderEntry& b) {
+  if (&a == &b) return;
+  const bool swap = b.number < a.number;
+  ContactPair pair;
+  pair.a = swap ? b.number : a.number;
+  pair.b = swap ? a.number : b.number;
+  pair.colliderA = swap ? b.ref : a.ref;
+  pair.colliderB = swap ? a.ref : b.ref;
+  pair.trigger = true;  // a trigger's hooks get no point or normal
+  volumeTouching_.push_back(pair);
 }
 
 void PhysicsWorld::dropVolumePairs(const btCollisionObject& object) {
-  std::erase_if(volumePairs_, [&](auto& kv) {
-    if (kv.first.mover != &object && kv.first.volume != &object) return false;
-    release(kv.second);
-    return true;
-  });
+  std::erase_if(volumePairs_,
+                [&](auto& kv) { return kv.first.mover == &object || kv.first.volume == &object; });
 }
 
 // The touching pairs in the contact manifolds of `dispatcher`.

@@ -42,9 +42,9 @@ class PhysicsWorld final : public ComponentListener, public System {
   // How many Bullet collision objects take part now (bodies and separate colliders).
   int objectsInWorld() const;
 
-  // For tests: a volume and a mover whose poses have not changed since a run that left their
-  // contact points as they were are skipped; with this on they run anyway, and a run that changes
-  // such a pair is counted (there should be none).
+  // For tests: a volume and a mover whose poses have not changed since their overlap was worked
+  // out keep it; with this on it is worked out again, and a change is counted (there should be
+  // none).
   void rerunSettledPairs(bool on) { rerunSettled_ = on; }
   int settledPairsRerun() const { return settledPairsRerun_; }
   int settledPairsChanged() const { return settledPairsChanged_; }
@@ -89,14 +89,11 @@ class PhysicsWorld final : public ComponentListener, public System {
   BodyEntry* bodyOf(VehicleEntry& entry);
   void writeBack();
   void collideVolumes();
-  struct VolumePair;
-  VolumePair* keptPair(const btCollisionObject& mover, const btCollisionObject& volume);
-  void collidePair(btCollisionObject& mover, btCollisionObject& volume, VolumePair* kept,
-                   bool overlapping);
+  void touchVolume(const btCollisionObject& mover, ColliderEntry* const* parts,
+                   const std::vector<OrientedBox>& boxes, ColliderEntry& volume,
+                   const OrientedBox& volumeBox);
+  void addVolumeTouching(const ColliderEntry& a, const ColliderEntry& b);
   void dropVolumePairs(const btCollisionObject& object);
-  void release(const VolumePair& pair);
-  const std::vector<unsigned char>& snapshot(btCollisionAlgorithm& algorithm,
-                                             std::vector<unsigned char>& out);
   void addTouching(btDispatcher& dispatcher);
   BodyEntry* ownerOf(ColliderEntry& e, const Collider& c);
   BodyEntry* lookUpOwner(ColliderEntry& e, const Collider& c);
@@ -133,16 +130,12 @@ class PhysicsWorld final : public ComponentListener, public System {
   std::vector<BodyEntry*> kinematic_;  // the kinematic bodies in the world
   std::vector<std::unique_ptr<VehicleEntry>> vehicles_;
   // Trigger volumes outside Bullet's world. Each pair of a volume and a body (or a volume riding on
-  // one) whose bounds come near keeps Bullet's own contact algorithm, run here, so that it touches
-  // and parts exactly as it would in the world.
+  // one) whose bounds come near keeps which of the mover's boxes overlapped the volume, and the
+  // poses it was worked out at.
   struct VolumePair {
-    btCollisionAlgorithm* algorithm = nullptr;
     std::uint64_t seen = 0;
-    bool hasPoints = false;  // its contact points, kept from step to step, after the last run
-    // The poses of the last run, and whether a run there leaves the manifolds as they are: then
-    // another run at the same poses would change nothing and is skipped.
+    std::uint64_t touching = 0;  // a bit for each of the mover's boxes
     btTransform moverPose = btTransform::getIdentity(), volumePose = btTransform::getIdentity();
-    bool settled = false;
   };
   struct PairKey {
     const btCollisionObject *mover, *volume;
@@ -153,14 +146,13 @@ class PhysicsWorld final : public ComponentListener, public System {
       return std::hash<const void*>()(k.mover) * 31 ^ std::hash<const void*>()(k.volume);
     }
   };
-  std::unique_ptr<btCollisionDispatcher> volumeDispatcher_;
   TriggerVolumes volumes_;
   std::vector<ColliderEntry*> riders_;  // volumes that ride on a body
   std::unordered_map<PairKey, VolumePair, PairHash> volumePairs_;
   std::uint64_t volumeStep_ = 0;
-  btManifoldArray manifolds_;                  // scratch
-  std::vector<unsigned char> before_, after_;  // scratch: the manifolds around a run
-  std::vector<OrientedBox> partBoxes_;         // scratch
+  std::vector<OrientedBox> partBoxes_, riderBox_;              // scratch
+  std::vector<std::pair<ColliderEntry*, Bounds>> ridersNear_;  // scratch: a body's riders
+  std::vector<ContactPair> volumeTouching_;                    // this step's, reused
   bool rerunSettled_ = false;
   int settledPairsRerun_ = 0, settledPairsChanged_ = 0;
   std::vector<ContactPair> touching_;  // this step's, reused

@@ -1,5 +1,6 @@
 // Trigger volumes and solid contacts: which events reach which behaviours, with which collider.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "tests/physics/PhysicsFixture.h"
@@ -118,6 +119,66 @@ TEST_F(PhysicsTest, VolumesRidingOnBodiesMeetEachOtherAndFixedVolumes) {
   EXPECT_EQ(std::vector(kerbLog->events.begin(), kerbLog->events.begin() + 2),
             (std::vector<std::string>{"enter(People)", "enter(Ahead)"}));
 }
+
+// A box crossing a volume straight on is inside from the first step their boxes overlap or touch
+// to the first step they are apart: a body's box and a turned one going through, and a volume
+// riding on a body going in and back out.
+struct Crossing {
+  const char* what;
+  bool riding;
+  float turn;   // degrees about Y
+  Vec3 box;     // the moving box's size
+  float ahead;  // a riding box's distance ahead of its body along X
+  Vec3 volume;  // the volume's size, at the origin
+  float step;   // metres along X a step, from x = from to x = to and back
+  float from, to;
+};
+class TriggerCrossingTest : public PhysicsTest, public ::testing::WithParamInterface<Crossing> {};
+
+TEST_P(TriggerCrossingTest, InsideExactlyWhileTheBoxesOverlap) {
+  const Crossing& c = GetParam();
+  ContactLog* log = nullptr;
+  rk::SceneObject* mover = nullptr;
+  startScene([&](rk::Engine& e) {
+    auto& volume = place(e, "volume", {0, 0, 0}, "Volume");
+    addBox(volume, c.volume, true);
+    log = &volume.addComponent<ContactLog>();
+    mover = &place(e, "mover", {c.from - c.ahead, 0, 0}, "Mover");
+    mover->addComponent<rk::Rigidbody>().isKinematic = true;
+    mover->transform().setRotation(rk::quatFromEuler({0, c.turn, 0}));
+    if (c.riding) {
+      auto& ahead = place(e, "ahead", {c.from, 0, 0}, "Mover");
+      ahead.setParent(mover);
+      addBox(ahead, c.box, true);
+    } else {
+      addBox(*mover, c.box);
+    }
+  });
+  const float reach = (c.volume.x + (c.turn == 0 ? c.box.x : c.box.z)) / 2;
+  const int steps = static_cast<int>((c.to - c.from) / c.step);
+  int inside = 0;
+  for (int i = 0; i <= 2 * steps; ++i) {
+    const float x = c.from + c.step * static_cast<float>(i <= steps ? i : 2 * steps - i);
+    mover->transform().setPosition({x - c.ahead, 0, 0});
+    world.runner.frame();
+    for (const auto& e : log->events)
+      inside += e == "enter(Mover)" ? 1 : e == "exit(Mover)" ? -1 : 0;
+    log->events.clear();
+    EXPECT_EQ(inside, std::fabs(x) <= reach ? 1 : 0) << c.what << " at x = " << x;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Movers, TriggerCrossingTest,
+    ::testing::Values(
+        Crossing{"a body's box", false, 0, {0.5f, 0.5f, 0.5f}, 0, {2, 2, 2}, 0.0625f, -3, 3},
+        Crossing{
+            "a riding box, in and out", true, 0, {0.5f, 0.5f, 0.5f}, 0, {2, 2, 2}, 0.0625f, -3, 0},
+        // Bullet's kept contact point, only ever deeper as these slide on, held them a step more
+        Crossing{
+            "a riding box, through", true, 0, {0.5f, 0.5f, 0.5f}, 0, {2, 2, 2}, 0.0625f, -3, 3},
+        Crossing{"a car's volume, a gate's", true, 0, {6, 2, 2.6f}, 5.1f, {8, 3, 12}, 0.12f, -9, 9},
+        Crossing{"a turned box", false, 90, {0.5f, 0.5f, 1}, 0, {2, 2, 2}, 0.0625f, -3, 3}));
 
 enum class Removal { Disable, Hide, Destroy };
 

@@ -1,10 +1,12 @@
 #pragma once
-// Two rigid bodies compared bit for bit, for the tests that step a world beside Bullet's own.
+// Two rigid bodies compared bit for bit, for the tests that step a world beside Bullet's own, and
+// the moving bodies they step.
 
 #include <btBulletDynamicsCommon.h>
 
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace rktest {
@@ -24,6 +26,21 @@ inline std::string differs(const btRigidBody& a, const btRigidBody& b) {
   if (!sameBits(a.getLinearVelocity(), b.getLinearVelocity())) return "velocity";
   if (!sameBits(a.getAngularVelocity(), b.getAngularVelocity())) return "spin";
   return "";
+}
+
+// A body of `shape` that never sleeps, moving from `pose` at `velocity` and `spin`.
+inline std::unique_ptr<btRigidBody> movingBody(btCollisionShape& shape, btScalar mass,
+                                               const btTransform& pose, const btVector3& velocity,
+                                               const btVector3& spin) {
+  btVector3 inertia;
+  shape.calculateLocalInertia(mass, inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
+  info.m_startWorldTransform = pose;
+  auto body = std::make_unique<btRigidBody>(info);
+  body->setLinearVelocity(velocity);
+  body->setAngularVelocity(spin);
+  body->setActivationState(DISABLE_DEACTIVATION);
+  return body;
 }
 
 }  // namespace rktest

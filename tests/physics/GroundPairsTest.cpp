@@ -80,14 +80,7 @@ class Yard {
   }
   void add(btCompoundShape& shape, btScalar mass, const btTransform& pose,
            const btVector3& velocity, const btVector3& spin) {
-    btVector3 inertia;
-    shape.calculateLocalInertia(mass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
-    info.m_startWorldTransform = pose;
-    auto& b = bodies_.emplace_back(std::make_unique<btRigidBody>(info));
-    b->setLinearVelocity(velocity);
-    b->setAngularVelocity(spin);
-    b->setActivationState(DISABLE_DEACTIVATION);
+    auto& b = bodies_.emplace_back(movingBody(shape, mass, pose, velocity, spin));
     world_.addRigidBody(b.get());
   }
 

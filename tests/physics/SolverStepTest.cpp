@@ -102,16 +102,9 @@ class Yard {
  private:
   btRigidBody& add(btScalar mass, const btTransform& pose, const btVector3& velocity,
                    const btVector3& spin, int gyro) {
-    btVector3 inertia;
-    box_.calculateLocalInertia(mass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &box_, inertia);
-    info.m_startWorldTransform = pose;
-    auto& b = bodies_.emplace_back(std::make_unique<btRigidBody>(info));
-    b->setLinearVelocity(velocity);
-    b->setAngularVelocity(spin);
+    auto& b = bodies_.emplace_back(movingBody(box_, mass, pose, velocity, spin));
     if (gyro || b->getFlags() != BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY)
       b->setFlags((b->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY) | gyro);
-    b->setActivationState(DISABLE_DEACTIVATION);
     world_->addRigidBody(b.get());
     return *b;
   }

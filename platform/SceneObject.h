@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Component.h"
@@ -93,14 +94,14 @@ class SceneObject final : public Object {
   template <class T>
   Ref<T> getComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return Ref<T>(t);
+      if (auto* t = as<T>(c.get())) return Ref<T>(t);
     return {};
   }
   template <class T>
   std::vector<Ref<T>> getComponents() const {
     std::vector<Ref<T>> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(Ref<T>(t));
+      if (auto* t = as<T>(c.get())) out.push_back(Ref<T>(t));
     return out;
   }
   // This object first, then its ancestors upward.
@@ -136,10 +137,19 @@ class SceneObject final : public Object {
   friend class Behaviour;
   friend class Transform;
 
+  // `c` as a T, or null. A type no class derives from is told by its own type record, without a
+  // dynamic_cast (scripts ask for their object's components every step).
+  template <class T>
+  static T* as(Component* c) {
+    if constexpr (std::is_final_v<T> && requires { T::staticType(); })
+      return &c->type() == &T::staticType() ? static_cast<T*>(c) : nullptr;
+    else
+      return dynamic_cast<T*>(c);
+  }
   template <class T>
   void collectInChildren(std::vector<Ref<T>>& out) const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(Ref<T>(t));
+      if (auto* t = as<T>(c.get())) out.push_back(Ref<T>(t));
     for (const auto& child : children_) child->collectInChildren<T>(out);
   }
   void attach(std::unique_ptr<Component> component);

@@ -1,7 +1,5 @@
 #include "world/civiliansStopScript.h"
 
-#include <type_traits>
-
 #include "platform/Animation.h"
 #include "platform/Navigation.h"
 #include "platform/SceneObject.h"
@@ -12,23 +10,9 @@ RK_DESCRIBE(civiliansStopScript, t) {
   t.step("moveAgain", &civiliansStopScript::moveAgain);
 }
 
-namespace {
-
-// What getComponentInParent finds, for a type no class derives from: its own type record names
-// it, without a dynamic_cast per component (the volume asks every step something stays in it).
-template <class T>
-requires std::is_final_v<T> rk::Ref<T> inParent(const rk::SceneObject& from) {
-  for (const rk::SceneObject* o = &from; o; o = o->parent().get())
-    for (const auto& c : o->components())
-      if (&c->type() == &T::staticType()) return rk::Ref<T>(static_cast<T*>(c.get()));
-  return {};
-}
-
-}  // namespace
-
 void civiliansStopScript::onTriggerStay(rk::Collider&) {
-  inParent<rk::ClipAnimation>(object())->crossFade("idle", 0.3f);
-  inParent<rk::PathMover>(object())->pause();
+  object().getComponentInParent<rk::ClipAnimation>()->crossFade("idle", 0.3f);
+  object().getComponentInParent<rk::PathMover>()->pause();
 }
 
 void civiliansStopScript::onTriggerExit(rk::Collider&) {
@@ -36,8 +20,8 @@ void civiliansStopScript::onTriggerExit(rk::Collider&) {
 }
 
 void civiliansStopScript::moveAgain() {
-  inParent<rk::PathMover>(object())->resume();
-  inParent<rk::ClipAnimation>(object())->crossFade("walk", 0.2f);
+  object().getComponentInParent<rk::PathMover>()->resume();
+  object().getComponentInParent<rk::ClipAnimation>()->crossFade("walk", 0.2f);
 }
 
 }  // namespace rickshaw

@@ -869,9 +869,9 @@ void PhysicsWorld::collideVolumes() {
   const auto touchRider = [&](ColliderEntry& rider, ColliderEntry& volume) {
     if (volume.body == rider.body) return;                    // itself, or on the same body
     if (volume.body && volume.number < rider.number) return;  // the other rider's pair
-    riderBox_.assign(1, volumeBox(rider));
+    const OrientedBox box = volumeBox(rider);
     ColliderEntry* const self = &rider;
-    touchVolume(*rider.object, &self, riderBox_, volume, volumeBox(volume));
+    touchVolume(*rider.object, &self, {&box, 1}, volume, volumeBox(volume));
   };
   // A body asks once for the volumes near it and near the volumes riding on it.
   for (auto& b : bodies_) {
@@ -916,7 +916,7 @@ void PhysicsWorld::collideVolumes() {
 // pairs. The answer depends on the poses alone: a pair whose poses have not changed since it was
 // worked out keeps it.
 void PhysicsWorld::touchVolume(const btCollisionObject& mover, ColliderEntry* const* parts,
-                               const std::vector<OrientedBox>& boxes, ColliderEntry& volume,
+                               std::span<const OrientedBox> boxes, ColliderEntry& volume,
                                const OrientedBox& volumeBox) {
   const btCollisionObject& other = *volume.object;
   if (!mover.isActive() && !other.isActive()) return;  // as Bullet's dispatcher: both asleep
@@ -950,16 +950,25 @@ void PhysicsWorld::touchVolume(const btCollisionObject& mover, ColliderEntry* co
     if (touching & 1) addVolumeTouching(*parts[i], volume);
 }
 
+// The pair of `a` and `b`, the one registered first as its A; `swapped` says whether that is `b`.
+ContactPair PhysicsWorld::orderedPair(const ColliderEntry& a, const ColliderEntry& b, bool trigger,
+                                      bool& swapped) {
+  swapped = b.number < a.number;
+  const ColliderEntry& first = swapped ? b : a;
+  const ColliderEntry& second = swapped ? a : b;
+  ContactPair pair;
+  pair.a = first.number;
+  pair.b = second.number;
+  pair.colliderA = first.ref;
+  pair.colliderB = second.ref;
+  pair.trigger = trigger;
+  return pair;
+}
+
 void PhysicsWorld::addVolumeTouching(const ColliderEntry& a, const ColliderEntry& b) {
   if (&a == &b) return;
-  const bool swap = b.number < a.number;
-  ContactPair pair;
-  pair.a = swap ? b.number : a.number;
-  pair.b = swap ? a.number : b.number;
-  pair.colliderA = swap ? b.ref : a.ref;
-  pair.colliderB = swap ? a.ref : b.ref;
-  pair.trigger = true;  // a trigger's hooks get no point or normal
-  volumeTouching_.push_back(pair);
+  bool swapped = false;
+  volumeTouching_.push_back(orderedPair(a, b, true, swapped));  // a trigger's hooks get no point
 }
 
 void PhysicsWorld::dropVolumePairs(const btCollisionObject& object) {
@@ -987,13 +996,8 @@ void PhysicsWorld::addTouching(btDispatcher& dispatcher) {
       const ColliderEntry* a = colliderOf(m->getBody0(), p.m_index0);
       const ColliderEntry* b = colliderOf(m->getBody1(), p.m_index1);
       if (!a || !b || a == b) continue;
-      ContactPair pair;
-      const bool swap = b->number < a->number;
-      pair.a = swap ? b->number : a->number;
-      pair.b = swap ? a->number : b->number;
-      pair.colliderA = swap ? b->ref : a->ref;
-      pair.colliderB = swap ? a->ref : b->ref;
-      pair.trigger = trigger;
+      bool swap = false;
+      ContactPair pair = orderedPair(*a, *b, trigger, swap);
       pair.point = fromBt(p.getPositionWorldOnB());
       pair.normalOnB = fromBt(swap ? -p.m_normalWorldOnB : p.m_normalWorldOnB);
       touching_.push_back(pair);

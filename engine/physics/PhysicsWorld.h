@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -90,8 +91,10 @@ class PhysicsWorld final : public ComponentListener, public System {
   void writeBack();
   void collideVolumes();
   void touchVolume(const btCollisionObject& mover, ColliderEntry* const* parts,
-                   const std::vector<OrientedBox>& boxes, ColliderEntry& volume,
+                   std::span<const OrientedBox> boxes, ColliderEntry& volume,
                    const OrientedBox& volumeBox);
+  static ContactPair orderedPair(const ColliderEntry& a, const ColliderEntry& b, bool trigger,
+                                 bool& swapped);
   void addVolumeTouching(const ColliderEntry& a, const ColliderEntry& b);
   void dropVolumePairs(const btCollisionObject& object);
   void addTouching(btDispatcher& dispatcher);
@@ -150,7 +153,7 @@ class PhysicsWorld final : public ComponentListener, public System {
   std::vector<ColliderEntry*> riders_;  // volumes that ride on a body
   std::unordered_map<PairKey, VolumePair, PairHash> volumePairs_;
   std::uint64_t volumeStep_ = 0;
-  std::vector<OrientedBox> partBoxes_, riderBox_;              // scratch
+  std::vector<OrientedBox> partBoxes_;                         // scratch
   std::vector<std::pair<ColliderEntry*, Bounds>> ridersNear_;  // scratch: a body's riders
   std::vector<ContactPair> volumeTouching_;                    // this step's, reused
   bool rerunSettled_ = false;

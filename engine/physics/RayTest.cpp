@@ -199,11 +199,7 @@ void* FixedSurfaceRays::castRay(const btVector3& from, const btVector3& to,
     }
   } nearest(from, to);
   world_.rayTest(from, to, nearest);
-  if (!nearest.hasHit()) return nullptr;
-  result.m_hitPointInWorld = nearest.m_hitPointWorld;
-  result.m_hitNormalInWorld = nearest.m_hitNormalWorld.normalized();
-  result.m_distFraction = nearest.m_closestHitFraction;
-  return const_cast<btCollisionObject*>(nearest.m_collisionObject);
+  return wheelHit(nearest, result);
 }
 
 }  // namespace rk

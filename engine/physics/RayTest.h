@@ -32,6 +32,17 @@ inline void rayTestObject(const btVector3& from, const btVector3& to,
   RayTarget(object).test(from, to, nearest);
 }
 
+// A wheel ray's answer from its nearest hit, as btDefaultVehicleRaycaster gives it: the object
+// hit and `result` filled, or null and `result` untouched.
+inline void* wheelHit(const btCollisionWorld::ClosestRayResultCallback& nearest,
+                      btVehicleRaycaster::btVehicleRaycasterResult& result) {
+  if (!nearest.hasHit()) return nullptr;
+  result.m_hitPointInWorld = nearest.m_hitPointWorld;
+  result.m_hitNormalInWorld = nearest.m_hitNormalWorld.normalized();
+  result.m_distFraction = nearest.m_closestHitFraction;
+  return const_cast<btCollisionObject*>(nearest.m_collisionObject);
+}
+
 // A vehicle's wheel rays cast through a whole Bullet world's ray test, meeting only fixed, solid
 // surfaces: the plain way, beside which the game's own wheel rays are measured and checked.
 class FixedSurfaceRays final : public btVehicleRaycaster {

@@ -74,11 +74,7 @@ void* RaycastVehicle::WheelRaycaster::castRay(const btVector3& from, const btVec
     if (!TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
     target.test(from, to, nearest);
   }
-  if (!nearest.hasHit()) return nullptr;
-  result.m_hitPointInWorld = nearest.m_hitPointWorld;
-  result.m_hitNormalInWorld = nearest.m_hitNormalWorld.normalized();
-  result.m_distFraction = nearest.m_closestHitFraction;
-  return const_cast<btCollisionObject*>(nearest.m_collisionObject);
+  return wheelHit(nearest, result);
 }
 
 RaycastVehicle::RaycastVehicle(btDynamicsWorld& world, btRigidBody& chassis,

@@ -859,10 +859,7 @@ void PhysicsWorld::collideVolumes() {
   ++volumeStep_;
   volumeTouching_.clear();
   if (volumes_.empty()) return;
-  const auto near = [](Bounds b) {
-    const btVector3 slack(kPairSlack, kPairSlack, kPairSlack);
-    return Bounds{b.min - slack, b.max + slack};
-  };
+  const auto near = [](const Bounds& b) { return b.widened(kPairSlack); };
   const auto volumeBox = [](const ColliderEntry& v) {
     return OrientedBox{v.object->getWorldTransform(), v.halfWithMargin};
   };
@@ -874,34 +871,39 @@ void PhysicsWorld::collideVolumes() {
     touchVolume(*rider.object, &self, {&box, 1}, volume, volumeBox(volume));
   };
   // A body asks once for the volumes near it and near the volumes riding on it.
-  for (auto& b : bodies_) {
-    if (!b->inWorld) continue;
-    const btCompoundShape& compound = *b->compound;
-    const Bounds own = near(boundsOf(*b->body));
+  groupRiders();
+  for (std::size_t k = 0, n = bodies_.size(); k < n; ++k) {
+    BodyEntry& b = *bodies_[k];
+    if (!b.inWorld) continue;
+    const btCompoundShape& compound = *b.compound;
+    const Bounds own = near(boundsOf(*b.body));
     Bounds all = own;
-    ridersNear_.clear();
-    for (ColliderEntry* rider : riders_)
-      if (rider->body == b.get()) {
-        ridersNear_.push_back({rider, near(volumes_.bounds(rider->volume))});
-        all.min.setMin(ridersNear_.back().second.min);
-        all.max.setMax(ridersNear_.back().second.max);
-      }
+    ridersNear_.resize(riderStart_[k + 1] - riderStart_[k]);
+    for (std::size_t r = 0; r < ridersNear_.size(); ++r) {
+      ColliderEntry* rider = groupedRiders_[riderStart_[k] + r];
+      ridersNear_[r] = {rider, near(volumes_.bounds(rider->volume))};
+      all.include(ridersNear_[r].second);
+    }
     bool placed = false;  // the body's boxes, placed when a volume first needs them
-    volumes_.overlapping(all, [&](void* owner) {
-      auto& volume = *static_cast<ColliderEntry*>(owner);
+    const auto touch = [&](ColliderEntry& volume) {
       const Bounds& theirs = volumes_.bounds(volume.volume);
       for (auto& [rider, bounds] : ridersNear_)
         if (bounds.overlaps(theirs)) touchRider(*rider, volume);
-      if (volume.body == b.get() || !own.overlaps(theirs)) return;
+      if (!own.overlaps(theirs)) return;
       if (!placed) {
         partBoxes_.clear();
         for (int i = 0; i < compound.getNumChildShapes(); ++i)
-          partBoxes_.push_back({b->body->getWorldTransform() * compound.getChildTransform(i),
+          partBoxes_.push_back({b.body->getWorldTransform() * compound.getChildTransform(i),
                                 static_cast<const btBoxShape&>(*compound.getChildShape(i))
                                     .getHalfExtentsWithMargin()});
         placed = true;
       }
-      touchVolume(*b->body, b->parts.data(), partBoxes_, volume, volumeBox(volume));
+      touchVolume(*b.body, b.parts.data(), partBoxes_, volume, volumeBox(volume));
+    };
+    volumes_.overlapping(all, [&](void* owner) {
+      auto& volume = *static_cast<ColliderEntry*>(owner);
+      // One of its own riders: no pair with the body, nor with the riders on it.
+      if (volume.body != &b) touch(volume);
     });
   }
   for (ColliderEntry* rider : riders_)
@@ -910,6 +912,29 @@ void PhysicsWorld::collideVolumes() {
         touchRider(*rider, *static_cast<ColliderEntry*>(owner));
       });
   std::erase_if(volumePairs_, [&](auto& kv) { return kv.second.seen != volumeStep_; });
+}
+
+// The riders of each body (riderStart_[k] to riderStart_[k + 1] in groupedRiders_ are those of
+// bodies_[k]), in the order of riders_. They are grouped again only when a rider or a body comes or
+// goes, or a rider changes body: most steps only check that nothing has.
+void PhysicsWorld::groupRiders() {
+  bool same = groupedFrom_ == riders_ && groupedBodies_.size() == bodies_.size();
+  for (std::size_t i = 0; same && i < riders_.size(); ++i) same = groupedOn_[i] == riders_[i]->body;
+  for (std::size_t k = 0; same && k < bodies_.size(); ++k)
+    same = groupedBodies_[k] == bodies_[k].get();
+  if (same) return;
+  groupedFrom_ = riders_;
+  groupedOn_.clear();
+  for (const ColliderEntry* rider : riders_) groupedOn_.push_back(rider->body);
+  groupedBodies_.clear();
+  riderStart_.assign(1, 0);
+  groupedRiders_.clear();
+  for (const auto& b : bodies_) {
+    groupedBodies_.push_back(b.get());
+    for (ColliderEntry* rider : riders_)
+      if (rider->body == b.get()) groupedRiders_.push_back(rider);
+    riderStart_.push_back(groupedRiders_.size());
+  }
 }
 
 // Which of the mover's boxes (`parts`, placed as `boxes`) overlap the volume, listed as touching

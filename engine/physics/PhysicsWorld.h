@@ -90,6 +90,7 @@ class PhysicsWorld final : public ComponentListener, public System {
   BodyEntry* bodyOf(VehicleEntry& entry);
   void writeBack();
   void collideVolumes();
+  void groupRiders();
   void touchVolume(const btCollisionObject& mover, ColliderEntry* const* parts,
                    std::span<const OrientedBox> boxes, ColliderEntry& volume,
                    const OrientedBox& volumeBox);
@@ -150,7 +151,11 @@ class PhysicsWorld final : public ComponentListener, public System {
     }
   };
   TriggerVolumes volumes_;
-  std::vector<ColliderEntry*> riders_;  // volumes that ride on a body
+  std::vector<ColliderEntry*> riders_;         // volumes that ride on a body
+  std::vector<ColliderEntry*> groupedRiders_;  // riders_ by body (see groupRiders)
+  std::vector<std::size_t> riderStart_;
+  std::vector<ColliderEntry*> groupedFrom_;  // riders_, their bodies and bodies_ when grouped
+  std::vector<const BodyEntry*> groupedOn_, groupedBodies_;
   std::unordered_map<PairKey, VolumePair, PairHash> volumePairs_;
   std::uint64_t volumeStep_ = 0;
   std::vector<OrientedBox> partBoxes_;                         // scratch

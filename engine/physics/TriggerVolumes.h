@@ -11,13 +11,49 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rk {
 
 struct Bounds {
   btVector3 min, max;
+  // Every query tests a few dozen: the three axes side by side where SSE is there.
   bool overlaps(const Bounds& o) const {
+#if defined(__SSE2__)
+    const __m128 below = _mm_cmple_ps(_mm_loadu_ps(min), _mm_loadu_ps(o.max));
+    const __m128 above = _mm_cmpge_ps(_mm_loadu_ps(max), _mm_loadu_ps(o.min));
+    return (_mm_movemask_ps(_mm_and_ps(below, above)) & 7) == 7;
+#else
     return min.x() <= o.max.x() && max.x() >= o.min.x() && min.y() <= o.max.y() &&
            max.y() >= o.min.y() && min.z() <= o.max.z() && max.z() >= o.min.z();
+#endif
+  }
+  // These bounds grown by `by` on every side.
+  Bounds widened(btScalar by) const {
+#if defined(__SSE2__)
+    Bounds out;
+    const __m128 slack = _mm_set1_ps(by);
+    _mm_storeu_ps(out.min, _mm_sub_ps(_mm_loadu_ps(min), slack));
+    _mm_storeu_ps(out.max, _mm_add_ps(_mm_loadu_ps(max), slack));
+    return out;
+#else
+    const btVector3 slack(by, by, by);
+    return {min - slack, max + slack};
+#endif
+  }
+  // Grows to take in `o`, as btVector3's setMin and setMax do: each side moves only to a value
+  // strictly beyond it.
+  void include(const Bounds& o) {
+#if defined(__SSE2__)
+    // minps(x, y) is x where x < y, else y: setMin's pick with x the other's value.
+    _mm_storeu_ps(min, _mm_min_ps(_mm_loadu_ps(o.min), _mm_loadu_ps(min)));
+    _mm_storeu_ps(max, _mm_max_ps(_mm_loadu_ps(o.max), _mm_loadu_ps(max)));
+#else
+    min.setMin(o.min);
+    max.setMax(o.max);
+#endif
   }
 };
 
@@ -45,6 +81,9 @@ struct OrientedBox {
 // Whether two boxes overlap or touch: the separating-axis test that Bullet's box-box contact runs
 // before it makes any contact point, so that it finds no point exactly when this says no.
 bool boxesOverlap(const OrientedBox& a, const OrientedBox& b);
+// The same test one axis after another, stopping at the first that parts them: where SSE is
+// missing it is boxesOverlap; elsewhere it is what boxesOverlap is checked against.
+bool boxesOverlapAxisByAxis(const OrientedBox& a, const OrientedBox& b);
 
 class TriggerVolumes {
  public:
@@ -100,7 +139,12 @@ class TriggerVolumes {
     std::uint64_t seen = 0;
   };
 
-  static std::size_t bucket(int x, int z);
+  // Inline: a query looks up a few cells.
+  static std::size_t bucket(int x, int z) {
+    const auto h =
+        static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u;
+    return h % kBuckets;
+  }
   void insert(int handle, const Cells& cells);
   void erase(int handle);
 

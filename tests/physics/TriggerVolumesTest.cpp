@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 #include <set>
@@ -251,6 +253,152 @@ TEST(TriggerVolumesTest, BoxesOverlapExactlyWhenBulletFindsThemPenetrating) {
   }
   EXPECT_GT(overlapping, 2000) << "the cases cover both answers";
   EXPECT_LT(overlapping, 18000);
+}
+
+// Bounds grown, joined and met side by side against btVector3's own arithmetic and the plain
+// comparisons, bit for bit: equal sides, signed zeros and NaN included, where a lane's pick
+// matters.
+TEST(TriggerVolumesTest, BoundsArithmeticIsBulletsOwnBitForBit) {
+  std::mt19937 random(19);
+  const float special[] = {0.0f,
+                           -0.0f,
+                           1.0f,
+                           -1.0f,
+                           std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::infinity(),
+                           1e-40f};
+  const auto value = [&] {
+    const int pick = std::uniform_int_distribution<int>(0, 9)(random);
+    if (pick < 7) return special[pick];
+    return std::uniform_real_distribution<float>(-3, 3)(random);
+  };
+  const auto vector = [&] { return btVector3(value(), value(), value()); };
+  const auto bits = [](const btVector3& v, int k) {
+    std::uint32_t out;
+    std::memcpy(&out, &v[k], sizeof out);
+    return out;
+  };
+  for (int i = 0; i < 50000; ++i) {
+    const Bounds a{vector(), vector()}, b{vector(), vector()};
+    const btScalar by = i % 2 ? btScalar(0.1f) : value();
+    Bounds joined = a;
+    joined.include(b);
+    btVector3 min = a.min, max = a.max;
+    min.setMin(b.min);
+    max.setMax(b.max);
+    const Bounds grown = a.widened(by);
+    const btVector3 slack(by, by, by);
+    for (int k = 0; k < 3; ++k) {
+      ASSERT_EQ(bits(joined.min, k), bits(min, k)) << "case " << i;
+      ASSERT_EQ(bits(joined.max, k), bits(max, k)) << "case " << i;
+      ASSERT_EQ(bits(grown.min, k), bits(a.min - slack, k)) << "case " << i;
+      ASSERT_EQ(bits(grown.max, k), bits(a.max + slack, k)) << "case " << i;
+    }
+    const bool plain = a.min.x() <= b.max.x() && a.max.x() >= b.min.x() && a.min.y() <= b.max.y() &&
+                       a.max.y() >= b.min.y() && a.min.z() <= b.max.z() && a.max.z() >= b.min.z();
+    ASSERT_EQ(a.overlaps(b), plain) << "case " << i;
+  }
+}
+
+// The lanes of the SSE test against the plain one, over the cases where rounding decides: boxes
+// touching face to face or edge to edge give or take a few units in the last place, boxes turned
+// by a hair, flat boxes, boxes far from the origin.
+TEST(TriggerVolumesTest, TheSseBoxTestAnswersAsThePlainOneEvenAtTouching) {
+  std::mt19937 random(17);
+  const auto in = [&](float low, float high) {
+    return std::uniform_real_distribution<float>(low, high)(random);
+  };
+  const auto nudged = [&](float x) {  // a few units in the last place either way
+    const int steps = std::uniform_int_distribution<int>(-3, 3)(random);
+    for (int k = 0; k < std::abs(steps); ++k)
+      x = std::nextafter(
+          x, steps > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max());
+    return x;
+  };
+  const auto anyAxis = [&] { return btVector3(in(-1, 1), in(-1, 1), in(-1, 1)).normalized(); };
+  const auto upright = [](float angle) { return btQuaternion(btVector3(0, 1, 0), angle); };
+  struct Kind {
+    const char* name;
+    std::function<std::pair<rk::OrientedBox, rk::OrientedBox>()> make;
+  };
+  const std::vector<Kind> kinds = {
+      {"anywhere, any turn",
+       [&] {
+         const btVector3 ha(in(0.01f, 5), in(0.01f, 5), in(0.01f, 5));
+         const btVector3 hb(in(0.01f, 5), in(0.01f, 5), in(0.01f, 5));
+         return std::pair{
+             rk::OrientedBox{
+                 btTransform(btQuaternion(anyAxis(), in(-7, 7)), {in(-6, 6), in(-6, 6), in(-6, 6)}),
+                 ha},
+             rk::OrientedBox{btTransform(btQuaternion(anyAxis(), in(-7, 7)), {0, 0, 0}), hb}};
+       }},
+      {"face to face",
+       [&] {
+         const btVector3 ha(in(0.1f, 3), in(0.1f, 3), in(0.1f, 3));
+         const btVector3 hb(in(0.1f, 3), in(0.1f, 3), in(0.1f, 3));
+         const btVector3 at(nudged(ha.x() + hb.x()), in(-0.5f, 0.5f), in(-0.5f, 0.5f));
+         const btTransform pose(btQuaternion::getIdentity(), at);
+         return std::pair{rk::OrientedBox{pose, ha},
+                          rk::OrientedBox{btTransform::getIdentity(), hb}};
+       }},
+      {"face to face, turned by a hair",
+       [&] {
+         const btVector3 ha(in(0.1f, 3), in(0.1f, 3), in(0.1f, 3));
+         const btVector3 hb(in(0.1f, 3), in(0.1f, 3), in(0.1f, 3));
+         const btVector3 at(nudged(ha.z() + hb.z()), 0, nudged(in(-0.5f, 0.5f)));
+         return std::pair{
+             rk::OrientedBox{btTransform(btQuaternion(anyAxis(), in(-1e-5f, 1e-5f)), at), ha},
+             rk::OrientedBox{btTransform(upright(in(-1e-6f, 1e-6f)), {0, 0, 0}), hb}};
+       }},
+      {"edge to edge",
+       [&] {
+         // A cube turned an eighth about the vertical meets the other's side with its edge.
+         const btScalar side = in(0.2f, 2);
+         const btVector3 hb(in(0.2f, 2), in(0.2f, 2), in(0.2f, 2));
+         const btScalar reach = side * std::sqrt(btScalar(2));
+         const btVector3 at(nudged(reach + hb.x()), in(-0.1f, 0.1f), 0);
+         return std::pair{
+             rk::OrientedBox{btTransform(upright(SIMD_PI / 4), at), {side, side, side}},
+             rk::OrientedBox{btTransform::getIdentity(), hb}};
+       }},
+      {"edge across edge",
+       [&] {
+         // Two long bars crossed at right angles, one above the other, their edges meeting.
+         const btScalar thick = in(0.05f, 0.5f);
+         const btQuaternion onEdge(btVector3(1, 0, 0), SIMD_PI / 4);
+         const btScalar reach = 2 * thick * std::sqrt(btScalar(2));
+         // The edge pairs' reach is padded: the border lies a little past touching.
+         const btVector3 at(0, nudged(reach + in(-1e-4f, 1e-4f)), in(-0.01f, 0.01f));
+         return std::pair{rk::OrientedBox{btTransform(onEdge, at), {3, thick, thick}},
+                          rk::OrientedBox{btTransform(upright(SIMD_PI / 2) * onEdge, {0, 0, 0}),
+                                          {3, thick, thick}}};
+       }},
+      {"flat, far from the origin",
+       [&] {
+         const btVector3 far(in(-900, 900), in(-20, 20), in(-900, 900));
+         const btVector3 ha(in(0.3f, 1), in(0.3f, 1), in(0.5f, 1.5f));
+         const btVector3 hb(in(0.5f, 8), 0, in(0.5f, 8));  // no height at all
+         return std::pair{
+             rk::OrientedBox{btTransform(upright(in(-3, 3)),
+                                         far + btVector3(in(-8, 8), nudged(ha.y()), in(-8, 8))),
+                             ha},
+             rk::OrientedBox{btTransform(upright(in(-3, 3)), far), hb}};
+       }},
+  };
+  for (const Kind& kind : kinds) {
+    int overlapping = 0;
+    constexpr int kCases = 20000;
+    for (int i = 0; i < kCases; ++i) {
+      const auto [a, b] = kind.make();
+      const bool plain = rk::boxesOverlapAxisByAxis(a, b);
+      ASSERT_EQ(rk::boxesOverlap(a, b), plain) << kind.name << ", case " << i;
+      ASSERT_EQ(rk::boxesOverlap(b, a), rk::boxesOverlapAxisByAxis(b, a))
+          << kind.name << ", case " << i << " swapped";
+      overlapping += plain;
+    }
+    EXPECT_GT(overlapping, 0) << kind.name << ": the cases cover both answers";
+    EXPECT_LT(overlapping, kCases) << kind.name << ": the cases cover both answers";
+  }
 }
 
 }  // namespace

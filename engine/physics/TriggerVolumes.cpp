@@ -12,8 +12,7 @@
 namespace rk {
 namespace {
 
-constexpr float kCell = 8;          // metres of ground per grid cell
-constexpr int kMostCellsSide = 16;  // a volume wider than this many cells is tested by every query
+constexpr float kCell = 8;  // metres of ground per grid cell
 constexpr float kFarthestCell = 1e6f;
 // How far past its bounds a moving volume is listed: a walker crosses it in about 40 steps, a car
 // in about 8.
@@ -165,10 +164,6 @@ int TriggerVolumes::cellOf(btScalar coordinate) {
       std::min(std::max<float>(coordinate * (1 / kCell), -kFarthestCell), kFarthestCell);
   const int truncated = static_cast<int>(c);
   return truncated - (c < static_cast<float>(truncated));
-}
-
-bool TriggerVolumes::Cells::wide() const {
-  return x1 - x0 >= kMostCellsSide || z1 - z0 >= kMostCellsSide;
 }
 
 // Every query asks for these: the four cellOf side by side, each lane through the same operations

@@ -103,7 +103,9 @@ class TriggerVolumes {
   // The cells a bounds' ground (X and Z) spans: cellOf of each of its four sides.
   struct Cells {
     int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
-    bool wide() const;
+    // Too many to list a volume in each: such a volume is tested by every query.
+    bool wide() const { return x1 - x0 >= kMostCellsSide || z1 - z0 >= kMostCellsSide; }
+    static constexpr int kMostCellsSide = 16;
     bool operator==(const Cells&) const = default;
   };
   static Cells cellsOf(const Bounds& b);

@@ -25,7 +25,9 @@ void notify(ContactEvents::Kind kind, Collider& self, Collider& other, const Con
   behaviours.clear();
   for (const auto& c : self.object().components())
     if (Behaviour* b = c->asBehaviour()) behaviours.emplace_back(b);
-  Collision collision{Ref<Collider>(other), pair.point, selfIsA ? pair.normalOnB : -pair.normalOnB};
+  Collision collision;  // a trigger's hooks take none
+  if (kind == ContactEvents::Kind::CollisionEnter)
+    collision = {Ref<Collider>(other), pair.point, selfIsA ? pair.normalOnB : -pair.normalOnB};
   for (auto& ref : behaviours) {
     Behaviour* b = ref.get();
     if (!b || !b->isActiveAndEnabled()) continue;

@@ -879,14 +879,15 @@ void PhysicsWorld::collideVolumes() {
     touchVolume(*rider.object, &self, {&box, 1}, volume, volumeBox(volume));
   };
   // A body asks once for the volumes near it and near the volumes riding on it.
-  groupRiders();
+  const bool riding = !riders_.empty();
+  if (riding) groupRiders();
   for (std::size_t k = 0, n = bodies_.size(); k < n; ++k) {
     BodyEntry& b = *bodies_[k];
     if (!b.inWorld) continue;
     const btCompoundShape& compound = *b.compound;
     const Bounds own = near(boundsOf(*b.body));
     Bounds all = own;
-    ridersNear_.resize(riderStart_[k + 1] - riderStart_[k]);
+    ridersNear_.resize(riding ? riderStart_[k + 1] - riderStart_[k] : 0);
     for (std::size_t r = 0; r < ridersNear_.size(); ++r) {
       ColliderEntry* rider = groupedRiders_[riderStart_[k] + r];
       ridersNear_[r] = {rider, near(volumes_.bounds(rider->volume))};

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/physics/BodyBounds.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/GroundPairs.h"
@@ -81,11 +82,12 @@ constexpr btScalar kPairSlack = 0.1f;
 
 }  // namespace
 
-// Bullet's world, less two wasted passes. Before each step it predicts every body's next pose to
+// Bullet's world, less three wasted passes. Before each step it predicts every body's next pose to
 // look for fast movers, yet uses the prediction only for bodies given a continuous-collision
 // threshold: without any such body the pass only resets each body's hit fraction. And it climbs
 // through every collision object (the city's fixed ones too) for the kinematic bodies, whose
-// speeds it works out from their moves; here the physics world hands it only those.
+// speeds it works out from their moves, and for the awake ones, whose bounds it refreshes; here
+// the physics world hands it only those.
 class PhysicsWorld::DiscreteWorld final : public btDiscreteDynamicsWorld {
  public:
   DiscreteWorld(PhysicsWorld& physics, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
@@ -102,6 +104,10 @@ class PhysicsWorld::DiscreteWorld final : public btDiscreteDynamicsWorld {
     for (int i = 0; i < n; ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
   }
   void saveKinematicState(btScalar timeStep) override { physics_.saveKinematicStates(timeStep); }
+  void updateAabbs() override {
+    if (m_forceUpdateAllAabbs) return btDiscreteDynamicsWorld::updateAabbs();
+    physics_.updateAwakeBounds();
+  }
 
  private:
   PhysicsWorld& physics_;
@@ -187,6 +193,15 @@ struct PhysicsWorld::BodyEntry {
     btScalar linear = 0, angular = 0;
   } damping;
   KinematicTurn turn;
+  // A kinematic body's bounds where it was last put, and what of them follows from its rotation
+  // alone (worked out again only when that rotation changes).
+  CompoundBounds shapeBounds;  // read again whenever the shape is rebuilt
+  struct Placement {
+    bool kept = false;
+    Quat rotation{1, 0, 0, 0};
+    btMatrix3x3 basis;
+  } placement;
+  Bounds bounds;
   std::string lastError;
 };
 
@@ -388,6 +403,7 @@ void PhysicsWorld::removeBody(BodyEntry& b) {
   if (b.inWorld) {
     world_->removeRigidBody(b.body.get());
     std::erase(kinematic_, &b);
+    std::erase(awake_, b.body.get());
   }
   b.inWorld = false;
 }
@@ -430,6 +446,8 @@ void PhysicsWorld::rebuildBody(BodyEntry& b, Rigidbody& rb) {
     b.body->setCenterOfMassTransform(pose);
   }
   b.compound = std::move(compound);  // the old shape goes only once the body has let go of it
+  b.shapeBounds = CompoundBounds(*b.compound);
+  b.placement.kept = false;
   int flags = b.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
   if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   b.body->setCollisionFlags(flags);
@@ -437,6 +455,7 @@ void PhysicsWorld::rebuildBody(BodyEntry& b, Rigidbody& rb) {
   b.body->forceActivationState(DISABLE_DEACTIVATION);
   b.body->updateInertiaTensor();
   world_->addRigidBody(b.body.get());
+  awake_.push_back(b.body.get());
   if (b.kinematic) kinematic_.push_back(&b);
   b.inWorld = true;
   b.version = ~std::uint64_t{0};
@@ -476,12 +495,13 @@ void PhysicsWorld::prepareBody(BodyEntry& b, Rigidbody& rb) {
   PhysicsBridge::setPrevious(rb, at.position, at.rotation);
   PhysicsBridge::setStepped(rb, version);  // a kinematic body's stays so
   if (version != b.version) {              // moved by a behaviour (or kinematic): go there
-    const btTransform pose = toBt(at.position, at.rotation);
-    if (b.kinematic)
-      body.setWorldTransform(pose);
-    else
+    if (b.kinematic) {
+      placeKinematic(b, at);
+    } else {
+      const btTransform pose = toBt(at.position, at.rotation);
       body.setCenterOfMassTransform(pose);
-    b.pin = pose.getOrigin();
+      b.pin = pose.getOrigin();
+    }
     b.version = version;
   }
   if (b.kinematic) return;
@@ -514,6 +534,58 @@ void PhysicsWorld::prepareBody(BodyEntry& b, Rigidbody& rb) {
   // A frozen axis also keeps no speed along it (Bullet would still integrate an old velocity).
   body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
   body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
+}
+
+// As setWorldTransform(toBt(pose)), with the body's bounds there kept for the step (Bullet's own
+// and the volumes' look at them): the basis, and what of the bounds follows from it, is worked out
+// again only when the rotation changes (a car on a straight leg, a walker going straight).
+void PhysicsWorld::placeKinematic(BodyEntry& b, const Pose& at) {
+  BodyEntry::Placement& p = b.placement;
+  if (!p.kept || !sameBits(at.rotation, p.rotation)) {
+    p.kept = true;
+    p.rotation = at.rotation;
+    p.basis = btMatrix3x3(toBt(at.rotation));
+    b.shapeBounds.turn(p.basis);
+  }
+  const btVector3 origin = toBt(at.position);
+  b.body->setWorldTransform(btTransform(p.basis, origin));
+  b.bounds = b.shapeBounds.at(origin);
+  b.pin = origin;
+}
+
+// Bullet refreshes the bounds of every awake collision object in its own order of its objects,
+// and files each in its broadphase; only the bodies and the volumes riding on them are awake here
+// (the fixed colliders are put to sleep when they are made, and nothing wakes them). A kinematic
+// body hands over the bounds it was put at.
+void PhysicsWorld::updateAwakeBounds() {
+  const auto inBulletsOrder = [](const btCollisionObject* x, const btCollisionObject* y) {
+    return x->getWorldArrayIndex() < y->getWorldArrayIndex();
+  };
+  // Removing an object moves Bullet's last one into its place.
+  if (!std::is_sorted(awake_.begin(), awake_.end(), inBulletsOrder))
+    std::sort(awake_.begin(), awake_.end(), inBulletsOrder);
+  for (btCollisionObject* o : awake_) {
+    if (!o->isActive()) continue;
+    if (o->getUserIndex() == kBodyTag)
+      if (auto& b = *static_cast<BodyEntry*>(o->getUserPointer());
+          b.kinematic && fileKinematicBounds(b))
+        continue;
+    world_->updateSingleAabb(o);
+  }
+}
+
+// btCollisionWorld::updateSingleAabb for a kinematic body at the bounds it was put at, which are
+// its shape's where it stands; false for a body so large that Bullet's own call must switch it off.
+bool PhysicsWorld::fileKinematicBounds(BodyEntry& b) {
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                            gContactBreakingThreshold);
+  const btVector3 min = b.bounds.min - threshold, max = b.bounds.max + threshold;
+  if (!((max - min).length2() < btScalar(1e12))) return false;
+  btBroadphaseProxy& proxy = *b.body->getBroadphaseHandle();
+  auto& broadphase = static_cast<btDbvtBroadphase&>(*broadphase_);
+  if (!moveWithinFatBox(broadphase, proxy, min, max))
+    broadphase.setAabb(&proxy, min, max, dispatcher_.get());
+  return true;
 }
 
 // What Bullet does for each kinematic body before a step (its speeds from its last two poses),
@@ -741,6 +813,7 @@ bool PhysicsWorld::buildCollider(ColliderEntry& e, Collider& c, BodyEntry* owner
     if (e.body) riders_.push_back(&e);
   } else {
     world_->addCollisionObject(e.object.get());
+    if (e.role == Role::Trigger && e.body) awake_.push_back(e.object.get());  // awake, as above
   }
   return true;
 }
@@ -756,6 +829,7 @@ void PhysicsWorld::teardownCollider(ColliderEntry& e) {
     std::erase(riders_, &e);
   } else if (e.object) {
     world_->removeCollisionObject(e.object.get());
+    std::erase(awake_, e.object.get());
   }
   e.object.reset();
   if (e.role == Role::Part && e.body) {
@@ -877,7 +951,7 @@ void PhysicsWorld::collideVolumes() {
   for (auto& b : bodies_) {
     if (!b->inWorld) continue;
     const btCompoundShape& compound = *b->compound;
-    const Bounds own = near(boundsOf(*b->body));
+    const Bounds own = near(b->kinematic ? b->bounds : boundsOf(*b->body));
     Bounds all = own;
     ridersNear_.clear();
     for (ColliderEntry* rider : riders_)

@@ -84,6 +84,7 @@ class PhysicsWorld final : public ComponentListener, public System {
   void removeBody(BodyEntry& b);
   void prepareBody(BodyEntry& b, Rigidbody& rb);
   struct Pose;
+  void placeKinematic(BodyEntry& b, const Pose& at);
   static void readPose(const Transform& t, std::uint64_t version, Pose& pose);
   static const Pose& poseOf(BodyEntry& b, const Transform& t, std::uint64_t version);
   void syncVehicles(float seconds);
@@ -101,6 +102,8 @@ class PhysicsWorld final : public ComponentListener, public System {
   BodyEntry* ownerOf(ColliderEntry& e, const Collider& c);
   BodyEntry* lookUpOwner(ColliderEntry& e, const Collider& c);
   void saveKinematicStates(btScalar seconds);
+  void updateAwakeBounds();
+  bool fileKinematicBounds(BodyEntry& b);
   void report(std::string& last, const std::string& error);
 
   Engine& engine_;
@@ -131,6 +134,9 @@ class PhysicsWorld final : public ComponentListener, public System {
   std::unordered_map<const SceneObject*, BodyEntry*> bodyByObject_;  // the first body on each
   std::uint64_t bodyChanges_ = 0;  // grows as bodies come and go: owners found before may change
   std::vector<BodyEntry*> kinematic_;  // the kinematic bodies in the world
+  // The collision objects that never sleep (the bodies, and the volumes riding on them that Bullet
+  // holds), kept in Bullet's own order of its objects; every other one sleeps from the start.
+  std::vector<btCollisionObject*> awake_;
   std::vector<std::unique_ptr<VehicleEntry>> vehicles_;
   // Trigger volumes outside Bullet's world. Each pair of a volume and a body (or a volume riding on
   // one) whose bounds come near keeps which of the mover's boxes overlapped the volume, and the

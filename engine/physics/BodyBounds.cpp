@@ -1,5 +1,8 @@
 #include "engine/physics/BodyBounds.h"
 
+// How far the broadphase fattens a box that moved out of its fattened box, besides its speed.
+extern btScalar gDbvtMargin;
+
 namespace rk {
 namespace {
 
@@ -14,22 +17,6 @@ struct LocalBox : btCompoundShape {
     return s.*box;
   }
 };
-
-// The broadphase's lists of proxies by the step they last moved in: a proxy goes in at the head.
-void unlink(btDbvtProxy& proxy, btDbvtProxy*& list) {
-  if (proxy.links[0])
-    proxy.links[0]->links[1] = proxy.links[1];
-  else
-    list = proxy.links[1];
-  if (proxy.links[1]) proxy.links[1]->links[0] = proxy.links[0];
-}
-
-void link(btDbvtProxy& proxy, btDbvtProxy*& list) {
-  proxy.links[0] = nullptr;
-  proxy.links[1] = list;
-  if (list) list->links[0] = &proxy;
-  list = &proxy;
-}
 
 }  // namespace
 
@@ -51,20 +38,54 @@ void CompoundBounds::turn(const btMatrix3x3& basis) {
   extent_ = localHalf_.dot3(abs[0], abs[1], abs[2]);
 }
 
-bool moveWithinFatBox(btDbvtBroadphase& broadphase, btBroadphaseProxy& handle,
-                      const btVector3& aabbMin, const btVector3& aabbMax) {
-  auto& proxy = static_cast<btDbvtProxy&>(handle);
-  if (proxy.stage == btDbvtBroadphase::STAGECOUNT) return false;  // in the fixed set
-  const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
-  const btDbvtVolume& fat = proxy.leaf->volume;
-  if (!Intersect(fat, box) || !fat.Contain(box)) return false;
-  ++broadphase.m_updates_call;
-  unlink(proxy, broadphase.m_stageRoots[proxy.stage]);
-  proxy.m_aabbMin = aabbMin;
-  proxy.m_aabbMax = aabbMax;
-  proxy.stage = broadphase.m_stageCurrent;
-  link(proxy, broadphase.m_stageRoots[broadphase.m_stageCurrent]);
-  return true;
+// The new fattened box reaches half the old box's size ahead (by the velocity prediction) on
+// each axis, towards the way the box moved.
+void BroadphaseFiling::moveInTree(btDbvtBroadphase& broadphase, btDbvtProxy& proxy,
+                                  btDbvtVolume box, const btVector3& aabbMin) {
+  const btVector3 delta = aabbMin - proxy.m_aabbMin;
+  btVector3 velocity(((proxy.m_aabbMax - proxy.m_aabbMin) / 2) * broadphase.m_prediction);
+  for (int axis = 0; axis < 3; ++axis)
+    if (delta[axis] < 0) velocity[axis] = -velocity[axis];
+  broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET].update(proxy.leaf, box, velocity, gDbvtMargin);
+  ++broadphase.m_updates_done;
+}
+
+void BroadphaseFiling::meetPairs(btDbvtBroadphase& broadphase, btDbvtProxy& proxy) {
+  broadphase.m_needcleanup = true;
+  if (broadphase.m_deferedcollide) return;
+  const btDbvtNode& leaf = *proxy.leaf;
+  meetLeaves(broadphase, broadphase.m_sets[btDbvtBroadphase::FIXED_SET].m_root, leaf);
+  meetLeaves(broadphase, broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET].m_root, leaf);
+}
+
+// btDbvt::collideTTpersistentStack(root, &leaf) with the broadphase's tree collider: each leaf of
+// the tree whose box meets the leaf's (but the leaf itself) is offered as a pair, the tree's
+// second child of each node looked at before its first. A child is tested before it is stacked
+// rather than after: the nodes that meet the box are met in the same order.
+void BroadphaseFiling::meetLeaves(btDbvtBroadphase& broadphase, const btDbvtNode* root,
+                                  const btDbvtNode& leaf) {
+  const btDbvtVolume& box = leaf.volume;
+  if (!root || root == &leaf || !meet(root->volume, box)) return;
+  auto* const moving = static_cast<btBroadphaseProxy*>(leaf.data);
+  if (stack_.empty()) stack_.resize(4);  // grows as deeper trees need
+  const btDbvtNode** stack = stack_.data();
+  std::size_t depth = 0;
+  stack[depth++] = root;
+  do {
+    const btDbvtNode* node = stack[--depth];
+    if (node->isleaf()) {
+      broadphase.m_paircache->addOverlappingPair(static_cast<btBroadphaseProxy*>(node->data),
+                                                 moving);
+      ++broadphase.m_newpairs;
+      continue;
+    }
+    if (depth + 2 > stack_.size()) {
+      stack_.resize(stack_.size() * 2);
+      stack = stack_.data();
+    }
+    for (const btDbvtNode* child : node->childs)
+      if (child != &leaf && meet(child->volume, box)) stack[depth++] = child;
+  } while (depth > 0);
 }
 
 }  // namespace rk

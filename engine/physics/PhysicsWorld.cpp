@@ -193,6 +193,7 @@ struct PhysicsWorld::BodyEntry {
     btScalar linear = 0, angular = 0;
   } damping;
   KinematicTurn turn;
+  std::uint32_t turns = 0;  // grows whenever its orientation may change bits
   // A kinematic body's bounds where it was last put, and what of them follows from its rotation
   // alone (worked out again only when that rotation changes).
   CompoundBounds shapeBounds;  // read again whenever the shape is rebuilt
@@ -448,6 +449,7 @@ void PhysicsWorld::rebuildBody(BodyEntry& b, Rigidbody& rb) {
   b.compound = std::move(compound);  // the old shape goes only once the body has let go of it
   b.shapeBounds = CompoundBounds(*b.compound);
   b.placement.kept = false;
+  ++b.turns;  // its poses are set anew
   int flags = b.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
   if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   b.body->setCollisionFlags(flags);
@@ -485,6 +487,24 @@ const PhysicsWorld::Pose& PhysicsWorld::poseOf(BodyEntry& b, const Transform& t,
                                                std::uint64_t version) {
   if (b.pose.version != version) readPose(t, version, b.pose);
   return b.pose;
+}
+
+// As setWorldTransform(toBt(pose)), with the body's bounds there kept for the step (Bullet's own
+// and the volumes' look at them): the basis, and what of the bounds follows from it, is worked out
+// again only when the rotation changes (a car on a straight leg, a walker going straight).
+inline void PhysicsWorld::placeKinematic(BodyEntry& b, const Pose& at) {
+  BodyEntry::Placement& p = b.placement;
+  if (!p.kept || !sameBits(at.rotation, p.rotation)) {
+    p.kept = true;
+    p.rotation = at.rotation;
+    p.basis = btMatrix3x3(toBt(at.rotation));
+    b.shapeBounds.turn(p.basis);
+    ++b.turns;
+  }
+  const btVector3 origin = toBt(at.position);
+  b.body->setWorldTransform(btTransform(p.basis, origin));
+  b.bounds = b.shapeBounds.at(origin);
+  b.pin = origin;
 }
 
 void PhysicsWorld::prepareBody(BodyEntry& b, Rigidbody& rb) {
@@ -536,23 +556,6 @@ void PhysicsWorld::prepareBody(BodyEntry& b, Rigidbody& rb) {
   body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
 }
 
-// As setWorldTransform(toBt(pose)), with the body's bounds there kept for the step (Bullet's own
-// and the volumes' look at them): the basis, and what of the bounds follows from it, is worked out
-// again only when the rotation changes (a car on a straight leg, a walker going straight).
-void PhysicsWorld::placeKinematic(BodyEntry& b, const Pose& at) {
-  BodyEntry::Placement& p = b.placement;
-  if (!p.kept || !sameBits(at.rotation, p.rotation)) {
-    p.kept = true;
-    p.rotation = at.rotation;
-    p.basis = btMatrix3x3(toBt(at.rotation));
-    b.shapeBounds.turn(p.basis);
-  }
-  const btVector3 origin = toBt(at.position);
-  b.body->setWorldTransform(btTransform(p.basis, origin));
-  b.bounds = b.shapeBounds.at(origin);
-  b.pin = origin;
-}
-
 // Bullet refreshes the bounds of every awake collision object in its own order of its objects,
 // and files each in its broadphase; only the bodies and the volumes riding on them are awake here
 // (the fixed colliders are put to sleep when they are made, and nothing wakes them). A kinematic
@@ -564,28 +567,23 @@ void PhysicsWorld::updateAwakeBounds() {
   // Removing an object moves Bullet's last one into its place.
   if (!std::is_sorted(awake_.begin(), awake_.end(), inBulletsOrder))
     std::sort(awake_.begin(), awake_.end(), inBulletsOrder);
-  for (btCollisionObject* o : awake_) {
-    if (!o->isActive()) continue;
-    if (o->getUserIndex() == kBodyTag)
-      if (auto& b = *static_cast<BodyEntry*>(o->getUserPointer());
-          b.kinematic && fileKinematicBounds(b))
-        continue;
-    world_->updateSingleAabb(o);
-  }
-}
-
-// btCollisionWorld::updateSingleAabb for a kinematic body at the bounds it was put at, which are
-// its shape's where it stands; false for a body so large that Bullet's own call must switch it off.
-bool PhysicsWorld::fileKinematicBounds(BodyEntry& b) {
+  auto& broadphase = static_cast<btDbvtBroadphase&>(*broadphase_);
   const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
                             gContactBreakingThreshold);
-  const btVector3 min = b.bounds.min - threshold, max = b.bounds.max + threshold;
-  if (!((max - min).length2() < btScalar(1e12))) return false;
-  btBroadphaseProxy& proxy = *b.body->getBroadphaseHandle();
-  auto& broadphase = static_cast<btDbvtBroadphase&>(*broadphase_);
-  if (!moveWithinFatBox(broadphase, proxy, min, max))
-    broadphase.setAabb(&proxy, min, max, dispatcher_.get());
-  return true;
+  for (btCollisionObject* o : awake_) {
+    if (!o->isActive()) continue;
+    // btCollisionWorld::updateSingleAabb for a kinematic body, at its shape's bounds where it was
+    // put; Bullet's own call switches off a body too large to file.
+    if (o->getUserIndex() == kBodyTag)
+      if (const auto& b = *static_cast<const BodyEntry*>(o->getUserPointer()); b.kinematic) {
+        const btVector3 min = b.bounds.min - threshold, max = b.bounds.max + threshold;
+        if ((max - min).length2() < btScalar(1e12)) {
+          filing_.move(broadphase, *o->getBroadphaseHandle(), min, max, dispatcher_.get());
+          continue;
+        }
+      }
+    world_->updateSingleAabb(o);
+  }
 }
 
 // What Bullet does for each kinematic body before a step (its speeds from its last two poses),
@@ -598,28 +596,17 @@ void PhysicsWorld::saveKinematicStates(btScalar seconds) {
     if (seconds == 0 || body.getMotionState())
       body.saveKinematicState(seconds);
     else
-      saveKinematicState(body, seconds, b->turn);
+      saveKinematicState(body, seconds, b->turn, b->turns);
   }
 }
 
-// btTransformUtil::calculateVelocity from the last pose to this one, then the interpolation's
-// copies, in Bullet's order. The turn depends on the two orientations and the step alone.
-void PhysicsWorld::saveKinematicState(btRigidBody& body, btScalar seconds, KinematicTurn& turn) {
-  const btTransform& from = body.getInterpolationWorldTransform();
-  const btTransform& to = body.getWorldTransform();
-  const btVector3 linear = (to.getOrigin() - from.getOrigin()) / seconds;
-  if (!turn.kept || !sameBits(turn.seconds, seconds) || !sameBits(turn.from, from.getBasis()) ||
-      !sameBits(turn.to, to.getBasis())) {
-    btVector3 axis;
-    btScalar angle;
-    btTransformUtil::calculateDiffAxisAngle(from, to, axis, angle);
-    turn = {true, seconds, from.getBasis(), to.getBasis(), axis * angle / seconds};
-  }
-  body.setLinearVelocity(linear);
-  body.setAngularVelocity(turn.angular);
-  body.setInterpolationLinearVelocity(linear);
-  body.setInterpolationAngularVelocity(turn.angular);
-  body.setInterpolationWorldTransform(to);
+// btTransformUtil::calculateVelocity's turn from one orientation to the next over `seconds`.
+void PhysicsWorld::KinematicTurn::workOut(const btTransform& last, const btTransform& now,
+                                          btScalar step, std::uint32_t count) {
+  btVector3 axis;
+  btScalar angle;
+  btTransformUtil::calculateDiffAxisAngle(last, now, axis, angle);
+  *this = {true, sameBits(last.getBasis(), now.getBasis()), count, step, axis * angle / step};
 }
 
 void PhysicsWorld::writeBack() {

@@ -2,7 +2,9 @@
 // cases: the same bits, the same tree, the same lists and the same pairs.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -71,6 +73,7 @@ struct Broadphases {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase bullet, ours;
+  rk::BroadphaseFiling filing;
   std::vector<btBroadphaseProxy*> bulletProxies, ourProxies;
 
   explicit Broadphases(btScalar prediction) {
@@ -87,12 +90,9 @@ struct Broadphases {
         bullet.createProxy(min, max, BOX_SHAPE_PROXYTYPE, user, 1, -1, &dispatcher));
     ourProxies.push_back(ours.createProxy(min, max, BOX_SHAPE_PROXYTYPE, user, 1, -1, &dispatcher));
   }
-  // Returns whether the shortcut took it.
-  bool move(std::size_t i, const btVector3& min, const btVector3& max) {
+  void move(std::size_t i, const btVector3& min, const btVector3& max) {
     bullet.setAabb(bulletProxies[i], min, max, &dispatcher);
-    if (rk::moveWithinFatBox(ours, *ourProxies[i], min, max)) return true;
-    ours.setAabb(ourProxies[i], min, max, &dispatcher);
-    return false;
+    filing.move(ours, *ourProxies[i], min, max, &dispatcher);
   }
   void step() {
     bullet.calculateOverlappingPairs(&dispatcher);
@@ -141,41 +141,107 @@ std::string differs(const Broadphases& b) {
   return "";
 }
 
+// Boxes that overlap, hold one another, touch at a face, edge or corner, miss by the least step of
+// a float on one axis, or hold a NaN or an infinity on one axis.
+TEST(BroadphaseFilingTest, BoxesMeetAndHoldAsBulletSays) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const btDbvtVolume unit = btDbvtVolume::FromMM({0, 0, 0}, {1, 1, 1});
+  std::vector<btDbvtVolume> others;
+  for (int axis = 0; axis < 3; ++axis) {
+    for (const float low : {0.5f, 1.0f, std::nextafter(1.0f, 2.0f), -2.0f, -0.0f, nan, -inf}) {
+      btVector3 min(0.2f, 0.2f, 0.2f), max(0.8f, 0.8f, 0.8f);
+      min[axis] = low;
+      max[axis] = std::isnan(low) ? 3 : std::max(low, 0.0f) + 1;
+      if (low == -2.0f) max[axis] = std::nextafter(0.0f, -1.0f);
+      others.push_back(btDbvtVolume::FromMM(min, max));
+      others.push_back(btDbvtVolume::FromMM(-max, -min));
+    }
+    btVector3 max(1, 1, 1);
+    max[axis] = inf;
+    others.push_back(btDbvtVolume::FromMM({1, 1, 1}, max));
+  }
+  Random random;
+  for (int i = 0; i < 200; ++i) {
+    const btVector3 at = random.vector(2), half(random.in(0, 1), random.in(0, 1), random.in(0, 1));
+    others.push_back(btDbvtVolume::FromMM(at - half, at + half));
+  }
+  for (int i = 0; i < 60; ++i) {  // inside it, or around it with a face or two shared
+    const btVector3 at(random.in(0.2f, 0.8f), random.in(0.2f, 0.8f), random.in(0.2f, 0.8f));
+    const btVector3 half(random.in(0, 0.2f), random.in(0, 0.2f), random.in(0, 0.2f));
+    btVector3 min(-0.5f, -0.5f, -0.5f), max(1.5f, 1.5f, 1.5f);
+    min[i % 3] = 0;
+    if (i % 2) max[(i + 1) % 3] = 1;
+    others.push_back(btDbvtVolume::FromMM(at - half, at + half));
+    others.push_back(btDbvtVolume::FromMM(min, max));
+  }
+  int meeting = 0, holding = 0;
+  for (std::size_t i = 0; i < others.size(); ++i) {
+    const btDbvtVolume& other = others[i];
+    EXPECT_EQ(rk::BroadphaseFiling::meet(other, unit), Intersect(other, unit)) << i;
+    EXPECT_EQ(rk::BroadphaseFiling::meet(unit, other), Intersect(unit, other)) << i;
+    EXPECT_EQ(rk::BroadphaseFiling::holds(other, unit), other.Contain(unit)) << i;
+    EXPECT_EQ(rk::BroadphaseFiling::holds(unit, other), unit.Contain(other)) << i;
+    meeting += Intersect(other, unit);
+    holding += other.Contain(unit) + unit.Contain(other);
+  }
+  EXPECT_GT(meeting, 20);
+  EXPECT_LT(meeting, static_cast<int>(others.size()) - 20);
+  EXPECT_GT(holding, 20);
+}
+
+// What a move does to the proxy: it stays inside its fattened box, leaves it (and finds a new pair
+// or several), jumps clear of it, or comes back from the fixed tree.
+enum Kind { kInside, kLeaves, kLeavesMeetingSeveral, kJumps, kFromFixed, kKinds };
+Kind kindOf(const btBroadphaseProxy& handle, const btVector3& min, const btVector3& max) {
+  const auto& proxy = static_cast<const btDbvtProxy&>(handle);
+  const btDbvtVolume box = btDbvtVolume::FromMM(min, max);
+  if (proxy.stage == btDbvtBroadphase::STAGECOUNT) return kFromFixed;
+  if (!Intersect(proxy.leaf->volume, box)) return kJumps;
+  return proxy.leaf->volume.Contain(box) ? kInside : kLeaves;
+}
+
 // Boxes that stand still, creep, drive, jump and stop for a while (and go to the fixed tree), among
-// boxes that never move, at the game's velocity prediction and at Bullet's.
-TEST(MoveWithinFatBoxTest, FilesEveryMoveAsBulletDoes) {
+// boxes that never move (crowded in places), at the game's velocity prediction and at Bullet's.
+TEST(BroadphaseFilingTest, FilesEveryMoveAsBulletDoes) {
   for (const btScalar prediction : {btScalar(1), btScalar(1) / 256}) {
     Random random;
     Broadphases b(prediction);
-    for (int i = 0; i < 40; ++i) {
-      const btVector3 at = random.vector(60), half(random.in(0.2f, 5), 2, random.in(0.2f, 5));
+    for (int i = 0; i < 60; ++i) {
+      const float reach = i % 2 ? 40 : 10;
+      const btVector3 at(random.in(-reach, reach), random.in(-1, 1), random.in(-reach, reach)),
+          half(random.in(0.2f, 5), 2, random.in(0.2f, 5));
       b.add(at - half, at + half);
     }
-    constexpr int kMovers = 12;
+    constexpr std::size_t kFixed = 60, kMovers = 12;
     std::vector<btVector3> at(kMovers), half(kMovers), speed(kMovers);
-    for (int i = 0; i < kMovers; ++i) {
-      at[i] = random.vector(40);
+    for (std::size_t i = 0; i < kMovers; ++i) {
+      at[i] = btVector3(random.in(-20, 20), random.in(-1, 1), random.in(-20, 20));
       half[i] = btVector3(random.in(0.2f, 2.5f), random.in(0.5f, 1), random.in(0.2f, 2.5f));
       speed[i] = btVector3(random.in(-0.05f, 0.05f), 0, random.in(-0.05f, 0.05f));
       b.add(at[i] - half[i], at[i] + half[i]);
     }
-    int shortcuts = 0, moves = 0;
+    int kinds[kKinds] = {};
     for (int step = 0; step < 600; ++step) {
-      for (int i = 0; i < kMovers; ++i) {
+      for (std::size_t i = 0; i < kMovers; ++i) {
         const int kind = random.upTo(19);
         if (kind == 0) continue;                                        // not filed at this step
         if (kind == 1) speed[i] = random.vector(i % 2 ? 0.4f : 0.04f);  // turns
-        if (kind == 2) at[i] += random.vector(30);                      // jumps
-        if (kind > 5) at[i] += speed[i];                                // else it stands
+        if (kind == 2) at[i] += btVector3(random.in(-20, 20), 0, random.in(-20, 20));  // jumps
+        if (kind > 5) at[i] += speed[i];             // else it stands
         if (step % 97 > 90 && i % 3 == 0) continue;  // stops being filed for a while
-        shortcuts += b.move(40 + static_cast<std::size_t>(i), at[i] - half[i], at[i] + half[i]);
-        ++moves;
+        const btVector3 min = at[i] - half[i], max = at[i] + half[i];
+        Kind move = kindOf(*b.ourProxies[kFixed + i], min, max);
+        const int pairs = b.ours.m_newpairs;
+        b.move(kFixed + i, min, max);
+        if (move == kLeaves && b.ours.m_newpairs > pairs + 1) move = kLeavesMeetingSeveral;
+        ++kinds[move];
       }
       b.step();
       ASSERT_EQ(differs(b), "") << "prediction " << prediction << " step " << step;
     }
-    EXPECT_GT(shortcuts, moves / 3) << "many moves stay inside their fattened boxes";
-    EXPECT_LT(shortcuts, moves) << "and some go through Bullet's own call";
+    for (int k = 0; k < kKinds; ++k)
+      EXPECT_GT(kinds[k], 20) << "prediction " << prediction << ": too few moves of kind " << k;
   }
 }
 

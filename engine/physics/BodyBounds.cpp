@@ -46,7 +46,9 @@ void BroadphaseFiling::moveInTree(btDbvtBroadphase& broadphase, btDbvtProxy& pro
   btVector3 velocity(((proxy.m_aabbMax - proxy.m_aabbMin) / 2) * broadphase.m_prediction);
   for (int axis = 0; axis < 3; ++axis)
     if (delta[axis] < 0) velocity[axis] = -velocity[axis];
-  broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET].update(proxy.leaf, box, velocity, gDbvtMargin);
+  box.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
+  box.SignedExpand(velocity);
+  broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET].update(proxy.leaf, box);
   ++broadphase.m_updates_done;
 }
 

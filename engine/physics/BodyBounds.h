@@ -1,8 +1,9 @@
 #pragma once
 // A moving body's bounds and its filing in the broadphase at each step, as Bullet works them out,
 // with its costly parts kept or skipped where Bullet's own would give the same bits: a compound's
-// bounds are turned again only when its turn changes, and a box that stays inside the fattened
-// box the broadphase tree keeps for it is filed without going through the tree.
+// bounds are turned again only when its turn changes, a box that stays inside the fattened box the
+// broadphase tree keeps for it is filed without going through the tree, and one that leaves it
+// meets its new pairs by a walk made for one box.
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletCollisionCommon.h>

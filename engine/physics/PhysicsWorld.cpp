@@ -374,9 +374,11 @@ void PhysicsWorld::step(float seconds) {
   syncBodies();
   syncColliders();
   for (auto& b : bodies_)
-    if (Rigidbody* rb = b->ref.get(); rb && b->rebuild) rebuildBody(*b, *rb);
+    if (b->rebuild)
+      if (Rigidbody* rb = b->ref.get()) rebuildBody(*b, *rb);
   for (auto& b : bodies_)
-    if (Rigidbody* rb = b->ref.get(); rb && b->inWorld) prepareBody(*b, *rb);
+    if (b->inWorld)
+      if (Rigidbody* rb = b->ref.get()) prepareBody(*b, *rb);
   syncVehicles(seconds);
   collideVolumes();  // where the bodies start the step, as in Bullet's own collision pass
 
@@ -611,8 +613,9 @@ void PhysicsWorld::KinematicTurn::workOut(const btTransform& last, const btTrans
 
 void PhysicsWorld::writeBack() {
   for (auto& b : bodies_) {
+    if (!b->inWorld) continue;
     Rigidbody* rb = b->ref.get();
-    if (!rb || !b->inWorld) continue;
+    if (!rb) continue;
     btRigidBody& body = *b->body;
     PhysicsBridge::setMeasured(*rb, fromBt(body.getLinearVelocity()),
                                fromBt(body.getAngularVelocity()));

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "engine/physics/BulletMath.h"
@@ -134,6 +133,7 @@ struct PhysicsWorld::ColliderEntry {
   std::uint32_t enableChanges = 0;
   std::uint64_t version = ~std::uint64_t{0};
   Vec3 scale{1, 1, 1}, center{0, 0, 0}, size{1, 1, 1};
+  bool boxHasNaN = false;      // in center or size
   bool builtAtOne = true;      // its scale is one
   bool onOwnerObject = false;  // it is on its body's own object
   bool isTrigger = false;
@@ -143,12 +143,10 @@ struct PhysicsWorld::ColliderEntry {
   std::unique_ptr<btCollisionObject> object;  // static and trigger colliders
   int volume = -1;                            // a box trigger's handle in the volumes
   btVector3 halfWithMargin{0, 0, 0};          // that box's, for its bounds
-  // The objects climbed from the collider's up to its owner's (or to the top) when its owner was
-  // last looked up, and the body changes counted then: while both hold, the owner stands.
-  static constexpr int kMostClimbed = 6;
-  std::array<const Transform*, kMostClimbed> climbed{};  // their transforms
-  int climbedCount = 0;  // none kept: looked up again at the next move
-  std::uint64_t bodyChangesSeen = 0;
+  // The owner found last, and the parent and body changes counted then: while both stand (and the
+  // owner lives), so does it.
+  bool ownerKept = false;  // none kept: looked up again at the next move
+  std::uint64_t parentChangesSeen = 0, bodyChangesSeen = 0;
   BodyEntry* owner = nullptr;
   Pose pose;  // its object's, unless it is on its body's object
   // Where its pose put it: the parts that depend on the world rotation alone are worked out again
@@ -315,28 +313,22 @@ void PhysicsWorld::report(std::string& last, const std::string& error) {
 }
 
 // The body of the nearest object at or above the collider's that has one: the one found last time
-// while the climb to it meets the same objects and no body came or went since.
+// while no object got a new parent and no body came or went since.
 PhysicsWorld::BodyEntry* PhysicsWorld::ownerOf(ColliderEntry& e, const Collider& c) {
-  if (e.climbedCount == 0 || e.bodyChangesSeen != bodyChanges_ || (e.owner && !e.owner->ref))
+  if (!e.ownerKept || e.parentChangesSeen != Transform::parentChanges() ||
+      e.bodyChangesSeen != bodyChanges_ || (e.owner && !e.owner->ref))
     return lookUpOwner(e, c);
-  const Transform* t = &c.object().transform();
-  for (int i = 0; i < e.climbedCount; ++i, t = t->parentTransform())
-    if (t != e.climbed[static_cast<std::size_t>(i)]) return lookUpOwner(e, c);
-  if (!e.owner && t) return lookUpOwner(e, c);  // the top is the top no more
   return e.owner;
 }
 
 // Every body is known here, so a climb that meets none has none; one that meets a body since gone
 // asks the scene (and is not kept).
 PhysicsWorld::BodyEntry* PhysicsWorld::lookUpOwner(ColliderEntry& e, const Collider& c) {
-  constexpr int kMost = ColliderEntry::kMostClimbed;
-  e.climbedCount = 0;
+  e.ownerKept = false;
   e.owner = nullptr;
+  e.parentChangesSeen = Transform::parentChanges();
   e.bodyChangesSeen = bodyChanges_;
-  int climbed = 0;
   for (const SceneObject* o = &c.object(); o; o = o->parent().get()) {
-    if (climbed < kMost) e.climbed[static_cast<std::size_t>(climbed)] = &o->transform();
-    ++climbed;
     auto it = bodyByObject_.find(o);
     if (it == bodyByObject_.end()) continue;
     if (const Rigidbody* rb = it->second->ref.get(); rb && &rb->object() == o) {
@@ -348,7 +340,7 @@ PhysicsWorld::BodyEntry* PhysicsWorld::lookUpOwner(ColliderEntry& e, const Colli
     auto found = bodyByComponent_.find(key(rb->id()));
     return found == bodyByComponent_.end() ? nullptr : found->second;
   }
-  if (climbed <= kMost) e.climbedCount = climbed;
+  e.ownerKept = true;
   return e.owner;
 }
 
@@ -444,6 +436,13 @@ void PhysicsWorld::rebuildBody(BodyEntry& b, Rigidbody& rb) {
 }
 
 void PhysicsWorld::readPose(const Transform& t, std::uint64_t version, Pose& pose) {
+  const Transform* parent = t.parentTransform();
+  readPose(t, version, parent ? parent->version() : 0, pose);
+}
+
+// `above` is the parent's version().
+void PhysicsWorld::readPose(const Transform& t, std::uint64_t version, std::uint64_t above,
+                            Pose& pose) {
   pose.version = version;
   pose.position = t.position();
   const Transform* parent = t.parentTransform();
@@ -453,18 +452,21 @@ void PhysicsWorld::readPose(const Transform& t, std::uint64_t version, Pose& pos
     return;
   }
   const Quat local = t.localRotation();
-  const std::uint64_t parentVersion = parent->version();
-  if (parent == pose.parent && parentVersion == pose.parentVersion && sameBits(local, pose.local))
-    return;
+  if (parent == pose.parent && above == pose.parentVersion && sameBits(local, pose.local)) return;
   pose.rotation = t.rotation();
   pose.parent = parent;
-  pose.parentVersion = parentVersion;
+  pose.parentVersion = above;
   pose.local = local;
 }
 
 const PhysicsWorld::Pose& PhysicsWorld::poseOf(BodyEntry& b, const Transform& t,
                                                std::uint64_t version) {
   if (b.pose.version != version) readPose(t, version, b.pose);
+  return b.pose;
+}
+const PhysicsWorld::Pose& PhysicsWorld::poseOf(BodyEntry& b, const Transform& t,
+                                               std::uint64_t version, std::uint64_t above) {
+  if (b.pose.version != version) readPose(t, version, above, b.pose);
   return b.pose;
 }
 
@@ -639,7 +641,7 @@ void PhysicsWorld::syncColliders() {
     }
   for (ColliderEntry* e : dirty_) {
     e->dirty = false;
-    if (e->ref) syncCollider(*e);
+    if (Collider* c = e->ref.get()) syncCollider(*e, *c);
   }
   dirty_.clear();
   if (gone) std::erase_if(colliders_, [](const auto& e) { return !e->ref; });
@@ -662,18 +664,21 @@ void PhysicsWorld::syncColliders() {
   });
 }
 
-void PhysicsWorld::syncCollider(ColliderEntry& e) {
-  Collider& c = *e.ref;
+void PhysicsWorld::syncCollider(ColliderEntry& e, Collider& c) {
   if (!inScene(c)) {
     teardownCollider(e);
     e.enableChanges = c.enableChanges();
     return;
   }
   bool unitScales = false;
-  const std::uint64_t version = c.object().transform().version(unitScales);
+  std::uint64_t above = 0;
+  const std::uint64_t version = c.object().transform().version(unitScales, above);
   const bool moved = version != e.version;
   const BoxCollider* box = e.box;
-  const bool boxChanged = box && (box->center != e.center || box->size != e.size);
+  // The same bits are the same box, unless they hold a NaN (which equals nothing).
+  const bool boxChanged = box && (sameBits(box->center, e.center) && sameBits(box->size, e.size)
+                                      ? e.boxHasNaN
+                                      : box->center != e.center || box->size != e.size);
   const bool toggled = c.enableChanges() != e.enableChanges;
   if (e.failed && !moved && !toggled && !boxChanged) return;  // unusable until it changes
   BodyEntry* owner = moved || !e.built ? ownerOf(e, c) : e.body;
@@ -684,7 +689,7 @@ void PhysicsWorld::syncCollider(ColliderEntry& e) {
   if (!e.built)
     buildCollider(e, c, owner);
   else if (moved)
-    placeCollider(e, c, version);
+    placeCollider(e, c, version, above);
 }
 
 bool PhysicsWorld::buildCollider(ColliderEntry& e, Collider& c, BodyEntry* owner) {
@@ -695,6 +700,7 @@ bool PhysicsWorld::buildCollider(ColliderEntry& e, Collider& c, BodyEntry* owner
   if (const BoxCollider* box = e.box) {
     e.center = box->center;
     e.size = box->size;
+    e.boxHasNaN = e.center != e.center || e.size != e.size;
   }
   e.version = c.transform().version();
   e.body = owner;
@@ -765,7 +771,9 @@ void PhysicsWorld::teardownCollider(ColliderEntry& e) {
   e.shape.reset();
 }
 
-void PhysicsWorld::placeCollider(ColliderEntry& e, Collider& c, std::uint64_t version) {
+// `above` is the parent's version().
+void PhysicsWorld::placeCollider(ColliderEntry& e, Collider& c, std::uint64_t version,
+                                 std::uint64_t above) {
   e.version = version;
   if (e.role == Role::Part) {
     if (e.onOwnerObject) return;
@@ -776,8 +784,8 @@ void PhysicsWorld::placeCollider(ColliderEntry& e, Collider& c, std::uint64_t ve
     return;
   }
   const Transform& t = c.object().transform();
-  if (!e.onOwnerObject) readPose(t, version, e.pose);
-  const Pose& at = e.onOwnerObject ? poseOf(*e.body, t, version) : e.pose;
+  if (!e.onOwnerObject) readPose(t, version, above, e.pose);
+  const Pose& at = e.onOwnerObject ? poseOf(*e.body, t, version, above) : e.pose;
   // As toBt(at.position, at.rotation) * offset, and a volume's boxBounds of that, with the parts
   // that follow from the rotation alone kept from the last move while it is the same bits.
   ColliderEntry::Placement& p = e.placement;

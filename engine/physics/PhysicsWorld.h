@@ -76,16 +76,19 @@ class PhysicsWorld final : public ComponentListener, public System {
   void markTree(const SceneObject& object);
   void markDirty(ColliderEntry& e);
   void forgetCollider(ColliderEntry& e);
-  void syncCollider(ColliderEntry& e);
+  void syncCollider(ColliderEntry& e, Collider& c);
   bool buildCollider(ColliderEntry& e, Collider& c, BodyEntry* owner);
   void teardownCollider(ColliderEntry& e);
-  void placeCollider(ColliderEntry& e, Collider& c, std::uint64_t version);
+  void placeCollider(ColliderEntry& e, Collider& c, std::uint64_t version, std::uint64_t above);
   void rebuildBody(BodyEntry& b, Rigidbody& rb);
   void removeBody(BodyEntry& b);
   void prepareBody(BodyEntry& b, Rigidbody& rb);
   struct Pose;
   static void readPose(const Transform& t, std::uint64_t version, Pose& pose);
+  static void readPose(const Transform& t, std::uint64_t version, std::uint64_t above, Pose& pose);
   static const Pose& poseOf(BodyEntry& b, const Transform& t, std::uint64_t version);
+  static const Pose& poseOf(BodyEntry& b, const Transform& t, std::uint64_t version,
+                            std::uint64_t above);
   void syncVehicles(float seconds);
   BodyEntry* bodyOf(VehicleEntry& entry);
   void writeBack();

@@ -22,6 +22,7 @@
 // systems in their slots, installed by the host.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -97,6 +98,11 @@ class Engine {
   std::vector<Ref<SceneObject>> findAllWithTag(std::string_view tag) const;
   // The same into `out` (emptied first), for a caller that looks every step.
   void findAllWithTag(std::string_view tag, std::vector<Ref<SceneObject>>& out) const;
+  // The engine's own list of the objects that bear `tag`, shown or hidden, in creation order. It
+  // stays at the same address for the engine's life and is kept current as tags change and
+  // objects are destroyed, so a caller that looks every step searches for it once and reads it
+  // without copies; it must not change tags or destroy objects while it walks the list.
+  const std::vector<SceneObject*>& taggedObjects(std::string_view tag);
   // By path of names from the top of the scene ("Canvas/gamePlayPanel"); shown or not.
   Ref<SceneObject> findByPath(std::string_view path) const;
   const std::vector<std::unique_ptr<SceneObject>>& roots() const {
@@ -232,7 +238,10 @@ class Engine {
   std::vector<Ref<SceneObject>> destroyQueue_;
   std::vector<Ref<SceneObject>> destroyTree_;  // the tree being destroyed, kept for the next
   std::vector<Ref<Component>> componentDestroyQueue_;
-  std::vector<std::pair<std::string, std::vector<SceneObject*>>> tagIndex_;
+  // A deque: a tag's list keeps its address as tags are added (taggedObjects).
+  std::deque<std::pair<std::string, std::vector<SceneObject*>>> tagIndex_;
+  const std::vector<SceneObject*>* tagList(std::string_view tag) const;  // null: none yet
+  std::vector<SceneObject*>& tagListMade(std::string_view tag);          // made if none yet
   std::optional<int> pendingLoad_;
   std::string sceneName_;
   int sceneIndex_ = -1;

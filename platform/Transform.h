@@ -140,6 +140,15 @@ class Transform {
   std::uint64_t version_ = 0;
   Vec3 localPosition_{0, 0, 0};
   bool watched_ = false;  // the owner's changes are reported (Engine::watchChanges)
+
+ public:
+  // setLocalRotation(given) for a caller that holds its normalised form already (`unit` is
+  // unitOf(given), bit for bit): wheels spun alike take the turn the first of them worked out.
+  void setLocalRotation(Quat given, Quat unit) {
+    rotationGiven_ = given;
+    localRotation_ = unit;
+    changed();
+  }
 };
 
 }  // namespace rk

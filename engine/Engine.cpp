@@ -140,8 +140,7 @@ void Engine::keepAcrossLoads(SceneObject& object) {
 }
 
 void Engine::tagChanged(SceneObject& o, const std::string& oldTag) {
-  for (auto& [tag, list] : tagIndex_)
-    if (tag == oldTag) std::erase(list, &o);
+  if (auto it = tagIndex_.find(oldTag); it != tagIndex_.end()) std::erase(it->second, &o);
   if (o.tag_.empty()) return;
   auto& list = tagListMade(o.tag_);
   auto pos = std::lower_bound(list.begin(), list.end(), &o, [](SceneObject* a, SceneObject* b) {
@@ -151,15 +150,13 @@ void Engine::tagChanged(SceneObject& o, const std::string& oldTag) {
 }
 
 const std::vector<SceneObject*>* Engine::tagList(std::string_view tag) const {
-  for (const auto& [t, list] : tagIndex_)
-    if (t == tag) return &list;
-  return nullptr;
+  const auto it = tagIndex_.find(tag);
+  return it == tagIndex_.end() ? nullptr : &it->second;
 }
 
 std::vector<SceneObject*>& Engine::tagListMade(std::string_view tag) {
-  for (auto& [t, list] : tagIndex_)
-    if (t == tag) return list;
-  return tagIndex_.emplace_back(std::string(tag), std::vector<SceneObject*>{}).second;
+  if (auto it = tagIndex_.find(tag); it != tagIndex_.end()) return it->second;
+  return tagIndex_.try_emplace(std::string(tag)).first->second;
 }
 
 const std::vector<SceneObject*>& Engine::taggedObjects(std::string_view tag) {
@@ -432,9 +429,8 @@ void Engine::tick(double frameSeconds) {
 // ---------------------------------------------------------------- destruction
 
 void Engine::forgetObject(SceneObject& o) {
-  if (!o.tag_.empty())
-    for (auto& [tag, list] : tagIndex_)
-      if (tag == o.tag_) std::erase(list, &o);
+  if (o.tag_.empty()) return;
+  if (auto it = tagIndex_.find(o.tag_); it != tagIndex_.end()) std::erase(it->second, &o);
 }
 
 void Engine::destroyNow(SceneObject& root) {

@@ -21,13 +21,15 @@
 // time, a window with the real time since its last frame); input, audio and rendering are
 // systems in their slots, installed by the host.
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Audio.h"
@@ -238,8 +240,15 @@ class Engine {
   std::vector<Ref<SceneObject>> destroyQueue_;
   std::vector<Ref<SceneObject>> destroyTree_;  // the tree being destroyed, kept for the next
   std::vector<Ref<Component>> componentDestroyQueue_;
-  // A deque: a tag's list keeps its address as tags are added (taggedObjects).
-  std::deque<std::pair<std::string, std::vector<SceneObject*>>> tagIndex_;
+  // By name without making a string for the look-up; a tag's list keeps its address as tags are
+  // added (taggedObjects).
+  struct TagHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view tag) const {
+      return std::hash<std::string_view>{}(tag);
+    }
+  };
+  std::unordered_map<std::string, std::vector<SceneObject*>, TagHash, std::equal_to<>> tagIndex_;
   const std::vector<SceneObject*>* tagList(std::string_view tag) const;  // null: none yet
   std::vector<SceneObject*>& tagListMade(std::string_view tag);          // made if none yet
   std::optional<int> pendingLoad_;

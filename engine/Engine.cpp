@@ -59,7 +59,7 @@ SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
   auto owned = std::make_unique<SceneObject>(*this, std::move(name));
   SceneObject& o = *owned;
   o.parent_ = parent;
-  o.transform_.parent_ = parent ? &parent->transform_ : nullptr;
+  o.transform_.setParent(parent ? &parent->transform_ : nullptr);
   o.activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
   if (parent)
     parent->children_.push_back(std::move(owned));

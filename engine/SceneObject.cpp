@@ -127,7 +127,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     self = engine_.releaseRoot(*this);
   }
   parent_ = parent;
-  transform_.parent_ = parent ? &parent->transform_ : nullptr;
+  transform_.setParent(parent ? &parent->transform_ : nullptr);
   if (watched_ && parent) engine_.watchChanges(*parent);  // the new ancestors' moves count too
   if (parent)
     parent->children_.push_back(std::move(self));

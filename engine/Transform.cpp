@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/MatrixProducts.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 
@@ -26,9 +27,8 @@ const T& keep(std::uint64_t now, std::uint64_t& at, T& kept, Work work) {
 std::uint64_t Transform::refreshMatrix() const {
   const std::uint64_t v = parent_ ? std::max(version_, parent_->refreshMatrix()) : version_;
   keep(v, matrixVersion_, worldMatrix_, [this] {
-    const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                       glm::scale(Mat4(1.0f), localScale_);
-    return parent_ ? parent_->worldMatrix_ * local : local;
+    const Mat4 local = matrix::compose(localPosition_, localRotation_, localScale_);
+    return parent_ ? matrix::product(parent_->worldMatrix_, local) : local;
   });
   return v;
 }
@@ -40,11 +40,11 @@ Mat4 Transform::worldToLocal() const {
 
 Vec3 Transform::positionUnderParent() const {
   parent_->refreshMatrix();
-  return Vec3(parent_->worldMatrix_ * Vec4(localPosition_, 1.0f));
+  return matrix::point(parent_->worldMatrix_, localPosition_);
 }
 
 void Transform::setPosition(Vec3 world) {
-  setLocalPosition(parent_ ? Vec3(parent_->worldToLocal() * Vec4(world, 1.0f)) : world);
+  setLocalPosition(parent_ ? matrix::point(parent_->worldToLocal(), world) : world);
 }
 
 std::uint64_t Transform::refreshRotation() const {

@@ -43,6 +43,7 @@ class Transform {
   Vec3 localScale() const { return localScale_; }
   void setLocalScale(Vec3 s) {
     localScale_ = s;
+    unitScale_ = isOne(s);
     changed();
   }
 
@@ -85,15 +86,24 @@ class Transform {
   // version(), and whether every scale along the chain is exactly one, in one climb (a moving
   // collider asks both every step).
   std::uint64_t version(bool& unitScales) const {
-    std::uint64_t v = version_;
-    bool unit = isOne(localScale_);
+    std::uint64_t above = 0;
+    return version(unitScales, above);
+  }
+  // The same, and what its parent's version() is (0 at the top).
+  std::uint64_t version(bool& unitScales, std::uint64_t& above) const {
+    std::uint64_t v = 0;
+    bool unit = true;
     for (const Transform* p = parent_; p; p = p->parent_) {
       if (p->version_ > v) v = p->version_;
-      unit &= isOne(p->localScale_);
+      unit &= p->unitScale_;
     }
-    unitScales = unit;
-    return v;
+    above = v;
+    unitScales = unit & unitScale_;
+    return version_ > v ? version_ : v;
   }
+  // Grows whenever any object anywhere gets a new parent: while it stands, every chain of parents
+  // is the one it was.
+  static std::uint64_t parentChanges() { return parentChanges_; }
 
   SceneObject& object() const { return owner_; }
   // The parent object's transform; null at the top. A climb through these reads no handles.
@@ -106,6 +116,11 @@ class Transform {
   // Stamps from one process-wide counter: the newest stamp along the parent chain tells whether
   // anything moved since a reader last looked.
   static inline std::uint64_t stamps_ = 0;
+  static inline std::uint64_t parentChanges_ = 0;
+  void setParent(const Transform* parent) {
+    parent_ = parent;
+    ++parentChanges_;
+  }
   void changed() {
     version_ = ++stamps_;
     if (watched_) reportChange();
@@ -129,6 +144,7 @@ class Transform {
   mutable std::uint64_t inverseVersion_ = ~std::uint64_t{0};
   Quat rotationGiven_{1, 0, 0, 0};  // what localRotation_ is the normalised form of
   Vec3 localScale_{1, 1, 1};
+  bool unitScale_ = true;  // every part of localScale_ is exactly one
   // The world rotation and matrix as last worked out, and the version they were worked out at: a
   // chain of objects that did not move is not multiplied out again for every child that asks.
   mutable std::uint64_t matrixVersion_ = ~std::uint64_t{0};
@@ -142,6 +158,9 @@ class Transform {
   bool watched_ = false;  // the owner's changes are reported (Engine::watchChanges)
 
  public:
+  // The stamp of this transform's own last change, its parents' left out: right after a change
+  // here it is version() (the stamps only grow), without the climb.
+  std::uint64_t ownVersion() const { return version_; }
   // setLocalRotation(given) for a caller that holds its normalised form already (`unit` is
   // unitOf(given), bit for bit): wheels spun alike take the turn the first of them worked out.
   void setLocalRotation(Quat given, Quat unit) {

@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
+#include "engine/physics/BodyBounds.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/GroundPairs.h"
@@ -81,11 +81,12 @@ constexpr btScalar kPairSlack = 0.1f;
 
 }  // namespace
 
-// Bullet's world, less two wasted passes. Before each step it predicts every body's next pose to
+// Bullet's world, less three wasted passes. Before each step it predicts every body's next pose to
 // look for fast movers, yet uses the prediction only for bodies given a continuous-collision
 // threshold: without any such body the pass only resets each body's hit fraction. And it climbs
 // through every collision object (the city's fixed ones too) for the kinematic bodies, whose
-// speeds it works out from their moves; here the physics world hands it only those.
+// speeds it works out from their moves, and for the awake ones, whose bounds it refreshes; here
+// the physics world hands it only those.
 class PhysicsWorld::DiscreteWorld final : public btDiscreteDynamicsWorld {
  public:
   DiscreteWorld(PhysicsWorld& physics, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
@@ -102,6 +103,10 @@ class PhysicsWorld::DiscreteWorld final : public btDiscreteDynamicsWorld {
     for (int i = 0; i < n; ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
   }
   void saveKinematicState(btScalar timeStep) override { physics_.saveKinematicStates(timeStep); }
+  void updateAabbs() override {
+    if (m_forceUpdateAllAabbs) return btDiscreteDynamicsWorld::updateAabbs();
+    physics_.updateAwakeBounds();
+  }
 
  private:
   PhysicsWorld& physics_;
@@ -134,6 +139,7 @@ struct PhysicsWorld::ColliderEntry {
   std::uint32_t enableChanges = 0;
   std::uint64_t version = ~std::uint64_t{0};
   Vec3 scale{1, 1, 1}, center{0, 0, 0}, size{1, 1, 1};
+  bool boxHasNaN = false;      // in center or size
   bool builtAtOne = true;      // its scale is one
   bool onOwnerObject = false;  // it is on its body's own object
   bool isTrigger = false;
@@ -143,12 +149,10 @@ struct PhysicsWorld::ColliderEntry {
   std::unique_ptr<btCollisionObject> object;  // static and trigger colliders
   int volume = -1;                            // a box trigger's handle in the volumes
   btVector3 halfWithMargin{0, 0, 0};          // that box's, for its bounds
-  // The objects climbed from the collider's up to its owner's (or to the top) when its owner was
-  // last looked up, and the body changes counted then: while both hold, the owner stands.
-  static constexpr int kMostClimbed = 6;
-  std::array<const Transform*, kMostClimbed> climbed{};  // their transforms
-  int climbedCount = 0;  // none kept: looked up again at the next move
-  std::uint64_t bodyChangesSeen = 0;
+  // The owner found last, and the parent and body changes counted then: while both stand (and the
+  // owner lives), so does it.
+  bool ownerKept = false;  // none kept: looked up again at the next move
+  std::uint64_t parentChangesSeen = 0, bodyChangesSeen = 0;
   BodyEntry* owner = nullptr;
   Pose pose;  // its object's, unless it is on its body's object
   // Where its pose put it: the parts that depend on the world rotation alone are worked out again
@@ -187,6 +191,16 @@ struct PhysicsWorld::BodyEntry {
     btScalar linear = 0, angular = 0;
   } damping;
   KinematicTurn turn;
+  std::uint32_t turns = 0;  // grows whenever its orientation may change bits
+  // A kinematic body's bounds where it was last put, and what of them follows from its rotation
+  // alone (worked out again only when that rotation changes).
+  CompoundBounds shapeBounds;  // read again whenever the shape is rebuilt
+  struct Placement {
+    bool kept = false;
+    Quat rotation{1, 0, 0, 0};
+    btMatrix3x3 basis;
+  } placement;
+  Bounds bounds;
   std::string lastError;
 };
 
@@ -315,28 +329,22 @@ void PhysicsWorld::report(std::string& last, const std::string& error) {
 }
 
 // The body of the nearest object at or above the collider's that has one: the one found last time
-// while the climb to it meets the same objects and no body came or went since.
+// while no object got a new parent and no body came or went since.
 PhysicsWorld::BodyEntry* PhysicsWorld::ownerOf(ColliderEntry& e, const Collider& c) {
-  if (e.climbedCount == 0 || e.bodyChangesSeen != bodyChanges_ || (e.owner && !e.owner->ref))
+  if (!e.ownerKept || e.parentChangesSeen != Transform::parentChanges() ||
+      e.bodyChangesSeen != bodyChanges_ || (e.owner && !e.owner->ref))
     return lookUpOwner(e, c);
-  const Transform* t = &c.object().transform();
-  for (int i = 0; i < e.climbedCount; ++i, t = t->parentTransform())
-    if (t != e.climbed[static_cast<std::size_t>(i)]) return lookUpOwner(e, c);
-  if (!e.owner && t) return lookUpOwner(e, c);  // the top is the top no more
   return e.owner;
 }
 
 // Every body is known here, so a climb that meets none has none; one that meets a body since gone
 // asks the scene (and is not kept).
 PhysicsWorld::BodyEntry* PhysicsWorld::lookUpOwner(ColliderEntry& e, const Collider& c) {
-  constexpr int kMost = ColliderEntry::kMostClimbed;
-  e.climbedCount = 0;
+  e.ownerKept = false;
   e.owner = nullptr;
+  e.parentChangesSeen = Transform::parentChanges();
   e.bodyChangesSeen = bodyChanges_;
-  int climbed = 0;
   for (const SceneObject* o = &c.object(); o; o = o->parent().get()) {
-    if (climbed < kMost) e.climbed[static_cast<std::size_t>(climbed)] = &o->transform();
-    ++climbed;
     auto it = bodyByObject_.find(o);
     if (it == bodyByObject_.end()) continue;
     if (const Rigidbody* rb = it->second->ref.get(); rb && &rb->object() == o) {
@@ -348,7 +356,7 @@ PhysicsWorld::BodyEntry* PhysicsWorld::lookUpOwner(ColliderEntry& e, const Colli
     auto found = bodyByComponent_.find(key(rb->id()));
     return found == bodyByComponent_.end() ? nullptr : found->second;
   }
-  if (climbed <= kMost) e.climbedCount = climbed;
+  e.ownerKept = true;
   return e.owner;
 }
 
@@ -358,9 +366,11 @@ void PhysicsWorld::step(float seconds) {
   syncBodies();
   syncColliders();
   for (auto& b : bodies_)
-    if (Rigidbody* rb = b->ref.get(); rb && b->rebuild) rebuildBody(*b, *rb);
+    if (b->rebuild)
+      if (Rigidbody* rb = b->ref.get()) rebuildBody(*b, *rb);
   for (auto& b : bodies_)
-    if (Rigidbody* rb = b->ref.get(); rb && b->inWorld) prepareBody(*b, *rb);
+    if (b->inWorld)
+      if (Rigidbody* rb = b->ref.get()) prepareBody(*b, *rb);
   syncVehicles(seconds);
   collideVolumes();  // where the bodies start the step, as in Bullet's own collision pass
 
@@ -388,6 +398,7 @@ void PhysicsWorld::removeBody(BodyEntry& b) {
   if (b.inWorld) {
     world_->removeRigidBody(b.body.get());
     std::erase(kinematic_, &b);
+    std::erase(awake_, b.body.get());
   }
   b.inWorld = false;
 }
@@ -430,6 +441,9 @@ void PhysicsWorld::rebuildBody(BodyEntry& b, Rigidbody& rb) {
     b.body->setCenterOfMassTransform(pose);
   }
   b.compound = std::move(compound);  // the old shape goes only once the body has let go of it
+  b.shapeBounds = CompoundBounds(*b.compound);
+  b.placement.kept = false;
+  ++b.turns;  // its poses are set anew
   int flags = b.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
   if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   b.body->setCollisionFlags(flags);
@@ -437,6 +451,7 @@ void PhysicsWorld::rebuildBody(BodyEntry& b, Rigidbody& rb) {
   b.body->forceActivationState(DISABLE_DEACTIVATION);
   b.body->updateInertiaTensor();
   world_->addRigidBody(b.body.get());
+  awake_.push_back(b.body.get());
   if (b.kinematic) kinematic_.push_back(&b);
   b.inWorld = true;
   b.version = ~std::uint64_t{0};
@@ -444,6 +459,13 @@ void PhysicsWorld::rebuildBody(BodyEntry& b, Rigidbody& rb) {
 }
 
 void PhysicsWorld::readPose(const Transform& t, std::uint64_t version, Pose& pose) {
+  const Transform* parent = t.parentTransform();
+  readPose(t, version, parent ? parent->version() : 0, pose);
+}
+
+// `above` is the parent's version().
+void PhysicsWorld::readPose(const Transform& t, std::uint64_t version, std::uint64_t above,
+                            Pose& pose) {
   pose.version = version;
   pose.position = t.position();
   const Transform* parent = t.parentTransform();
@@ -453,12 +475,10 @@ void PhysicsWorld::readPose(const Transform& t, std::uint64_t version, Pose& pos
     return;
   }
   const Quat local = t.localRotation();
-  const std::uint64_t parentVersion = parent->version();
-  if (parent == pose.parent && parentVersion == pose.parentVersion && sameBits(local, pose.local))
-    return;
+  if (parent == pose.parent && above == pose.parentVersion && sameBits(local, pose.local)) return;
   pose.rotation = t.rotation();
   pose.parent = parent;
-  pose.parentVersion = parentVersion;
+  pose.parentVersion = above;
   pose.local = local;
 }
 
@@ -466,6 +486,29 @@ const PhysicsWorld::Pose& PhysicsWorld::poseOf(BodyEntry& b, const Transform& t,
                                                std::uint64_t version) {
   if (b.pose.version != version) readPose(t, version, b.pose);
   return b.pose;
+}
+const PhysicsWorld::Pose& PhysicsWorld::poseOf(BodyEntry& b, const Transform& t,
+                                               std::uint64_t version, std::uint64_t above) {
+  if (b.pose.version != version) readPose(t, version, above, b.pose);
+  return b.pose;
+}
+
+// As setWorldTransform(toBt(pose)), with the body's bounds there kept for the step (Bullet's own
+// and the volumes' look at them): the basis, and what of the bounds follows from it, is worked out
+// again only when the rotation changes (a car on a straight leg, a walker going straight).
+inline void PhysicsWorld::placeKinematic(BodyEntry& b, const Pose& at) {
+  BodyEntry::Placement& p = b.placement;
+  if (!p.kept || !sameBits(at.rotation, p.rotation)) {
+    p.kept = true;
+    p.rotation = at.rotation;
+    p.basis = btMatrix3x3(toBt(at.rotation));
+    b.shapeBounds.turn(p.basis);
+    ++b.turns;
+  }
+  const btVector3 origin = toBt(at.position);
+  b.body->setWorldTransform(btTransform(p.basis, origin));
+  b.bounds = b.shapeBounds.at(origin);
+  b.pin = origin;
 }
 
 void PhysicsWorld::prepareBody(BodyEntry& b, Rigidbody& rb) {
@@ -476,12 +519,13 @@ void PhysicsWorld::prepareBody(BodyEntry& b, Rigidbody& rb) {
   PhysicsBridge::setPrevious(rb, at.position, at.rotation);
   PhysicsBridge::setStepped(rb, version);  // a kinematic body's stays so
   if (version != b.version) {              // moved by a behaviour (or kinematic): go there
-    const btTransform pose = toBt(at.position, at.rotation);
-    if (b.kinematic)
-      body.setWorldTransform(pose);
-    else
+    if (b.kinematic) {
+      placeKinematic(b, at);
+    } else {
+      const btTransform pose = toBt(at.position, at.rotation);
       body.setCenterOfMassTransform(pose);
-    b.pin = pose.getOrigin();
+      b.pin = pose.getOrigin();
+    }
     b.version = version;
   }
   if (b.kinematic) return;
@@ -516,6 +560,36 @@ void PhysicsWorld::prepareBody(BodyEntry& b, Rigidbody& rb) {
   body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
 }
 
+// Bullet refreshes the bounds of every awake collision object in its own order of its objects,
+// and files each in its broadphase; only the bodies and the volumes riding on them are awake here
+// (the fixed colliders are put to sleep when they are made, and nothing wakes them). A kinematic
+// body hands over the bounds it was put at.
+void PhysicsWorld::updateAwakeBounds() {
+  const auto inBulletsOrder = [](const btCollisionObject* x, const btCollisionObject* y) {
+    return x->getWorldArrayIndex() < y->getWorldArrayIndex();
+  };
+  // Removing an object moves Bullet's last one into its place.
+  if (!std::is_sorted(awake_.begin(), awake_.end(), inBulletsOrder))
+    std::sort(awake_.begin(), awake_.end(), inBulletsOrder);
+  auto& broadphase = static_cast<btDbvtBroadphase&>(*broadphase_);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                            gContactBreakingThreshold);
+  for (btCollisionObject* o : awake_) {
+    if (!o->isActive()) continue;
+    // btCollisionWorld::updateSingleAabb for a kinematic body, at its shape's bounds where it was
+    // put; Bullet's own call switches off a body too large to file.
+    if (o->getUserIndex() == kBodyTag)
+      if (const auto& b = *static_cast<const BodyEntry*>(o->getUserPointer()); b.kinematic) {
+        const btVector3 min = b.bounds.min - threshold, max = b.bounds.max + threshold;
+        if ((max - min).length2() < btScalar(1e12)) {
+          filing_.move(broadphase, *o->getBroadphaseHandle(), min, max, dispatcher_.get());
+          continue;
+        }
+      }
+    world_->updateSingleAabb(o);
+  }
+}
+
 // What Bullet does for each kinematic body before a step (its speeds from its last two poses),
 // without the climb through every collision object: each body's work stands alone, so the order
 // does not matter.
@@ -526,34 +600,24 @@ void PhysicsWorld::saveKinematicStates(btScalar seconds) {
     if (seconds == 0 || body.getMotionState())
       body.saveKinematicState(seconds);
     else
-      saveKinematicState(body, seconds, b->turn);
+      saveKinematicState(body, seconds, b->turn, b->turns);
   }
 }
 
-// btTransformUtil::calculateVelocity from the last pose to this one, then the interpolation's
-// copies, in Bullet's order. The turn depends on the two orientations and the step alone.
-void PhysicsWorld::saveKinematicState(btRigidBody& body, btScalar seconds, KinematicTurn& turn) {
-  const btTransform& from = body.getInterpolationWorldTransform();
-  const btTransform& to = body.getWorldTransform();
-  const btVector3 linear = (to.getOrigin() - from.getOrigin()) / seconds;
-  if (!turn.kept || !sameBits(turn.seconds, seconds) || !sameBits(turn.from, from.getBasis()) ||
-      !sameBits(turn.to, to.getBasis())) {
-    btVector3 axis;
-    btScalar angle;
-    btTransformUtil::calculateDiffAxisAngle(from, to, axis, angle);
-    turn = {true, seconds, from.getBasis(), to.getBasis(), axis * angle / seconds};
-  }
-  body.setLinearVelocity(linear);
-  body.setAngularVelocity(turn.angular);
-  body.setInterpolationLinearVelocity(linear);
-  body.setInterpolationAngularVelocity(turn.angular);
-  body.setInterpolationWorldTransform(to);
+// btTransformUtil::calculateVelocity's turn from one orientation to the next over `seconds`.
+void PhysicsWorld::KinematicTurn::workOut(const btTransform& last, const btTransform& now,
+                                          btScalar step, std::uint32_t count) {
+  btVector3 axis;
+  btScalar angle;
+  btTransformUtil::calculateDiffAxisAngle(last, now, axis, angle);
+  *this = {true, sameBits(last.getBasis(), now.getBasis()), count, step, axis * angle / step};
 }
 
 void PhysicsWorld::writeBack() {
   for (auto& b : bodies_) {
+    if (!b->inWorld) continue;
     Rigidbody* rb = b->ref.get();
-    if (!rb || !b->inWorld) continue;
+    if (!rb) continue;
     btRigidBody& body = *b->body;
     PhysicsBridge::setMeasured(*rb, fromBt(body.getLinearVelocity()),
                                fromBt(body.getAngularVelocity()));
@@ -639,7 +703,7 @@ void PhysicsWorld::syncColliders() {
     }
   for (ColliderEntry* e : dirty_) {
     e->dirty = false;
-    if (e->ref) syncCollider(*e);
+    if (Collider* c = e->ref.get()) syncCollider(*e, *c);
   }
   dirty_.clear();
   if (gone) std::erase_if(colliders_, [](const auto& e) { return !e->ref; });
@@ -662,18 +726,21 @@ void PhysicsWorld::syncColliders() {
   });
 }
 
-void PhysicsWorld::syncCollider(ColliderEntry& e) {
-  Collider& c = *e.ref;
+void PhysicsWorld::syncCollider(ColliderEntry& e, Collider& c) {
   if (!inScene(c)) {
     teardownCollider(e);
     e.enableChanges = c.enableChanges();
     return;
   }
   bool unitScales = false;
-  const std::uint64_t version = c.object().transform().version(unitScales);
+  std::uint64_t above = 0;
+  const std::uint64_t version = c.object().transform().version(unitScales, above);
   const bool moved = version != e.version;
   const BoxCollider* box = e.box;
-  const bool boxChanged = box && (box->center != e.center || box->size != e.size);
+  // The same bits are the same box, unless they hold a NaN (which equals nothing).
+  const bool boxChanged = box && (sameBits(box->center, e.center) && sameBits(box->size, e.size)
+                                      ? e.boxHasNaN
+                                      : box->center != e.center || box->size != e.size);
   const bool toggled = c.enableChanges() != e.enableChanges;
   if (e.failed && !moved && !toggled && !boxChanged) return;  // unusable until it changes
   BodyEntry* owner = moved || !e.built ? ownerOf(e, c) : e.body;
@@ -684,7 +751,7 @@ void PhysicsWorld::syncCollider(ColliderEntry& e) {
   if (!e.built)
     buildCollider(e, c, owner);
   else if (moved)
-    placeCollider(e, c, version);
+    placeCollider(e, c, version, above);
 }
 
 bool PhysicsWorld::buildCollider(ColliderEntry& e, Collider& c, BodyEntry* owner) {
@@ -695,6 +762,7 @@ bool PhysicsWorld::buildCollider(ColliderEntry& e, Collider& c, BodyEntry* owner
   if (const BoxCollider* box = e.box) {
     e.center = box->center;
     e.size = box->size;
+    e.boxHasNaN = e.center != e.center || e.size != e.size;
   }
   e.version = c.transform().version();
   e.body = owner;
@@ -741,6 +809,7 @@ bool PhysicsWorld::buildCollider(ColliderEntry& e, Collider& c, BodyEntry* owner
     if (e.body) riders_.push_back(&e);
   } else {
     world_->addCollisionObject(e.object.get());
+    if (e.role == Role::Trigger && e.body) awake_.push_back(e.object.get());  // awake, as above
   }
   return true;
 }
@@ -756,6 +825,7 @@ void PhysicsWorld::teardownCollider(ColliderEntry& e) {
     std::erase(riders_, &e);
   } else if (e.object) {
     world_->removeCollisionObject(e.object.get());
+    std::erase(awake_, e.object.get());
   }
   e.object.reset();
   if (e.role == Role::Part && e.body) {
@@ -765,7 +835,9 @@ void PhysicsWorld::teardownCollider(ColliderEntry& e) {
   e.shape.reset();
 }
 
-void PhysicsWorld::placeCollider(ColliderEntry& e, Collider& c, std::uint64_t version) {
+// `above` is the parent's version().
+void PhysicsWorld::placeCollider(ColliderEntry& e, Collider& c, std::uint64_t version,
+                                 std::uint64_t above) {
   e.version = version;
   if (e.role == Role::Part) {
     if (e.onOwnerObject) return;
@@ -776,8 +848,8 @@ void PhysicsWorld::placeCollider(ColliderEntry& e, Collider& c, std::uint64_t ve
     return;
   }
   const Transform& t = c.object().transform();
-  if (!e.onOwnerObject) readPose(t, version, e.pose);
-  const Pose& at = e.onOwnerObject ? poseOf(*e.body, t, version) : e.pose;
+  if (!e.onOwnerObject) readPose(t, version, above, e.pose);
+  const Pose& at = e.onOwnerObject ? poseOf(*e.body, t, version, above) : e.pose;
   // As toBt(at.position, at.rotation) * offset, and a volume's boxBounds of that, with the parts
   // that follow from the rotation alone kept from the last move while it is the same bits.
   ColliderEntry::Placement& p = e.placement;
@@ -877,7 +949,7 @@ void PhysicsWorld::collideVolumes() {
   for (auto& b : bodies_) {
     if (!b->inWorld) continue;
     const btCompoundShape& compound = *b->compound;
-    const Bounds own = near(boundsOf(*b->body));
+    const Bounds own = near(b->kinematic ? b->bounds : boundsOf(*b->body));
     Bounds all = own;
     ridersNear_.clear();
     for (ColliderEntry* rider : riders_)

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <random>
 #include <utility>
 
+#include "engine/MatrixProducts.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace rktest {
@@ -195,6 +197,58 @@ TEST_F(TransformTest, WorldPosesMatchTheirFromScratchValuesToTheBit) {
             : r.localPosition();
     ASSERT_TRUE(sameBits(r.position(), position)) << "step " << step;
     ASSERT_TRUE(sameBits(r.worldToLocal(), glm::inverse(want.matrix))) << "step " << step;
+  }
+}
+
+// The transform's matrix products against glm's own, on entries of every kind: ordinary values,
+// exact zeros of both signs (whose signs the sums must keep), ones, values far apart in size,
+// subnormals, infinities and NaNs.
+// The same bits in every float, or a NaN in both (which of two NaNs an operation hands on may
+// depend on how the compiler ordered its operands).
+template <class T>
+bool sameFloats(const T& a, const T& b) {
+  constexpr std::size_t n = sizeof(T) / sizeof(float);
+  float x[n], y[n];
+  std::memcpy(x, &a, sizeof a);
+  std::memcpy(y, &b, sizeof b);
+  for (std::size_t i = 0; i < n; ++i)
+    if (!(std::isnan(x[i]) && std::isnan(y[i])) && !sameBits(x[i], y[i])) return false;
+  return true;
+}
+
+TEST(MatrixProductsTest, MatchTheLibraryToTheBit) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::pair<const char*, std::vector<float>> kinds[] = {
+      {"ordinary", {}},
+      {"signed zeros and ones", {0.0f, -0.0f, 1.0f, -1.0f}},
+      {"far apart", {1e30f, -1e-30f, 3e7f, -2.5e-8f, 1.0f}},
+      {"subnormals", {1e-40f, -1e-42f, 0.0f, -0.0f}},
+      {"not finite", {inf, -inf, nan, 0.0f, -0.0f, 2.0f}},
+  };
+  std::mt19937 rng(11);
+  for (const auto& [what, specials] : kinds) {
+    auto num = [&, &specials = specials] {
+      if (!specials.empty() && rng() % 3 != 0) return specials[rng() % specials.size()];
+      return std::uniform_real_distribution<float>(-50, 50)(rng);
+    };
+    auto vec = [&] { return rk::Vec3(num(), num(), num()); };
+    for (int i = 0; i < 4000; ++i) {
+      rk::Mat4 a, b;
+      for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) {
+          a[c][r] = num();
+          b[c][r] = num();
+        }
+      const rk::Vec3 t = vec(), p = vec(), s = vec();
+      const rk::Quat q(num(), num(), num(), num());
+      SCOPED_TRACE(testing::Message() << what << ", case " << i);
+      ASSERT_TRUE(sameFloats(rk::matrix::product(a, b), a * b));
+      ASSERT_TRUE(sameFloats(rk::matrix::point(a, p), rk::Vec3(a * rk::Vec4(p, 1.0f))));
+      ASSERT_TRUE(sameFloats(
+          rk::matrix::compose(t, q, s),
+          glm::translate(rk::Mat4(1.0f), t) * glm::mat4_cast(q) * glm::scale(rk::Mat4(1.0f), s)));
+    }
   }
 }
 

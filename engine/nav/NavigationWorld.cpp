@@ -261,30 +261,12 @@ void NavigationWorld::fetchParents(const Transform& t, Mover::Parents& parents) 
   parents.at = parents.frame.toWorld(t.localPosition());
 }
 
-void NavigationWorld::place(Transform& t, Mover::Parents& parents, Vec3 at) {
-  const Vec3 local = parents.frame.toLocal(at);
-  t.setLocalPosition(local);
-  parents.at = parents.frame.toWorld(local);
-}
-
-void NavigationWorld::moveAlong(PathMover& mover, Mover& state, float seconds) {
-  if (mover.waypoints.empty()) return;
-  if (!(mover.speed >= 0)) return refuseSpeed(mover);
-  std::size_t& next = NavigationBridge::nextWaypoint(mover);
-  const std::size_t n = mover.waypoints.size();
-  if (next >= n) next = 0;
-  Transform& t = *state.transform;
-  const std::uint64_t version = t.version();
-  const bool untouched = version == state.facing.version;
-  // Traffic and pedestrians walk under groups that stay put: the matrices that read and place
-  // their world position are fetched again only once something has moved the mover or above it.
-  auto& parents = state.parents;
-  if (version != parents.since) fetchParents(t, parents);
-  Vec3 at = parents.at;
-  float left = mover.speed * seconds;
+Vec3 NavigationWorld::walkPast(const std::vector<Vec3>& waypoints, std::size_t& next, Vec3 at,
+                               float left) {
+  const std::size_t n = waypoints.size();
   // At most one lap per step, so waypoints that all coincide cannot hold it here forever.
   for (std::size_t guard = 0; guard <= n && left > 0; ++guard) {
-    const Vec3& target = mover.waypoints[next];
+    const Vec3& target = waypoints[next];
     const float d = distance(at, target);
     if (d <= left) {
       at = target;
@@ -297,6 +279,38 @@ void NavigationWorld::moveAlong(PathMover& mover, Mover& state, float seconds) {
       at += (target - at) * (left / d);
       left = 0;
     }
+  }
+  return at;
+}
+
+void NavigationWorld::place(Transform& t, Mover::Parents& parents, Vec3 at) {
+  const Vec3 local = parents.frame.toLocal(at);
+  t.setLocalPosition(local);
+  parents.at = parents.frame.toWorld(local);
+}
+
+void NavigationWorld::moveAlong(PathMover& mover, Mover& state, float seconds) {
+  if (mover.waypoints.empty()) return;
+  if (!(mover.speed >= 0)) return refuseSpeed(mover);
+  std::size_t& next = NavigationBridge::nextWaypoint(mover);
+  if (next >= mover.waypoints.size()) next = 0;
+  Transform& t = *state.transform;
+  const std::uint64_t version = t.version();
+  const bool untouched = version == state.facing.version;
+  // Traffic and pedestrians walk under groups that stay put: the matrices that read and place
+  // their world position are fetched again only once something has moved the mover or above it.
+  auto& parents = state.parents;
+  if (version != parents.since) fetchParents(t, parents);
+  Vec3 at = parents.at;
+  const float left = mover.speed * seconds;
+  // Mostly a step ends short of the waypoint it heads for.
+  if (left > 0) {
+    const Vec3& target = mover.waypoints[next];
+    const float d = distance(at, target);
+    if (d <= left)
+      at = walkPast(mover.waypoints, next, at, left);
+    else
+      at += (target - at) * (left / d);
   }
   if (!parents.under) {
     t.setPosition(at);

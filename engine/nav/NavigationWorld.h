@@ -85,6 +85,9 @@ class NavigationWorld final : public ComponentListener, public System {
   [[gnu::always_inline]] inline void moveAlong(PathMover& mover, Mover& state, float seconds);
   // Fetches the parents' frame again and reads where the mover stands in it.
   [[gnu::cold]] static void fetchParents(const Transform& t, Mover::Parents& parents);
+  // A move of `left` metres from `at` that reaches the waypoint `next` and goes on past it.
+  [[gnu::noinline]] static Vec3 walkPast(const std::vector<Vec3>& waypoints, std::size_t& next,
+                                         Vec3 at, float left);
   // Places the mover at `at` under its parents, and keeps where the transform reads it back.
   [[gnu::noinline]] static void place(Transform& t, Mover::Parents& parents, Vec3 at);
   [[gnu::cold]] void refuseSpeed(PathMover& mover);

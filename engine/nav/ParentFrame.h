@@ -18,23 +18,20 @@ namespace rk {
 
 class ParentFrame {
  public:
-  // What of a matrix decides whether a point passes through it as itself plus positive zeros.
+  // What of a matrix decides whether a point passes through it as itself plus positive zeros: per
+  // coordinate, the magnitudes (bits without the sign) that pass are `low` up to `low + span - 1`,
+  // from 1 (or from 0 where a zero stays) to the largest finite one; none through other matrices.
   struct Shortcut {
-    bool plain = true;                                // ones on the diagonal, zeros elsewhere
-    std::array<bool, 3> zeroStays{true, true, true};  // moved by a positive zero in that row
+    std::array<std::uint32_t, 3> low{0, 0, 0}, span{kFinite, kFinite, kFinite};
     explicit Shortcut(const Mat4& m);
     Shortcut() = default;
     Shortcut both(const Shortcut& other) const;
-    bool passes(Vec3 p) const {
-      return plain & passes(p.x, zeroStays[0]) & passes(p.y, zeroStays[1]) &
-             passes(p.z, zeroStays[2]);
-    }
+    bool passes(Vec3 p) const { return passes(p.x, 0) & passes(p.y, 1) & passes(p.z, 2); }
 
    private:
-    // Finite, and not zero unless a zero stays: from the bits, magnitudes up to the largest finite.
-    static bool passes(float f, bool zeroStays) {
-      const std::uint32_t magnitude = std::bit_cast<std::uint32_t>(f) & 0x7fffffffu;
-      return (magnitude - 1u < 0x7f7fffffu) | (zeroStays & (magnitude == 0));
+    static constexpr std::uint32_t kFinite = 0x7f800000u;  // magnitudes below infinity's
+    bool passes(float f, int row) const {
+      return (std::bit_cast<std::uint32_t>(f) & 0x7fffffffu) - low[row] < span[row];
     }
   };
 

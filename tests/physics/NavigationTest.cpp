@@ -270,7 +270,7 @@ TEST(ParentFrame, CarriesPointsAsTheMatrixProductDoes) {
   for (std::size_t k = 0; k < std::size(matrices); ++k) {
     const Mat4& m = matrices[k];
     const rk::ParentFrame::Shortcut shortcut(m);
-    EXPECT_EQ(shortcut.plain, k < 3) << "matrix " << k;
+    EXPECT_EQ(shortcut.passes({1, 2, 3}), k < 3) << "matrix " << k;  // only plain ones pass
     for (float x : values)
       for (float y : values)
         for (float z : values) {

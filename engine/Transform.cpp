@@ -38,9 +38,12 @@ Mat4 Transform::worldToLocal() const {
               [this] { return glm::inverse(worldMatrix_); });
 }
 
+// The parent's matrix is current when it was worked out at its chain's version: a climb without a
+// call (most parents stand still).
 Vec3 Transform::positionUnderParent() const {
-  parent_->refreshMatrix();
-  return matrix::point(parent_->worldMatrix_, localPosition_);
+  const Transform& p = *parent_;
+  if (p.matrixVersion_ != p.version()) p.refreshMatrix();
+  return matrix::point(p.worldMatrix_, localPosition_);
 }
 
 void Transform::setPosition(Vec3 world) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/BodyBounds.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/GroundPairs.h"
@@ -80,11 +81,12 @@ constexpr btScalar kPairSlack = 0.1f;
 
 }  // namespace
 
-// Bullet's world, less two wasted passes. Before each step it predicts every body's next pose to
+// Bullet's world, less three wasted passes. Before each step it predicts every body's next pose to
 // look for fast movers, yet uses the prediction only for bodies given a continuous-collision
 // threshold: without any such body the pass only resets each body's hit fraction. And it climbs
 // through every collision object (the city's fixed ones too) for the kinematic bodies, whose
-// speeds it works out from their moves; here the physics world hands it only those.
+// speeds it works out from their moves, and for the awake ones, whose bounds it refreshes; here
+// the physics world hands it only those.
 class PhysicsWorld::DiscreteWorld final : public btDiscreteDynamicsWorld {
  public:
   DiscreteWorld(PhysicsWorld& physics, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
@@ -101,6 +103,10 @@ class PhysicsWorld::DiscreteWorld final : public btDiscreteDynamicsWorld {
     for (int i = 0; i < n; ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
   }
   void saveKinematicState(btScalar timeStep) override { physics_.saveKinematicStates(timeStep); }
+  void updateAabbs() override {
+    if (m_forceUpdateAllAabbs) return btDiscreteDynamicsWorld::updateAabbs();
+    physics_.updateAwakeBounds();
+  }
 
  private:
   PhysicsWorld& physics_;
@@ -185,6 +191,16 @@ struct PhysicsWorld::BodyEntry {
     btScalar linear = 0, angular = 0;
   } damping;
   KinematicTurn turn;
+  std::uint32_t turns = 0;  // grows whenever its orientation may change bits
+  // A kinematic body's bounds where it was last put, and what of them follows from its rotation
+  // alone (worked out again only when that rotation changes).
+  CompoundBounds shapeBounds;  // read again whenever the shape is rebuilt
+  struct Placement {
+    bool kept = false;
+    Quat rotation{1, 0, 0, 0};
+    btMatrix3x3 basis;
+  } placement;
+  Bounds bounds;
   std::string lastError;
 };
 
@@ -350,9 +366,11 @@ void PhysicsWorld::step(float seconds) {
   syncBodies();
   syncColliders();
   for (auto& b : bodies_)
-    if (Rigidbody* rb = b->ref.get(); rb && b->rebuild) rebuildBody(*b, *rb);
+    if (b->rebuild)
+      if (Rigidbody* rb = b->ref.get()) rebuildBody(*b, *rb);
   for (auto& b : bodies_)
-    if (Rigidbody* rb = b->ref.get(); rb && b->inWorld) prepareBody(*b, *rb);
+    if (b->inWorld)
+      if (Rigidbody* rb = b->ref.get()) prepareBody(*b, *rb);
   syncVehicles(seconds);
   collideVolumes();  // where the bodies start the step, as in Bullet's own collision pass
 
@@ -380,6 +398,7 @@ void PhysicsWorld::removeBody(BodyEntry& b) {
   if (b.inWorld) {
     world_->removeRigidBody(b.body.get());
     std::erase(kinematic_, &b);
+    std::erase(awake_, b.body.get());
   }
   b.inWorld = false;
 }
@@ -422,6 +441,9 @@ void PhysicsWorld::rebuildBody(BodyEntry& b, Rigidbody& rb) {
     b.body->setCenterOfMassTransform(pose);
   }
   b.compound = std::move(compound);  // the old shape goes only once the body has let go of it
+  b.shapeBounds = CompoundBounds(*b.compound);
+  b.placement.kept = false;
+  ++b.turns;  // its poses are set anew
   int flags = b.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
   if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   b.body->setCollisionFlags(flags);
@@ -429,6 +451,7 @@ void PhysicsWorld::rebuildBody(BodyEntry& b, Rigidbody& rb) {
   b.body->forceActivationState(DISABLE_DEACTIVATION);
   b.body->updateInertiaTensor();
   world_->addRigidBody(b.body.get());
+  awake_.push_back(b.body.get());
   if (b.kinematic) kinematic_.push_back(&b);
   b.inWorld = true;
   b.version = ~std::uint64_t{0};
@@ -470,6 +493,24 @@ const PhysicsWorld::Pose& PhysicsWorld::poseOf(BodyEntry& b, const Transform& t,
   return b.pose;
 }
 
+// As setWorldTransform(toBt(pose)), with the body's bounds there kept for the step (Bullet's own
+// and the volumes' look at them): the basis, and what of the bounds follows from it, is worked out
+// again only when the rotation changes (a car on a straight leg, a walker going straight).
+inline void PhysicsWorld::placeKinematic(BodyEntry& b, const Pose& at) {
+  BodyEntry::Placement& p = b.placement;
+  if (!p.kept || !sameBits(at.rotation, p.rotation)) {
+    p.kept = true;
+    p.rotation = at.rotation;
+    p.basis = btMatrix3x3(toBt(at.rotation));
+    b.shapeBounds.turn(p.basis);
+    ++b.turns;
+  }
+  const btVector3 origin = toBt(at.position);
+  b.body->setWorldTransform(btTransform(p.basis, origin));
+  b.bounds = b.shapeBounds.at(origin);
+  b.pin = origin;
+}
+
 void PhysicsWorld::prepareBody(BodyEntry& b, Rigidbody& rb) {
   btRigidBody& body = *b.body;
   const Transform& t = rb.transform();
@@ -478,12 +519,13 @@ void PhysicsWorld::prepareBody(BodyEntry& b, Rigidbody& rb) {
   PhysicsBridge::setPrevious(rb, at.position, at.rotation);
   PhysicsBridge::setStepped(rb, version);  // a kinematic body's stays so
   if (version != b.version) {              // moved by a behaviour (or kinematic): go there
-    const btTransform pose = toBt(at.position, at.rotation);
-    if (b.kinematic)
-      body.setWorldTransform(pose);
-    else
+    if (b.kinematic) {
+      placeKinematic(b, at);
+    } else {
+      const btTransform pose = toBt(at.position, at.rotation);
       body.setCenterOfMassTransform(pose);
-    b.pin = pose.getOrigin();
+      b.pin = pose.getOrigin();
+    }
     b.version = version;
   }
   if (b.kinematic) return;
@@ -518,6 +560,36 @@ void PhysicsWorld::prepareBody(BodyEntry& b, Rigidbody& rb) {
   body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
 }
 
+// Bullet refreshes the bounds of every awake collision object in its own order of its objects,
+// and files each in its broadphase; only the bodies and the volumes riding on them are awake here
+// (the fixed colliders are put to sleep when they are made, and nothing wakes them). A kinematic
+// body hands over the bounds it was put at.
+void PhysicsWorld::updateAwakeBounds() {
+  const auto inBulletsOrder = [](const btCollisionObject* x, const btCollisionObject* y) {
+    return x->getWorldArrayIndex() < y->getWorldArrayIndex();
+  };
+  // Removing an object moves Bullet's last one into its place.
+  if (!std::is_sorted(awake_.begin(), awake_.end(), inBulletsOrder))
+    std::sort(awake_.begin(), awake_.end(), inBulletsOrder);
+  auto& broadphase = static_cast<btDbvtBroadphase&>(*broadphase_);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                            gContactBreakingThreshold);
+  for (btCollisionObject* o : awake_) {
+    if (!o->isActive()) continue;
+    // btCollisionWorld::updateSingleAabb for a kinematic body, at its shape's bounds where it was
+    // put; Bullet's own call switches off a body too large to file.
+    if (o->getUserIndex() == kBodyTag)
+      if (const auto& b = *static_cast<const BodyEntry*>(o->getUserPointer()); b.kinematic) {
+        const btVector3 min = b.bounds.min - threshold, max = b.bounds.max + threshold;
+        if ((max - min).length2() < btScalar(1e12)) {
+          filing_.move(broadphase, *o->getBroadphaseHandle(), min, max, dispatcher_.get());
+          continue;
+        }
+      }
+    world_->updateSingleAabb(o);
+  }
+}
+
 // What Bullet does for each kinematic body before a step (its speeds from its last two poses),
 // without the climb through every collision object: each body's work stands alone, so the order
 // does not matter.
@@ -528,34 +600,24 @@ void PhysicsWorld::saveKinematicStates(btScalar seconds) {
     if (seconds == 0 || body.getMotionState())
       body.saveKinematicState(seconds);
     else
-      saveKinematicState(body, seconds, b->turn);
+      saveKinematicState(body, seconds, b->turn, b->turns);
   }
 }
 
-// btTransformUtil::calculateVelocity from the last pose to this one, then the interpolation's
-// copies, in Bullet's order. The turn depends on the two orientations and the step alone.
-void PhysicsWorld::saveKinematicState(btRigidBody& body, btScalar seconds, KinematicTurn& turn) {
-  const btTransform& from = body.getInterpolationWorldTransform();
-  const btTransform& to = body.getWorldTransform();
-  const btVector3 linear = (to.getOrigin() - from.getOrigin()) / seconds;
-  if (!turn.kept || !sameBits(turn.seconds, seconds) || !sameBits(turn.from, from.getBasis()) ||
-      !sameBits(turn.to, to.getBasis())) {
-    btVector3 axis;
-    btScalar angle;
-    btTransformUtil::calculateDiffAxisAngle(from, to, axis, angle);
-    turn = {true, seconds, from.getBasis(), to.getBasis(), axis * angle / seconds};
-  }
-  body.setLinearVelocity(linear);
-  body.setAngularVelocity(turn.angular);
-  body.setInterpolationLinearVelocity(linear);
-  body.setInterpolationAngularVelocity(turn.angular);
-  body.setInterpolationWorldTransform(to);
+// btTransformUtil::calculateVelocity's turn from one orientation to the next over `seconds`.
+void PhysicsWorld::KinematicTurn::workOut(const btTransform& last, const btTransform& now,
+                                          btScalar step, std::uint32_t count) {
+  btVector3 axis;
+  btScalar angle;
+  btTransformUtil::calculateDiffAxisAngle(last, now, axis, angle);
+  *this = {true, sameBits(last.getBasis(), now.getBasis()), count, step, axis * angle / step};
 }
 
 void PhysicsWorld::writeBack() {
   for (auto& b : bodies_) {
+    if (!b->inWorld) continue;
     Rigidbody* rb = b->ref.get();
-    if (!rb || !b->inWorld) continue;
+    if (!rb) continue;
     btRigidBody& body = *b->body;
     PhysicsBridge::setMeasured(*rb, fromBt(body.getLinearVelocity()),
                                fromBt(body.getAngularVelocity()));
@@ -750,6 +812,7 @@ bool PhysicsWorld::buildCollider(ColliderEntry& e, Collider& c, BodyEntry* owner
     if (e.body) riders_.push_back(&e);
   } else {
     world_->addCollisionObject(e.object.get());
+    if (e.role == Role::Trigger && e.body) awake_.push_back(e.object.get());  // awake, as above
   }
   return true;
 }
@@ -765,6 +828,7 @@ void PhysicsWorld::teardownCollider(ColliderEntry& e) {
     std::erase(riders_, &e);
   } else if (e.object) {
     world_->removeCollisionObject(e.object.get());
+    std::erase(awake_, e.object.get());
   }
   e.object.reset();
   if (e.role == Role::Part && e.body) {
@@ -888,7 +952,7 @@ void PhysicsWorld::collideVolumes() {
   for (auto& b : bodies_) {
     if (!b->inWorld) continue;
     const btCompoundShape& compound = *b->compound;
-    const Bounds own = near(boundsOf(*b->body));
+    const Bounds own = near(b->kinematic ? b->bounds : boundsOf(*b->body));
     Bounds all = own;
     ridersNear_.clear();
     for (ColliderEntry* rider : riders_)

@@ -17,9 +17,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/physics/BodyBounds.h"
 #include "engine/physics/ContactEvents.h"
 #include "engine/physics/TriggerVolumes.h"
 #include "platform/Engine.h"
+#include "platform/Math.h"
 #include "platform/Physics.h"
 #include "platform/Vehicle.h"
 
@@ -54,14 +56,30 @@ class PhysicsWorld final : public ComponentListener, public System {
   // orientations: kept while both stay the same bits (a car on a straight leg).
   struct KinematicTurn {
     bool kept = false;
+    bool still = false;       // worked out from two orientations of the same bits
+    std::uint32_t turns = 0;  // the body's count of turns when it was worked out
     btScalar seconds = 0;
-    btMatrix3x3 from, to;
     btVector3 angular{0, 0, 0};  // the speed it gives
+    void workOut(const btTransform& last, const btTransform& now, btScalar step,
+                 std::uint32_t count);
   };
   // What btRigidBody::saveKinematicState does for a body without a motion state (its speeds from
-  // its last two poses, and this pose kept as the last one), with the same operations; the turn's
-  // part is taken from `turn` when the orientations are those it was worked out from.
-  static void saveKinematicState(btRigidBody& body, btScalar seconds, KinematicTurn& turn);
+  // its last two poses, and this pose kept as the last one), with the same operations. `turns`
+  // counts the times the body's orientation may have changed bits: the turn's part is taken from
+  // `turn` while the orientation has not changed over the last two steps.
+  static void saveKinematicState(btRigidBody& body, btScalar seconds, KinematicTurn& turn,
+                                 std::uint32_t turns) {
+    const btTransform& from = body.getInterpolationWorldTransform();
+    const btTransform& to = body.getWorldTransform();
+    const btVector3 linear = (to.getOrigin() - from.getOrigin()) / seconds;
+    if (!turn.kept || !turn.still || turn.turns != turns || !sameBits(turn.seconds, seconds))
+      turn.workOut(from, to, seconds, turns);
+    body.setLinearVelocity(linear);
+    body.setAngularVelocity(turn.angular);
+    body.setInterpolationLinearVelocity(linear);
+    body.setInterpolationAngularVelocity(turn.angular);
+    body.setInterpolationWorldTransform(to);
+  }
 
  private:
   struct ColliderEntry;
@@ -84,6 +102,7 @@ class PhysicsWorld final : public ComponentListener, public System {
   void removeBody(BodyEntry& b);
   void prepareBody(BodyEntry& b, Rigidbody& rb);
   struct Pose;
+  void placeKinematic(BodyEntry& b, const Pose& at);
   static void readPose(const Transform& t, std::uint64_t version, Pose& pose);
   static void readPose(const Transform& t, std::uint64_t version, std::uint64_t above, Pose& pose);
   static const Pose& poseOf(BodyEntry& b, const Transform& t, std::uint64_t version);
@@ -104,6 +123,7 @@ class PhysicsWorld final : public ComponentListener, public System {
   BodyEntry* ownerOf(ColliderEntry& e, const Collider& c);
   BodyEntry* lookUpOwner(ColliderEntry& e, const Collider& c);
   void saveKinematicStates(btScalar seconds);
+  void updateAwakeBounds();
   void report(std::string& last, const std::string& error);
 
   Engine& engine_;
@@ -134,6 +154,10 @@ class PhysicsWorld final : public ComponentListener, public System {
   std::unordered_map<const SceneObject*, BodyEntry*> bodyByObject_;  // the first body on each
   std::uint64_t bodyChanges_ = 0;  // grows as bodies come and go: owners found before may change
   std::vector<BodyEntry*> kinematic_;  // the kinematic bodies in the world
+  // The collision objects that never sleep (the bodies, and the volumes riding on them that Bullet
+  // holds), kept in Bullet's own order of its objects; every other one sleeps from the start.
+  std::vector<btCollisionObject*> awake_;
+  BroadphaseFiling filing_;
   std::vector<std::unique_ptr<VehicleEntry>> vehicles_;
   // Trigger volumes outside Bullet's world. Each pair of a volume and a body (or a volume riding on
   // one) whose bounds come near keeps which of the mover's boxes overlapped the volume, and the

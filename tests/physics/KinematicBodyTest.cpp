@@ -76,6 +76,7 @@ TEST(KinematicSpeedTest, MatchesBulletsOwnBitForBit) {
     for (btRigidBody* b : {&bullet, &ours})
       b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     rk::PhysicsWorld::KinematicTurn turn;
+    std::uint32_t turns = 0;
     btTransform pose = btTransform::getIdentity();
     for (int step = 0; step < 300; ++step) {
       const int kind = std::uniform_int_distribution<int>(0, 9)(random);
@@ -87,17 +88,19 @@ TEST(KinematicSpeedTest, MatchesBulletsOwnBitForBit) {
       if (kind == 5) r = btQuaternion(btVector3(0, 1, 0), SIMD_PI - in(0, 1e-3f)) * r;
       if (kind == 6) r = btQuaternion(btVector3(1, 0, 0), in(-1e-6f, 1e-6f)) * r;
       if (kind == 7) r = btQuaternion(0, -0.0f, 0, 1);
-      if (kind >= 3 && kind <= 7) pose.setRotation(r);  // else its basis stays the same bits
+      if (kind >= 3 && kind <= 7) {  // else its basis stays the same bits
+        pose.setRotation(r);
+        ++turns;
+      }
       if (kind != 8)
         pose.setOrigin(pose.getOrigin() +
                        btVector3(in(-0.2f, 0.2f), in(-0.01f, 0.01f), in(-0.2f, 0.2f)));
       const btScalar seconds = step % 37 == 36 ? in(0.001f, 0.05f) : 0.02f;
       bullet.setWorldTransform(pose);
       ours.setWorldTransform(pose);
-      kept += turn.kept && same(turn.from, ours.getInterpolationWorldTransform().getBasis()) &&
-              same(turn.to, pose.getBasis()) && same(turn.seconds, seconds);
+      kept += turn.kept && turn.still && turn.turns == turns && same(turn.seconds, seconds);
       bullet.saveKinematicState(seconds);
-      rk::PhysicsWorld::saveKinematicState(ours, seconds, turn);
+      rk::PhysicsWorld::saveKinematicState(ours, seconds, turn, turns);
       ASSERT_TRUE(same(ours.getLinearVelocity(), bullet.getLinearVelocity()))
           << body << "/" << step;
       ASSERT_TRUE(same(ours.getAngularVelocity(), bullet.getAngularVelocity()))

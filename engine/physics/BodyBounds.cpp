@@ -1,0 +1,93 @@
+#include "engine/physics/BodyBounds.h"
+
+// How far the broadphase fattens a box that moved out of its fattened box, besides its speed.
+extern btScalar gDbvtMargin;
+
+namespace rk {
+namespace {
+
+// The compound's box around its children, which it keeps to itself.
+struct LocalBox : btCompoundShape {
+  static const btVector3& min(const btCompoundShape& s) {
+    constexpr btVector3 btCompoundShape::*box = &LocalBox::m_localAabbMin;
+    return s.*box;
+  }
+  static const btVector3& max(const btCompoundShape& s) {
+    constexpr btVector3 btCompoundShape::*box = &LocalBox::m_localAabbMax;
+    return s.*box;
+  }
+};
+
+}  // namespace
+
+CompoundBounds::CompoundBounds(const btCompoundShape& shape) {
+  const btVector3 &min = LocalBox::min(shape), &max = LocalBox::max(shape);
+  localHalf_ = btScalar(0.5) * (max - min);
+  localCenter_ = btScalar(0.5) * (max + min);
+  if (shape.getNumChildShapes() == 0) {  // its box is empty
+    localHalf_.setValue(0, 0, 0);
+    localCenter_.setValue(0, 0, 0);
+  }
+  const btScalar margin = shape.getMargin();
+  localHalf_ += btVector3(margin, margin, margin);
+}
+
+void CompoundBounds::turn(const btMatrix3x3& basis) {
+  const btMatrix3x3 abs = basis.absolute();
+  turnedCenter_ = localCenter_.dot3(basis[0], basis[1], basis[2]);
+  extent_ = localHalf_.dot3(abs[0], abs[1], abs[2]);
+}
+
+// The new fattened box reaches half the old box's size ahead (by the velocity prediction) on
+// each axis, towards the way the box moved.
+void BroadphaseFiling::moveInTree(btDbvtBroadphase& broadphase, btDbvtProxy& proxy,
+                                  btDbvtVolume box, const btVector3& aabbMin) {
+  const btVector3 delta = aabbMin - proxy.m_aabbMin;
+  btVector3 velocity(((proxy.m_aabbMax - proxy.m_aabbMin) / 2) * broadphase.m_prediction);
+  for (int axis = 0; axis < 3; ++axis)
+    if (delta[axis] < 0) velocity[axis] = -velocity[axis];
+  box.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
+  box.SignedExpand(velocity);
+  broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET].update(proxy.leaf, box);
+  ++broadphase.m_updates_done;
+}
+
+void BroadphaseFiling::meetPairs(btDbvtBroadphase& broadphase, btDbvtProxy& proxy) {
+  broadphase.m_needcleanup = true;
+  if (broadphase.m_deferedcollide) return;
+  const btDbvtNode& leaf = *proxy.leaf;
+  meetLeaves(broadphase, broadphase.m_sets[btDbvtBroadphase::FIXED_SET].m_root, leaf);
+  meetLeaves(broadphase, broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET].m_root, leaf);
+}
+
+// btDbvt::collideTTpersistentStack(root, &leaf) with the broadphase's tree collider: each leaf of
+// the tree whose box meets the leaf's (but the leaf itself) is offered as a pair, the tree's
+// second child of each node looked at before its first. A child is tested before it is stacked
+// rather than after: the nodes that meet the box are met in the same order.
+void BroadphaseFiling::meetLeaves(btDbvtBroadphase& broadphase, const btDbvtNode* root,
+                                  const btDbvtNode& leaf) {
+  const btDbvtVolume& box = leaf.volume;
+  if (!root || root == &leaf || !meet(root->volume, box)) return;
+  auto* const moving = static_cast<btBroadphaseProxy*>(leaf.data);
+  if (stack_.empty()) stack_.resize(4);  // grows as deeper trees need
+  const btDbvtNode** stack = stack_.data();
+  std::size_t depth = 0;
+  stack[depth++] = root;
+  do {
+    const btDbvtNode* node = stack[--depth];
+    if (node->isleaf()) {
+      broadphase.m_paircache->addOverlappingPair(static_cast<btBroadphaseProxy*>(node->data),
+                                                 moving);
+      ++broadphase.m_newpairs;
+      continue;
+    }
+    if (depth + 2 > stack_.size()) {
+      stack_.resize(stack_.size() * 2);
+      stack = stack_.data();
+    }
+    for (const btDbvtNode* child : node->childs)
+      if (child != &leaf && meet(child->volume, box)) stack[depth++] = child;
+  } while (depth > 0);
+}
+
+}  // namespace rk

@@ -258,19 +258,16 @@ void Engine::stopWatchingChanges() {
   destroyedComponents_.clear();
 }
 
-void Engine::objectChanged(SceneObject& o) {
-  if (!keepChanges_ || o.changeSlot_ != UINT32_MAX) return;
-  o.changeSlot_ = static_cast<std::uint32_t>(changedObjects_.size());
-  changedObjects_.push_back(&o);
-}
-
+// Handed over whole (the two lists swap their storage) unless a destroyed object left a gap.
 void Engine::takeChanges(std::vector<SceneObject*>& objects, std::vector<ObjectId>& destroyed) {
-  objects.clear();
+  bool gaps = false;
   for (SceneObject* o : changedObjects_)
-    if (o) {
+    if (o)
       o->changeSlot_ = UINT32_MAX;
-      objects.push_back(o);
-    }
+    else
+      gaps = true;
+  objects.swap(changedObjects_);
+  if (gaps) std::erase(objects, nullptr);
   changedObjects_.clear();
   destroyed.swap(destroyedComponents_);
   destroyedComponents_.clear();

@@ -38,21 +38,32 @@ Mat4 Transform::worldToLocal() const {
               [this] { return glm::inverse(worldMatrix_); });
 }
 
+// The parent's matrix is current when it was worked out at its chain's version: a climb without a
+// call (most parents stand still).
 Vec3 Transform::positionUnderParent() const {
-  parent_->refreshMatrix();
-  return matrix::point(parent_->worldMatrix_, localPosition_);
+  const Transform& p = *parent_;
+  if (p.matrixVersion_ != p.version()) p.refreshMatrix();
+  return matrix::point(p.worldMatrix_, localPosition_);
 }
 
 void Transform::setPosition(Vec3 world) {
   setLocalPosition(parent_ ? matrix::point(parent_->worldToLocal(), world) : world);
 }
 
+// The world rotation follows from the parent's and its own alone: an object carried along without
+// turning (a volume ahead of a walker) keeps it while those are the same bits.
 std::uint64_t Transform::refreshRotation() const {
   const Transform& p = *parent_;
   const std::uint64_t v = std::max(version_, p.parent_ ? p.refreshRotation() : p.version_);
-  keep(v, rotationVersion_, worldRotation_, [&] {
-    return glm::normalize((p.parent_ ? p.worldRotation_ : p.localRotation_) * localRotation_);
-  });
+  if (v == rotationVersion_) return v;
+  const Quat& above = p.parent_ ? p.worldRotation_ : p.localRotation_;
+  if (rotationVersion_ == ~std::uint64_t{0} || !sameBits(above, rotationAbove_) ||
+      !sameBits(localRotation_, rotationLocal_)) {
+    rotationAbove_ = above;
+    rotationLocal_ = localRotation_;
+    worldRotation_ = glm::normalize(above * localRotation_);
+  }
+  rotationVersion_ = v;
   return v;
 }
 

@@ -258,4 +258,11 @@ class Engine {
   std::uint64_t serial_ = 0;
 };
 
+// Inline: every move of a watched object reports here.
+inline void Engine::objectChanged(SceneObject& o) {
+  if (!keepChanges_ || o.changeSlot_ != UINT32_MAX) return;
+  o.changeSlot_ = static_cast<std::uint32_t>(changedObjects_.size());
+  changedObjects_.push_back(&o);
+}
+
 }  // namespace rk

@@ -148,8 +148,9 @@ class Transform {
   // The world rotation and matrix as last worked out, and the version they were worked out at: a
   // chain of objects that did not move is not multiplied out again for every child that asks.
   mutable std::uint64_t matrixVersion_ = ~std::uint64_t{0};
-  mutable std::uint64_t rotationVersion_ = ~std::uint64_t{0};
+  mutable std::uint64_t rotationVersion_ = ~std::uint64_t{0};  // never worked out
   mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Quat rotationAbove_{1, 0, 0, 0}, rotationLocal_{1, 0, 0, 0};  // what it was worked from
   SceneObject& owner_;
   const Transform* parent_ = nullptr;  // the parent object's, which owns this one's object
   Quat localRotation_{1, 0, 0, 0};

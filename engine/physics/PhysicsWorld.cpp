@@ -658,13 +658,15 @@ void PhysicsWorld::markTree(const SceneObject& object) {
     if (child->changesWatched()) markTree(*child);
 }
 
-// The colliders to look at, in the order they were added.
-void PhysicsWorld::collectChanges() {
+// The colliders to look at, in the order they were added. Returns whether one of them may be gone:
+// not when the same objects as last time only moved (a collider's end is reported, as its object
+// is watched).
+bool PhysicsWorld::collectChanges() {
   engine_.takeChanges(changedObjects_, destroyedComponents_);
   const bool movesOnly = dirty_.empty() && destroyedComponents_.empty() && !resyncAll_;
   if (movesOnly && lastMarkedAt_ == colliderChanges_ && changedObjects_ == lastChanged_) {
     for (ColliderEntry* e : lastMarked_) markDirty(*e);
-    return;
+    return false;
   }
   for (const SceneObject* o : changedObjects_) markTree(*o);
   for (ObjectId id : destroyedComponents_)
@@ -675,10 +677,11 @@ void PhysicsWorld::collectChanges() {
   resyncAll_ = false;
   std::sort(dirty_.begin(), dirty_.end(),
             [](const ColliderEntry* x, const ColliderEntry* y) { return x->number < y->number; });
-  if (!movesOnly) return;
+  if (!movesOnly) return true;
   lastChanged_ = changedObjects_;
   lastMarked_ = dirty_;
   lastMarkedAt_ = colliderChanges_;
+  return true;
 }
 
 void PhysicsWorld::forgetCollider(ColliderEntry& e) {
@@ -694,13 +697,13 @@ void PhysicsWorld::forgetCollider(ColliderEntry& e) {
 // In the order the colliders were added, as a pass over all of them would meet them: the gone
 // ones first, then the rest.
 void PhysicsWorld::syncColliders() {
-  collectChanges();
   bool gone = false;
-  for (ColliderEntry* e : dirty_)
-    if (!e->ref) {
-      forgetCollider(*e);
-      gone = true;
-    }
+  if (collectChanges())
+    for (ColliderEntry* e : dirty_)
+      if (!e->ref) {
+        forgetCollider(*e);
+        gone = true;
+      }
   for (ColliderEntry* e : dirty_) {
     e->dirty = false;
     if (Collider* c = e->ref.get()) syncCollider(*e, *c);

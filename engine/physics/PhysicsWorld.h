@@ -90,7 +90,7 @@ class PhysicsWorld final : public ComponentListener, public System {
 
   void syncBodies();
   void syncColliders();
-  void collectChanges();
+  bool collectChanges();
   void markTree(const SceneObject& object);
   void markDirty(ColliderEntry& e);
   void forgetCollider(ColliderEntry& e);

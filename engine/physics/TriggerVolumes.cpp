@@ -18,11 +18,6 @@ constexpr float kFarthestCell = 1e6f;
 // in about 8.
 constexpr float kMovingSlack = 1;
 
-bool within(const Bounds& b, const Bounds& filed) {
-  return b.min.x() >= filed.min.x() && b.min.z() >= filed.min.z() && b.max.x() <= filed.max.x() &&
-         b.max.z() <= filed.max.z();
-}
-
 }  // namespace
 
 // In the order and with the tolerances of Bullet's test: the face axes of each box, then the nine
@@ -204,10 +199,10 @@ int TriggerVolumes::add(void* owner, const Bounds& bounds) {
   return handle;
 }
 
-void TriggerVolumes::move(int handle, const Bounds& bounds) {
+// A moved volume out of the cells it was filed in.
+void TriggerVolumes::refile(int handle) {
   Volume& v = volumes_[static_cast<std::size_t>(handle)];
-  v.bounds = bounds;
-  if (within(bounds, v.filed)) return;
+  const Bounds& bounds = v.bounds;
   const btVector3 slack(kMovingSlack, 0, kMovingSlack);
   v.filed = {bounds.min - slack, bounds.max + slack};
   const Cells cells = cellsOf(v.filed);

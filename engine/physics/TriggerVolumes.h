@@ -91,7 +91,11 @@ class TriggerVolumes {
   int add(void* owner, const Bounds& bounds);
   // A moved volume is listed in the cells of bounds a little wider than its own, and listed again
   // only once it leaves them: a query still tests its own bounds.
-  void move(int handle, const Bounds& bounds);
+  void move(int handle, const Bounds& bounds) {
+    Volume& v = volumes_[static_cast<std::size_t>(handle)];
+    v.bounds = bounds;
+    if (!within(bounds, v.filed)) refile(handle);
+  }
   void remove(int handle);
   bool empty() const { return live_ == 0; }
   const Bounds& bounds(int handle) const {
@@ -147,6 +151,11 @@ class TriggerVolumes {
         static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u;
     return h % kBuckets;
   }
+  static bool within(const Bounds& b, const Bounds& filed) {
+    return b.min.x() >= filed.min.x() && b.min.z() >= filed.min.z() && b.max.x() <= filed.max.x() &&
+           b.max.z() <= filed.max.z();
+  }
+  void refile(int handle);
   void insert(int handle, const Cells& cells);
   void erase(int handle);
 

@@ -156,6 +156,11 @@ class Transform {
   std::uint64_t version_ = 0;
   Vec3 localPosition_{0, 0, 0};
   bool watched_ = false;  // the owner's changes are reported (Engine::watchChanges)
+
+ public:
+  // The stamp of this transform's own last change, its parents' left out: right after a change
+  // here it is version() (the stamps only grow), without the climb.
+  std::uint64_t ownVersion() const { return version_; }
 };
 
 }  // namespace rk

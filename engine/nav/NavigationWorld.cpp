@@ -34,34 +34,43 @@ float pathLength(Vec3 from, const std::vector<Vec3>& corners) {
   return total;
 }
 
-// The rotation that looks along `forward` (of length 1), kept from the last few worked out.
-const Quat& rotationFor(NavigationWorld::Facing& f, Vec3 forward) {
-  for (std::size_t i = 0; i < f.forward.size(); ++i)
-    if (sameBits(forward, f.forward[i])) return f.rotation[i];
+// The slot of the rotation that looks along `forward` (of length 1), kept from the last few worked
+// out. The kept directions differ from each other, so the first match is the only one.
+[[gnu::noinline]] std::size_t keepRotationFor(NavigationWorld::Facing& f, Vec3 forward) {
   const std::size_t slot = f.oldest;
   f.oldest = (slot + 1) % f.forward.size();
   f.forward[slot] = forward;
   f.rotation[slot] = lookRotationOfUnit(forward);
-  return f.rotation[slot];
+  if (f.handed == slot) f.handed = NavigationWorld::Facing::kKept;
+  return f.found = slot;
+}
+
+std::size_t slotFor(NavigationWorld::Facing& f, Vec3 forward) {
+  if (sameBits(forward, f.forward[f.found])) return f.found;
+  for (std::size_t i = 0; i < f.forward.size(); ++i)
+    if (sameBits(forward, f.forward[i])) return f.found = i;
+  return keepRotationFor(f, forward);
+}
+
+[[gnu::noinline]] void turn(Transform& t, std::size_t slot, NavigationWorld::Facing& last) {
+  t.setRotation(last.rotation[slot]);
+  last.turned = last.rotation[slot];
 }
 
 // Turns to look along `direction` across the ground, as lookRotation would. `untouched`: nothing
 // but this world has moved the transform since the last turn. True: the transform's version after
 // this move is to be kept as the facing's.
-bool face(Transform& t, Vec3 direction, NavigationWorld::Facing& last, bool untouched) {
+inline bool face(Transform& t, Vec3 direction, NavigationWorld::Facing& last, bool untouched) {
   direction.y = 0;
   const float length = glm::length(direction);
-  if (length > 1e-4f) {
-    // glm::normalize, with the length already worked out.
-    const Quat& rotation = rotationFor(last, direction * (1.0f / length));
-    // Already facing so: the move just made has stamped the change.
-    if (!untouched || !sameBits(rotation, last.turned)) {
-      t.setRotation(rotation);
-      last.turned = rotation;
-      untouched = true;
-    }
-  }
-  return untouched;
+  if (!(length > 1e-4f)) return untouched;
+  // glm::normalize, with the length already worked out.
+  const std::size_t slot = slotFor(last, direction * (1.0f / length));
+  // Already facing so: the move just made has stamped the change.
+  if (untouched && slot == last.handed) return true;
+  if (!untouched || !sameBits(last.rotation[slot], last.turned)) turn(t, slot, last);
+  last.handed = slot;
+  return true;
 }
 
 float horizontalDistance(Vec3 a, Vec3 b) {
@@ -92,6 +101,7 @@ void NavigationWorld::componentAdded(Component& component) {
   } else if (auto* m = dynamic_cast<PathMover*>(&component)) {
     Mover mover;
     mover.mover = Ref<PathMover>(m);
+    mover.transform = &m->transform();
     movers_.push_back(std::move(mover));
   }
 }
@@ -156,20 +166,19 @@ void NavigationWorld::plan(Walker& w, NavAgent& agent) {
     w.version = t.version();
   };
   if (!query_) return invalid();
-  const dtQueryFilter filter;
   const Vec3 start = t.position(), goal = agent.destination();
   dtPolyRef startRef = 0, goalRef = 0;
   Vec3 from, to;
-  query_->findNearestPoly(&start.x, kNearExtents, &filter, &startRef, &from.x);
+  query_->findNearestPoly(&start.x, kNearExtents, &filter_, &startRef, &from.x);
   if (!startRef) return invalid();  // the walker is off the mesh
-  query_->findNearestPoly(&goal.x, kNearExtents, &filter, &goalRef, &to.x);
-  if (!goalRef) query_->findNearestPoly(&goal.x, kFarExtents, &filter, &goalRef, &to.x);
+  query_->findNearestPoly(&goal.x, kNearExtents, &filter_, &goalRef, &to.x);
+  if (!goalRef) query_->findNearestPoly(&goal.x, kFarExtents, &filter_, &goalRef, &to.x);
   if (!goalRef) return invalid();
 
   dtPolyRef polys[kMaxPathPolys];
   int count = 0;
   const dtStatus found =
-      query_->findPath(startRef, goalRef, &from.x, &to.x, &filter, polys, &count, kMaxPathPolys);
+      query_->findPath(startRef, goalRef, &from.x, &to.x, &filter_, polys, &count, kMaxPathPolys);
   if (dtStatusFailed(found) || count == 0) return invalid();
   bool partial = dtStatusDetail(found, DT_PARTIAL_RESULT) || polys[count - 1] != goalRef;
   if (partial) query_->closestPointOnPoly(polys[count - 1], &to.x, &to.x, nullptr);
@@ -190,16 +199,20 @@ void NavigationWorld::plan(Walker& w, NavAgent& agent) {
 
 std::optional<float> NavigationWorld::meshHeightUnder(Vec3 p) const {
   if (!query_) return std::nullopt;
-  const dtQueryFilter filter;
   dtPolyRef ref = 0;
   Vec3 nearest;
-  query_->findNearestPoly(&p.x, kNearExtents, &filter, &ref, &nearest.x);
+  query_->findNearestPoly(&p.x, kNearExtents, &filter_, &ref, &nearest.x);
   if (!ref || horizontalDistance(p, nearest) > kOnMesh) return std::nullopt;
   return nearest.y;
 }
 
 void NavigationWorld::walk(Walker& w, NavAgent& agent, float seconds) {
   Transform& t = agent.transform();
+  // Arrived: it stands where it is, with nothing left to go.
+  if (w.corners.empty()) {
+    w.version = t.version();
+    return NavigationBridge::setPath(agent, agent.pathStatus(), 0);
+  }
   const bool untouched = t.version() == w.facing.version;
   Vec3 at = t.position();
   float left = std::max(agent.speed, 0.0f) * seconds;
@@ -229,39 +242,49 @@ void NavigationWorld::walk(Walker& w, NavAgent& agent, float seconds) {
   NavigationBridge::setPath(agent, agent.pathStatus(), pathLength(at, w.corners));
 }
 
-void NavigationWorld::moveAlong(PathMover& mover, Mover& state, float seconds) {
-  if (mover.paused || mover.waypoints.empty()) return;
-  if (!(mover.speed >= 0)) {
-    if (!NavigationBridge::warned(mover))
-      engine_.log().error(
-          fmt::format("the PathMover on '{}' has speed {} m/s; it must be 0 or "
-                      "more, so it stays put",
-                      mover.object().path(), mover.speed));
-    NavigationBridge::warned(mover) = true;
+void NavigationWorld::refuseSpeed(PathMover& mover) {
+  if (!NavigationBridge::warned(mover))
+    engine_.log().error(
+        fmt::format("the PathMover on '{}' has speed {} m/s; it must be 0 or more, so it stays put",
+                    mover.object().path(), mover.speed));
+  NavigationBridge::warned(mover) = true;
+}
+
+void NavigationWorld::fetchParents(const Transform& t, Mover::Parents& parents) {
+  const Ref<SceneObject> parent = t.object().parent();
+  parents.under = bool(parent);
+  if (!parent) {
+    parents.at = t.position();
     return;
   }
+  parents.frame.set(parent->transform().localToWorld(), parent->transform().worldToLocal());
+  parents.at = parents.frame.toWorld(t.localPosition());
+}
+
+void NavigationWorld::place(Transform& t, Mover::Parents& parents, Vec3 at) {
+  const Vec3 local = parents.frame.toLocal(at);
+  t.setLocalPosition(local);
+  parents.at = parents.frame.toWorld(local);
+}
+
+void NavigationWorld::moveAlong(PathMover& mover, Mover& state, float seconds) {
+  if (mover.waypoints.empty()) return;
+  if (!(mover.speed >= 0)) return refuseSpeed(mover);
   std::size_t& next = NavigationBridge::nextWaypoint(mover);
   const std::size_t n = mover.waypoints.size();
   if (next >= n) next = 0;
-  Transform& t = mover.transform();
+  Transform& t = *state.transform;
   const std::uint64_t version = t.version();
   const bool untouched = version == state.facing.version;
   // Traffic and pedestrians walk under groups that stay put: the matrices that read and place
   // their world position are fetched again only once something has moved the mover or above it.
-  auto& frame = state.parents;
-  if (version != frame.since) {
-    const Ref<SceneObject> parent = t.object().parent();
-    frame.under = bool(parent);
-    if (parent) {
-      frame.toWorld = parent->transform().localToWorld();
-      frame.toLocal = parent->transform().worldToLocal();
-    }
-  }
-  Vec3 at = frame.under ? Vec3(frame.toWorld * Vec4(t.localPosition(), 1.0f)) : t.position();
+  auto& parents = state.parents;
+  if (version != parents.since) fetchParents(t, parents);
+  Vec3 at = parents.at;
   float left = mover.speed * seconds;
   // At most one lap per step, so waypoints that all coincide cannot hold it here forever.
   for (std::size_t guard = 0; guard <= n && left > 0; ++guard) {
-    const Vec3 target = mover.waypoints[next];
+    const Vec3& target = mover.waypoints[next];
     const float d = distance(at, target);
     if (d <= left) {
       at = target;
@@ -275,14 +298,20 @@ void NavigationWorld::moveAlong(PathMover& mover, Mover& state, float seconds) {
       left = 0;
     }
   }
-  if (frame.under)
-    t.setLocalPosition(Vec3(frame.toLocal * Vec4(at, 1.0f)));
-  else
+  if (!parents.under) {
     t.setPosition(at);
+    parents.at = at;
+  } else if (parents.frame.keeps(at)) {
+    const Vec3 placed = at + Vec3(0.0f);
+    t.setLocalPosition(placed);
+    parents.at = placed;
+  } else {
+    place(t, parents, at);
+  }
   const bool faced =
       mover.faceTravel && face(t, mover.waypoints[next] - at, state.facing, untouched);
-  frame.since = t.version();
-  if (faced) state.facing.version = frame.since;
+  parents.since = t.ownVersion();  // our move is the newest change along the chain
+  if (faced) state.facing.version = parents.since;
 }
 
 }  // namespace rk

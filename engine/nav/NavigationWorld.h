@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/ParentFrame.h"
 #include "platform/Engine.h"
 #include "platform/Navigation.h"
 
@@ -46,6 +47,8 @@ class NavigationWorld final : public ComponentListener, public System {
                                     Vec3(std::numeric_limits<float>::quiet_NaN())};
     std::array<Quat, kKept> rotation{};
     std::size_t oldest = 0;
+    std::size_t found = 0;       // the slot that matched last
+    std::size_t handed = kKept;  // the slot holding `turned`, if one still does
     // The rotation last handed to the transform, and the transform's version right after our
     // last move: while nothing else has moved it, handing it the same rotation again is skipped.
     Quat turned{std::numeric_limits<float>::quiet_NaN(), 0, 0, 0};
@@ -62,13 +65,15 @@ class NavigationWorld final : public ComponentListener, public System {
   };
   struct Mover {
     Ref<PathMover> mover;
+    Transform* transform = nullptr;  // its object's, which outlives the mover
     Facing facing;
-    // The parents' world matrix and its inverse, kept from the transform's version right after
-    // our last move: until that changes, nothing above the mover has moved.
+    // The parents' frame, kept from the transform's version right after our last move: until
+    // that changes, nothing above the mover has moved, and it stands where that move put it.
     struct Parents {
-      Mat4 toWorld{1.0f}, toLocal{1.0f};
+      ParentFrame frame;
       bool under = false;  // it has a parent
       std::uint64_t since = ~std::uint64_t{0};
+      Vec3 at{0, 0, 0};  // the world position the transform reads it at
     } parents;
   };
 
@@ -76,12 +81,19 @@ class NavigationWorld final : public ComponentListener, public System {
   void walk(Walker& w, NavAgent& agent, float seconds);
   // Height of the mesh right under `p`; none off the mesh.
   std::optional<float> meshHeightUnder(Vec3 p) const;
-  void moveAlong(PathMover& mover, Mover& state, float seconds);
+  // Inlined into the step: the one call, made for every mover at every step.
+  [[gnu::always_inline]] inline void moveAlong(PathMover& mover, Mover& state, float seconds);
+  // Fetches the parents' frame again and reads where the mover stands in it.
+  [[gnu::cold]] static void fetchParents(const Transform& t, Mover::Parents& parents);
+  // Places the mover at `at` under its parents, and keeps where the transform reads it back.
+  [[gnu::noinline]] static void place(Transform& t, Mover::Parents& parents, Vec3 at);
+  [[gnu::cold]] void refuseSpeed(PathMover& mover);
 
   Engine& engine_;
   NavMeshSettings settings_;
   NavMeshPtr mesh_;
   std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query_;
+  const dtQueryFilter filter_;  // every area and polygon walkable at the same cost
   bool meshWanted_ = false;
   std::vector<Ref<Collider>> surfaces_;
   std::vector<Walker> walkers_;

@@ -1,6 +1,8 @@
 // Walking figures on the navigation mesh and waypoint movers.
 #include <cstring>
+#include <limits>
 
+#include "engine/nav/ParentFrame.h"
 #include "tests/physics/PhysicsFixture.h"
 
 namespace rktest {
@@ -170,50 +172,131 @@ TEST_F(PathMoverTest, TurnedByHandMidLegItFacesItsWayAgainAtTheNextStep) {
   }
 }
 
-// Under parents that stay put the mover keeps their matrices between steps. Whatever the street
-// does between steps (moved, turned, grown, or still for a while), the mover stands exactly where
-// the transform's own reads and placings put a figure walking the same waypoints beside it.
-TEST_F(PathMoverTest, UnderAStreetThatMovesNowAndThenItStandsWhereTheTransformPutsItToTheBit) {
-  rk::SceneObject *street = nullptr, *beside = nullptr;
-  startScene([&](rk::Engine& e) {
-    street = &place(e, "street", {3.25f, 0, -2.5f});
-    auto& car = e.createObject("car", street);
-    car.transform().setLocalPosition({0.5f, -0.0f, 0.25f});
-    mover = &car.addComponent<rk::PathMover>();
-    mover->waypoints = {{10, 0, 0}, {10, 0, 10}, {0, 0, 10}, {0, 0, 0}};
-    mover->speed = 5;
-    mover->faceTravel = false;  // the figure beside it does not turn either
-    beside = &e.createObject("beside", street);
-    beside->transform().setLocalPosition(car.transform().localPosition());
-  });
-  std::size_t next = 0;
-  for (int step = 0; step < 400; ++step) {
-    rk::Transform& s = street->transform();
-    if (step % 37 == 5) s.setEulerAngles({0, 1.5f * static_cast<float>(step), 0});
-    if (step % 53 == 7) s.setPosition({-1.75f * static_cast<float>(step % 5), 0.125f, 4});
-    if (step % 71 == 11) s.setLocalScale(Vec3(step % 2 ? 1.5f : 1.0f));
-    if (step % 97 == 13) s.setEulerAngles({0, 0, 0});  // back to the identity
-    // The figure beside walks as the mover did before it kept the matrices.
-    rk::Transform& b = beside->transform();
-    Vec3 at = b.position();
-    float left = mover->speed * engine.time().fixedDeltaTime();
-    for (std::size_t guard = 0; guard <= mover->waypoints.size() && left > 0; ++guard) {
-      const Vec3 target = mover->waypoints[next];
-      const float d = distance(at, target);
-      if (d <= left) {
-        at = target;
-        left -= d;
-        next = (next + 1) % mover->waypoints.size();
-      } else {
-        at += (target - at) * (left / d);
-        left = 0;
+// Under parents that stay put the mover keeps their matrices between steps, and where it stands.
+// Whatever the street does between steps (moved, turned, grown, or still for a while), the mover
+// stands exactly where the transform's own reads and placings put a figure walking the same
+// waypoints beside it: under a street at the origin too, unturned, where the waypoints' and the
+// start's zero coordinates (of either sign) meet the matrices' zeros.
+TEST(PathMoverUnderAStreet, ItStandsWhereTheTransformPutsItToTheBit) {
+  struct Case {
+    const char* name;
+    Vec3 street;
+    bool streetMoves;
+    bool faceTravel;
+    std::vector<Vec3> waypoints;
+  };
+  const std::vector<Vec3> loop = {{10, 0, 0}, {10, -0.0f, 10}, {0, 0, 10}, {-0.0f, 0, 0}};
+  const Case cases[] = {
+      {"a street that moves now and then", {3.25f, 0, -2.5f}, true, false, loop},
+      {"a street at the origin, still", {0, 0, 0}, false, false, loop},
+      {"a street at the origin, still, the car turning", {0, 0, 0}, false, true, loop},
+      {"a street at the origin that moves and comes back", {0, 0, 0}, true, true, loop},
+      {"a street at the origin, the car held on its one waypoint",
+       {0, 0, 0},
+       false,
+       true,
+       {{-0.0f, -0.0f, 5}}},
+  };
+  for (const Case& c : cases) {
+    World world;
+    rk::SceneObject *street = nullptr, *beside = nullptr;
+    rk::PathMover* mover = nullptr;
+    world.start([&](rk::Engine& e) {
+      street = &place(e, "street", c.street);
+      auto& car = e.createObject("car", street);
+      car.transform().setLocalPosition({0.5f, -0.0f, 0.25f});
+      mover = &car.addComponent<rk::PathMover>();
+      mover->waypoints = c.waypoints;
+      mover->speed = 5;
+      mover->faceTravel = c.faceTravel;
+      beside = &e.createObject("beside", street);
+      beside->transform().setLocalPosition(car.transform().localPosition());
+    });
+    std::size_t next = 0;
+    for (int step = 0; step < 400; ++step) {
+      rk::Transform& s = street->transform();
+      if (c.streetMoves) {
+        if (step % 37 == 5) s.setEulerAngles({0, 1.5f * static_cast<float>(step), 0});
+        if (step % 53 == 7) s.setPosition({-1.75f * static_cast<float>(step % 5), 0.125f, 4});
+        if (step % 71 == 11) s.setLocalScale(Vec3(step % 2 ? 1.5f : 1.0f));
+        if (step % 97 == 13) {  // back to the identity
+          s.setEulerAngles({0, 0, 0});
+          s.setPosition(c.street);
+          s.setLocalScale(Vec3(1));
+        }
       }
+      // The figure beside walks as the mover did before it kept the matrices.
+      rk::Transform& b = beside->transform();
+      Vec3 at = b.position();
+      float left = mover->speed * world.engine.time().fixedDeltaTime();
+      for (std::size_t guard = 0; guard <= mover->waypoints.size() && left > 0; ++guard) {
+        const Vec3 target = mover->waypoints[next];
+        const float d = distance(at, target);
+        if (d <= left) {
+          at = target;
+          left -= d;
+          next = (next + 1) % mover->waypoints.size();
+        } else {
+          at += (target - at) * (left / d);
+          left = 0;
+        }
+      }
+      b.setPosition(at);
+      world.runner.frame();
+      const Vec3 got = mover->transform().localPosition(), want = b.localPosition();
+      ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << c.name << ", step " << step;
     }
-    b.setPosition(at);
-    world.runner.frame();
-    const Vec3 got = mover->transform().localPosition(), want = b.localPosition();
-    ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << "step " << step;
   }
+}
+
+// A point carried through a parent frame comes out with the very bits of the library's product,
+// through plain matrices (the identity, and its inverse with its negative zeros) and others alike,
+// for coordinates of every kind: zeros of both signs, the smallest, huge, infinite, not a number.
+TEST(ParentFrame, CarriesPointsAsTheMatrixProductDoes) {
+  using rk::Mat4;
+  const float inf = std::numeric_limits<float>::infinity();
+  const float values[] = {0.0f,    -0.0f, 1.0f,   -1.0f, 0.15f, -163.0f,       1e-42f,
+                          -1e-42f, 3e38f, -3e38f, inf,   -inf,  std::nanf(""), 12.345f};
+  Mat4 signedZeros(1.0f);  // plain, with a negative zero in every row and in the translation
+  signedZeros[1][0] = signedZeros[2][1] = signedZeros[0][2] = signedZeros[3][1] = -0.0f;
+  const Mat4 matrices[] = {
+      Mat4(1.0f),
+      glm::inverse(Mat4(1.0f)),
+      signedZeros,
+      glm::translate(Mat4(1.0f), Vec3(3.25f, 0, -2.5f)),
+      glm::mat4_cast(rk::turnAbout(rk::kWorldUp, 30)),
+      glm::scale(Mat4(1.0f), Vec3(1.5f)),
+  };
+  for (std::size_t k = 0; k < std::size(matrices); ++k) {
+    const Mat4& m = matrices[k];
+    const rk::ParentFrame::Shortcut shortcut(m);
+    EXPECT_EQ(shortcut.plain, k < 3) << "matrix " << k;
+    for (float x : values)
+      for (float y : values)
+        for (float z : values) {
+          const Vec3 p(x, y, z);
+          const Vec3 want(m * rk::Vec4(p, 1.0f));
+          const Vec3 got = rk::ParentFrame::carry(m, shortcut, p);
+          ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+              << "matrix " << k << ", point " << x << " " << y << " " << z;
+        }
+  }
+  // A point the frame keeps, plus positive zeros, is placed by itself and read back as itself.
+  rk::ParentFrame frame;
+  frame.set(Mat4(1.0f), glm::inverse(Mat4(1.0f)));
+  int kept = 0;
+  for (float x : values)
+    for (float y : values)
+      for (float z : values) {
+        const Vec3 p(x, y, z), placed = p + Vec3(0.0f);
+        if (!frame.keeps(p)) continue;
+        ++kept;
+        const Vec3 local(glm::inverse(Mat4(1.0f)) * rk::Vec4(p, 1.0f));
+        const Vec3 back(Mat4(1.0f) * rk::Vec4(local, 1.0f));
+        ASSERT_EQ(std::memcmp(&local, &placed, sizeof p), 0) << x << " " << y << " " << z;
+        ASSERT_EQ(std::memcmp(&back, &placed, sizeof p), 0) << x << " " << y << " " << z;
+      }
+  EXPECT_GT(kept, 0);
 }
 
 TEST_F(PathMoverTest, APausedMoverStaysPutUntilResumed) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "autopilot/GroundMeasures.h"
+#include "autopilot/SiblingPositions.h"
 #include "platform/SceneObject.h"
 
 namespace rickshaw::autopilot {
@@ -47,14 +48,18 @@ std::optional<HazardWatch::Seen> HazardWatch::nearestInTheWay(
   const rk::Vec3 heading =
       glm::normalize(flat(vehicle.transform().forward()) + rk::Vec3(0, 0, 1e-6f));
   const rk::Vec3 side{heading.z, 0, -heading.x};
+  if (listsOf_ != &engine) {
+    listsOf_ = &engine;
+    traffic_ = &engine.taggedObjects("stoptrafic");
+    people_ = &engine.taggedObjects("People");
+  }
+  const std::uint64_t passing = passing_.value_or(0);
+  SiblingPositions positions;
   std::optional<Seen> nearest;
-  for (const char* tag : {"stoptrafic", "People"}) {
-    const bool vehicleTag = tag[0] == 's';
-    engine.findAllWithTag(tag, tagged_);
-    for (const auto& ref : tagged_) {
-      const rk::SceneObject* o = ref.get();
-      if (!o || o->serial() == passing_.value_or(0)) continue;
-      const rk::Vec3 at = o->transform().position();
+  for (const bool vehicleTag : {true, false}) {
+    for (const rk::SceneObject* o : vehicleTag ? *traffic_ : *people_) {
+      if (!o->activeInHierarchy() || o->serial() == passing) continue;
+      const rk::Vec3 at = positions.of(o->transform());
       if (glm::length(flat(at - me)) > kLookAhead + kFarthestPart) continue;
       int count = 0;
       const auto parts = partsOf(*o, at, vehicleTag, count);

@@ -45,7 +45,10 @@ class HazardWatch {
   rk::Vec3 detourPoint_{0, 0, 0};
   double detourFor_ = 0;
   int detours_ = 0;
-  std::vector<rk::Ref<rk::SceneObject>> tagged_;  // kept between looks: no allocation per step
+  // The engine's lists of traffic and pedestrians, searched for at the first look in an engine.
+  const rk::Engine* listsOf_ = nullptr;
+  const std::vector<rk::SceneObject*>* traffic_ = nullptr;
+  const std::vector<rk::SceneObject*>* people_ = nullptr;
 };
 
 }  // namespace rickshaw::autopilot

@@ -75,6 +75,7 @@ void ClipAnimation::queue(const std::string& clip, float seconds) {
   current_ = clip;
   fade_ = seconds;
   ++plays_;
+  ++everywhere_;
   clips[clip];
   // Without a renderer nothing takes them: the oldest give way.
   if (fades_.size() >= kMaxQueued) fades_.pop_front();

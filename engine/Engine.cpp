@@ -140,27 +140,33 @@ void Engine::keepAcrossLoads(SceneObject& object) {
 }
 
 void Engine::tagChanged(SceneObject& o, const std::string& oldTag) {
-  for (auto& [tag, list] : tagIndex_)
-    if (tag == oldTag) std::erase(list, &o);
+  if (auto it = tagIndex_.find(oldTag); it != tagIndex_.end()) std::erase(it->second, &o);
   if (o.tag_.empty()) return;
-  auto it = std::find_if(tagIndex_.begin(), tagIndex_.end(),
-                         [&](const auto& e) { return e.first == o.tag_; });
-  if (it == tagIndex_.end()) {
-    tagIndex_.push_back({o.tag_, {}});
-    it = std::prev(tagIndex_.end());
-  }
-  auto& list = it->second;
+  auto& list = tagListMade(o.tag_);
   auto pos = std::lower_bound(list.begin(), list.end(), &o, [](SceneObject* a, SceneObject* b) {
     return a->serial() < b->serial();
   });
   list.insert(pos, &o);
 }
 
+const std::vector<SceneObject*>* Engine::tagList(std::string_view tag) const {
+  const auto it = tagIndex_.find(tag);
+  return it == tagIndex_.end() ? nullptr : &it->second;
+}
+
+std::vector<SceneObject*>& Engine::tagListMade(std::string_view tag) {
+  if (auto it = tagIndex_.find(tag); it != tagIndex_.end()) return it->second;
+  return tagIndex_.try_emplace(std::string(tag)).first->second;
+}
+
+const std::vector<SceneObject*>& Engine::taggedObjects(std::string_view tag) {
+  return tagListMade(tag);
+}
+
 Ref<SceneObject> Engine::findWithTag(std::string_view tag) const {
-  for (const auto& [t, list] : tagIndex_)
-    if (t == tag)
-      for (SceneObject* o : list)
-        if (o->activeInHierarchy_) return Ref<SceneObject>(o);
+  if (const auto* list = tagList(tag))
+    for (SceneObject* o : *list)
+      if (o->activeInHierarchy_) return Ref<SceneObject>(o);
   return {};
 }
 
@@ -172,12 +178,11 @@ std::vector<Ref<SceneObject>> Engine::findAllWithTag(std::string_view tag) const
 
 void Engine::findAllWithTag(std::string_view tag, std::vector<Ref<SceneObject>>& out) const {
   out.clear();
-  for (const auto& [t, list] : tagIndex_)
-    if (t == tag) {
-      out.reserve(list.size());
-      for (SceneObject* o : list)
-        if (o->activeInHierarchy_) out.push_back(Ref<SceneObject>(o));
-    }
+  if (const auto* list = tagList(tag)) {
+    out.reserve(list->size());
+    for (SceneObject* o : *list)
+      if (o->activeInHierarchy_) out.push_back(Ref<SceneObject>(o));
+  }
 }
 
 Ref<SceneObject> Engine::findByPath(std::string_view path) const {
@@ -424,9 +429,8 @@ void Engine::tick(double frameSeconds) {
 // ---------------------------------------------------------------- destruction
 
 void Engine::forgetObject(SceneObject& o) {
-  if (!o.tag_.empty())
-    for (auto& [tag, list] : tagIndex_)
-      if (tag == o.tag_) std::erase(list, &o);
+  if (o.tag_.empty()) return;
+  if (auto it = tagIndex_.find(o.tag_); it != tagIndex_.end()) std::erase(it->second, &o);
 }
 
 void Engine::destroyNow(SceneObject& root) {

@@ -21,12 +21,15 @@
 // time, a window with the real time since its last frame); input, audio and rendering are
 // systems in their slots, installed by the host.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Audio.h"
@@ -97,6 +100,11 @@ class Engine {
   std::vector<Ref<SceneObject>> findAllWithTag(std::string_view tag) const;
   // The same into `out` (emptied first), for a caller that looks every step.
   void findAllWithTag(std::string_view tag, std::vector<Ref<SceneObject>>& out) const;
+  // The engine's own list of the objects that bear `tag`, shown or hidden, in creation order. It
+  // stays at the same address for the engine's life and is kept current as tags change and
+  // objects are destroyed, so a caller that looks every step searches for it once and reads it
+  // without copies; it must not change tags or destroy objects while it walks the list.
+  const std::vector<SceneObject*>& taggedObjects(std::string_view tag);
   // By path of names from the top of the scene ("Canvas/gamePlayPanel"); shown or not.
   Ref<SceneObject> findByPath(std::string_view path) const;
   const std::vector<std::unique_ptr<SceneObject>>& roots() const {
@@ -232,7 +240,17 @@ class Engine {
   std::vector<Ref<SceneObject>> destroyQueue_;
   std::vector<Ref<SceneObject>> destroyTree_;  // the tree being destroyed, kept for the next
   std::vector<Ref<Component>> componentDestroyQueue_;
-  std::vector<std::pair<std::string, std::vector<SceneObject*>>> tagIndex_;
+  // By name without making a string for the look-up; a tag's list keeps its address as tags are
+  // added (taggedObjects).
+  struct TagHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view tag) const {
+      return std::hash<std::string_view>{}(tag);
+    }
+  };
+  std::unordered_map<std::string, std::vector<SceneObject*>, TagHash, std::equal_to<>> tagIndex_;
+  const std::vector<SceneObject*>* tagList(std::string_view tag) const;  // null: none yet
+  std::vector<SceneObject*>& tagListMade(std::string_view tag);          // made if none yet
   std::optional<int> pendingLoad_;
   std::string sceneName_;
   int sceneIndex_ = -1;

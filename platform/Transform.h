@@ -161,6 +161,13 @@ class Transform {
   // The stamp of this transform's own last change, its parents' left out: right after a change
   // here it is version() (the stamps only grow), without the climb.
   std::uint64_t ownVersion() const { return version_; }
+  // setLocalRotation(given) for a caller that holds its normalised form already (`unit` is
+  // unitOf(given), bit for bit): wheels spun alike take the turn the first of them worked out.
+  void setLocalRotation(Quat given, Quat unit) {
+    rotationGiven_ = given;
+    localRotation_ = unit;
+    changed();
+  }
 };
 
 }  // namespace rk

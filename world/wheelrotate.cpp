@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/Engine.h"
+#include "platform/SceneObject.h"
 #include "platform/Transform.h"
 
 namespace rickshaw {
@@ -18,36 +19,51 @@ RK_DESCRIBE(wheelrotate, t) {
 
 namespace {
 
-// The last turn worked out: a vehicle's wheels start alike and spin by the same turn, step after
-// step, so all but the first of them take the product from here, bit for bit.
+// The last spin worked out: a vehicle's wheels start alike and spin by the same turn, step after
+// step, so all but the first of them take its product and that product's normalised form from
+// here, bit for bit. The turn is named by its axis and the bits of its angle, which make it.
 struct Spin {
-  rk::Quat from{1, 0, 0, 0}, by{1, 0, 0, 0}, to = from * by;
+  rk::Quat from{1, 0, 0, 0};
+  std::uint32_t degreeBits = 0;
+  int axis = -1;  // none yet
+  rk::Quat to{1, 0, 0, 0}, unit{1, 0, 0, 0};
 };
 thread_local Spin lastSpin;
 
-void spin(rk::Transform& t, const rk::Quat& turn) {
-  const rk::Quat from = t.localRotation();
-  if (!rk::sameBits(from, lastSpin.from) || !rk::sameBits(turn, lastSpin.by))
-    lastSpin = {from, turn, from * turn};
-  t.setLocalRotation(lastSpin.to);  // what rotateLocal(turn) hands over
+// Out of line: the first wheel of a step, or one turned unlike the last.
+[[gnu::noinline]] void respin(Spin& s, rk::Quat from, int axis, std::uint32_t degreeBits,
+                              const rk::Quat& turn) {
+  const rk::Quat to = from * turn;  // what rotateLocal(turn) hands over
+  s = {from, degreeBits, axis, to, rk::Transform::unitOf(to)};
+}
+
+// Inlined: most wheels spin about one axis, and the call would cost as much as the cached spin.
+[[gnu::always_inline]] inline void spin(rk::Transform& t, int axis, std::uint32_t degreeBits,
+                                        const rk::Quat& turn) {
+  Spin& s = lastSpin;
+  if (s.axis != axis || s.degreeBits != degreeBits || !rk::sameBits(t.localRotation(), s.from))
+    respin(s, t.localRotation(), axis, degreeBits, turn);
+  t.setLocalRotation(s.to, s.unit);
 }
 
 }  // namespace
 
 void wheelrotate::onPhysicsStep() {
   if (IsInFixedUpdate) return;
-  const float degrees = speed * engine().time().deltaTime();
+  rk::SceneObject& o = object();
+  const float degrees = speed * o.engine().time().deltaTime();
   // By the bits: a turn of -0 degrees is not quite the turn of 0.
-  if (std::bit_cast<std::uint32_t>(degrees) != std::bit_cast<std::uint32_t>(turnDegrees_)) {
+  const auto bits = std::bit_cast<std::uint32_t>(degrees);
+  if (bits != std::bit_cast<std::uint32_t>(turnDegrees_)) {
     turnDegrees_ = degrees;
     turnX_ = rk::turnAbout(rk::kRight, degrees);
     turnY_ = rk::turnAbout(rk::kWorldUp, degrees);
     turnZ_ = rk::turnAbout(rk::kForward, degrees);
   }
-  rk::Transform& t = transform();
-  if (Xaxis) spin(t, turnX_);
-  if (Yaxis) spin(t, turnY_);
-  if (Zaxis) spin(t, turnZ_);
+  rk::Transform& t = o.transform();
+  if (Xaxis) spin(t, 0, bits, turnX_);
+  if (Yaxis) spin(t, 1, bits, turnY_);
+  if (Zaxis) spin(t, 2, bits, turnZ_);
 }
 
 }  // namespace rickshaw

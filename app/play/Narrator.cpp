@@ -103,6 +103,10 @@ void Narrator::pedestrians() {
     for (auto& person : engine_.findAllWithTag("People")) people_.push_back({person, {}, 0});
     peopleFound_ = true;
   }
+  // Nothing played anywhere since the last look: nobody has started falling.
+  const std::uint64_t changes = rk::ClipAnimation::changesEverywhere();
+  if (clipChangesSeen_ == changes) return;
+  clipChangesSeen_ = changes;
   for (auto& [person, clips, seen] : people_) {
     // A figure's clips go with it: while they are there, so is the figure.
     const rk::ClipAnimation* c = clips.get();

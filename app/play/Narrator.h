@@ -109,6 +109,8 @@ class Narrator {
   };
   std::vector<Person> people_;  // tagged "People", found at the first look
   bool peopleFound_ = false;
+  std::optional<std::uint64_t>
+      clipChangesSeen_;  // ClipAnimation::changesEverywhere at the last look
   int knockedDown_ = 0;
 };
 

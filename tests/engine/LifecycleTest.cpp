@@ -1,6 +1,9 @@
 // Hook order, showing and hiding, deferred destruction and handles that read absent.
 #include <gmock/gmock.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/engine/EngineFixture.h"
 
 namespace rktest {
@@ -222,6 +225,32 @@ TEST_F(LifecycleTest, FindingByTagIndexAndComponentWalksTheTree) {
   EXPECT_EQ(first->getComponentInChildren<Probe>(), first->getComponent<Probe>());
   first->setActive(false);
   EXPECT_FALSE(engine.findWithTag("pickUp"));
+}
+
+// A caller that looks every step keeps the engine's list of a tag: asked for before any object
+// bears the tag, it stays where it is while other tags are added, and follows the objects that
+// take the tag, hide, drop the tag or are destroyed.
+TEST_F(LifecycleTest, ATagsListStaysPutAndFollowsTheObjectsThatBearTheTag) {
+  const std::vector<rk::SceneObject*>& traffic = engine.taggedObjects("stoptrafic");
+  rk::Ref<rk::SceneObject> car, van, bus;
+  startScene([&](rk::Engine& e) {
+    car = e.createObject("car");
+    van = e.createObject("van");
+    bus = e.createObject("bus");
+    bus->setTag("stoptrafic");
+    car->setTag("stoptrafic");
+    for (int i = 0; i < 300; ++i) e.createObject("sign").setTag("tag" + std::to_string(i));
+  });
+  EXPECT_EQ(&engine.taggedObjects("stoptrafic"), &traffic);
+  EXPECT_THAT(traffic, ElementsAre(car.get(), bus.get())) << "in creation order";
+  van->setTag("stoptrafic");
+  car->setActive(false);
+  EXPECT_THAT(traffic, ElementsAre(car.get(), van.get(), bus.get())) << "hidden ones too";
+  bus->setTag("bus");
+  engine.destroy(van);
+  runner.frame();
+  EXPECT_THAT(traffic, ElementsAre(car.get()));
+  EXPECT_TRUE(engine.taggedObjects("nothing").empty());
 }
 
 TEST_F(LifecycleTest, MovingAnObjectUnderItsOwnDescendantIsRefused) {

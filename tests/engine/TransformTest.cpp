@@ -278,6 +278,26 @@ TEST_F(TransformTest, TurnsNormaliseToTheLibrarysBits) {
   }
 }
 
+// A rotation handed over with its normalised form worked out beforehand leaves the transform as
+// handing over the rotation alone would: the same bits now, and the same after the same rotation
+// is handed over again (which skips the normalising).
+TEST_F(TransformTest, ARotationGivenWithItsNormalisedFormActsAsTheRotationAlone) {
+  auto& plain = parent->transform();
+  auto& given = child->transform();
+  std::mt19937 rng(5);
+  auto part = [&] { return std::uniform_real_distribution<float>(-2, 2)(rng); };
+  for (int i = 0; i < 2000; ++i) {
+    const rk::Quat q = i == 0 ? rk::Quat(0, 0, 0, 0) : rk::Quat(part(), part(), part(), part());
+    for (int again = 0; again < 2; ++again) {
+      const auto version = given.version();
+      plain.setLocalRotation(q);
+      given.setLocalRotation(q, rk::Transform::unitOf(q));
+      ASSERT_TRUE(sameBits(given.localRotation(), plain.localRotation())) << "case " << i;
+      ASSERT_GT(given.version(), version) << "case " << i;
+    }
+  }
+}
+
 TEST_F(TransformTest, LookAtPointsForwardAtTheTargetWithTheGivenUp) {
   auto& t = parent->transform();
   t.lookAt({10, 0, -5});

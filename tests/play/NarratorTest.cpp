@@ -35,15 +35,16 @@ TEST(NarratorTest, TellsEachPedestrianKnockedDown) {
     std::string clip;
     int count;
   };
-  const std::vector<Step> steps = {{"walk", 0}, {"fall", 1}, {"stand", 1},
-                                   {"walk", 1}, {"fall", 2}, {"", 2}};
+  // A look with nothing played anywhere, then a fall, and a fall again before getting up.
+  const std::vector<Step> steps = {{"walk", 0}, {"fall", 1}, {"stand", 1}, {"walk", 1}, {"fall", 2},
+                                   {"", 2},     {"", 2},     {"fall", 3},  {"fall", 4}, {"", 4}};
   for (const Step& step : steps) {
     if (!step.clip.empty()) clips->crossFade(step.clip, 0.2f);
     runner.frame();
     narrator.watch();
     EXPECT_EQ(narrator.knockedDown(), step.count) << "after \"" << step.clip << "\"";
   }
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "a pedestrian is knocked down"), 2);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "a pedestrian is knocked down"), 4);
 }
 
 }  // namespace

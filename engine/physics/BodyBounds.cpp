@@ -71,7 +71,7 @@ void BroadphaseFiling::meetLeaves(btDbvtBroadphase& broadphase, const btDbvtNode
   auto* const moving = static_cast<btBroadphaseProxy*>(leaf.data);
   if (stack_.empty()) stack_.resize(4);  // grows as deeper trees need
   const btDbvtNode** stack = stack_.data();
-  std::size_t depth = 0;
+  std::size_t room = stack_.size(), depth = 0;
   stack[depth++] = root;
   do {
     const btDbvtNode* node = stack[--depth];
@@ -81,8 +81,9 @@ void BroadphaseFiling::meetLeaves(btDbvtBroadphase& broadphase, const btDbvtNode
       ++broadphase.m_newpairs;
       continue;
     }
-    if (depth + 2 > stack_.size()) {
-      stack_.resize(stack_.size() * 2);
+    if (depth + 2 > room) {
+      room *= 2;
+      stack_.resize(room);
       stack = stack_.data();
     }
     for (const btDbvtNode* child : node->childs)

@@ -398,7 +398,7 @@ void PhysicsWorld::removeBody(BodyEntry& b) {
   if (b.inWorld) {
     world_->removeRigidBody(b.body.get());
     std::erase(kinematic_, &b);
-    std::erase(awake_, b.body.get());
+    std::erase_if(awake_, [&](const Awake& a) { return a.object == b.body.get(); });
   }
   b.inWorld = false;
 }
@@ -451,7 +451,7 @@ void PhysicsWorld::rebuildBody(BodyEntry& b, Rigidbody& rb) {
   b.body->forceActivationState(DISABLE_DEACTIVATION);
   b.body->updateInertiaTensor();
   world_->addRigidBody(b.body.get());
-  awake_.push_back(b.body.get());
+  awake_.push_back({b.body.get(), &b});
   if (b.kinematic) kinematic_.push_back(&b);
   b.inWorld = true;
   b.version = ~std::uint64_t{0};
@@ -508,7 +508,6 @@ inline void PhysicsWorld::placeKinematic(BodyEntry& b, const Pose& at) {
   const btVector3 origin = toBt(at.position);
   b.body->setWorldTransform(btTransform(p.basis, origin));
   b.bounds = b.shapeBounds.at(origin);
-  b.pin = origin;
 }
 
 void PhysicsWorld::prepareBody(BodyEntry& b, Rigidbody& rb) {
@@ -565,8 +564,8 @@ void PhysicsWorld::prepareBody(BodyEntry& b, Rigidbody& rb) {
 // (the fixed colliders are put to sleep when they are made, and nothing wakes them). A kinematic
 // body hands over the bounds it was put at.
 void PhysicsWorld::updateAwakeBounds() {
-  const auto inBulletsOrder = [](const btCollisionObject* x, const btCollisionObject* y) {
-    return x->getWorldArrayIndex() < y->getWorldArrayIndex();
+  const auto inBulletsOrder = [](const Awake& x, const Awake& y) {
+    return x.object->getWorldArrayIndex() < y.object->getWorldArrayIndex();
   };
   // Removing an object moves Bullet's last one into its place.
   if (!std::is_sorted(awake_.begin(), awake_.end(), inBulletsOrder))
@@ -574,18 +573,17 @@ void PhysicsWorld::updateAwakeBounds() {
   auto& broadphase = static_cast<btDbvtBroadphase&>(*broadphase_);
   const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
                             gContactBreakingThreshold);
-  for (btCollisionObject* o : awake_) {
+  for (const auto& [o, b] : awake_) {
     if (!o->isActive()) continue;
     // btCollisionWorld::updateSingleAabb for a kinematic body, at its shape's bounds where it was
     // put; Bullet's own call switches off a body too large to file.
-    if (o->getUserIndex() == kBodyTag)
-      if (const auto& b = *static_cast<const BodyEntry*>(o->getUserPointer()); b.kinematic) {
-        const btVector3 min = b.bounds.min - threshold, max = b.bounds.max + threshold;
-        if ((max - min).length2() < btScalar(1e12)) {
-          filing_.move(broadphase, *o->getBroadphaseHandle(), min, max, dispatcher_.get());
-          continue;
-        }
+    if (b && b->kinematic) {
+      const btVector3 min = b->bounds.min - threshold, max = b->bounds.max + threshold;
+      if ((max - min).length2() < btScalar(1e12)) {
+        filing_.move(broadphase, *o->getBroadphaseHandle(), min, max, dispatcher_.get());
+        continue;
       }
+    }
     world_->updateSingleAabb(o);
   }
 }
@@ -812,7 +810,8 @@ bool PhysicsWorld::buildCollider(ColliderEntry& e, Collider& c, BodyEntry* owner
     if (e.body) riders_.push_back(&e);
   } else {
     world_->addCollisionObject(e.object.get());
-    if (e.role == Role::Trigger && e.body) awake_.push_back(e.object.get());  // awake, as above
+    if (e.role == Role::Trigger && e.body)
+      awake_.push_back({e.object.get(), nullptr});  // awake, as above
   }
   return true;
 }
@@ -828,7 +827,7 @@ void PhysicsWorld::teardownCollider(ColliderEntry& e) {
     std::erase(riders_, &e);
   } else if (e.object) {
     world_->removeCollisionObject(e.object.get());
-    std::erase(awake_, e.object.get());
+    std::erase_if(awake_, [&](const Awake& a) { return a.object == e.object.get(); });
   }
   e.object.reset();
   if (e.role == Role::Part && e.body) {

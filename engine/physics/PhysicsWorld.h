@@ -157,7 +157,11 @@ class PhysicsWorld final : public ComponentListener, public System {
   std::vector<BodyEntry*> kinematic_;  // the kinematic bodies in the world
   // The collision objects that never sleep (the bodies, and the volumes riding on them that Bullet
   // holds), kept in Bullet's own order of its objects; every other one sleeps from the start.
-  std::vector<btCollisionObject*> awake_;
+  struct Awake {
+    btCollisionObject* object;
+    const BodyEntry* body;  // its entry when it is a body
+  };
+  std::vector<Awake> awake_;
   BroadphaseFiling filing_;
   std::vector<std::unique_ptr<VehicleEntry>> vehicles_;
   // Trigger volumes outside Bullet's world. Each pair of a volume and a body (or a volume riding on

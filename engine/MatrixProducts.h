@@ -1,8 +1,9 @@
 #pragma once
 // glm's 4x4 matrix products and the matrices a transform is built from, four lanes at a time: each
 // lane goes through the operations glm's own code runs, in its order, so every result is glm's to
-// the bit (signed zeros, infinities and NaNs included). A moving object's world matrix is worked
-// out every step, and glm's plain code does it one float at a time.
+// the bit (signed zeros and infinities included; a NaN comes out a NaN, though which operand's NaN
+// it carries may differ from glm's). A moving object's world matrix is worked out every step, and
+// glm's plain code does it one float at a time.
 
 #include "platform/Math.h"
 

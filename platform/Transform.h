@@ -29,6 +29,13 @@ class Transform {
     }
     changed();
   }
+  // setLocalRotation(given) for a caller that holds its normalised form already (`unit` is
+  // unitOf(given), bit for bit): wheels spun alike take the turn the first of them worked out.
+  void setLocalRotation(Quat given, Quat unit) {
+    rotationGiven_ = given;
+    localRotation_ = unit;
+    changed();
+  }
   // glm::normalize to the bit, without its division when q is already of length 1 (a wheel
   // spun by the same turn every step mostly is): q * (1 / 1) is q.
   static Quat unitOf(Quat q) {
@@ -83,13 +90,11 @@ class Transform {
       if (p->version_ > v) v = p->version_;
     return v;
   }
-  // version(), and whether every scale along the chain is exactly one, in one climb (a moving
-  // collider asks both every step).
-  std::uint64_t version(bool& unitScales) const {
-    std::uint64_t above = 0;
-    return version(unitScales, above);
-  }
-  // The same, and what its parent's version() is (0 at the top).
+  // The stamp of this transform's own last change, its parents' left out: right after a change
+  // here it is version() (the stamps only grow), without the climb.
+  std::uint64_t ownVersion() const { return version_; }
+  // version(), whether every scale along the chain is exactly one, and what its parent's version()
+  // is (0 at the top), in one climb (a moving collider asks all three every step).
   std::uint64_t version(bool& unitScales, std::uint64_t& above) const {
     std::uint64_t v = 0;
     bool unit = true;
@@ -157,18 +162,6 @@ class Transform {
   std::uint64_t version_ = 0;
   Vec3 localPosition_{0, 0, 0};
   bool watched_ = false;  // the owner's changes are reported (Engine::watchChanges)
-
- public:
-  // The stamp of this transform's own last change, its parents' left out: right after a change
-  // here it is version() (the stamps only grow), without the climb.
-  std::uint64_t ownVersion() const { return version_; }
-  // setLocalRotation(given) for a caller that holds its normalised form already (`unit` is
-  // unitOf(given), bit for bit): wheels spun alike take the turn the first of them worked out.
-  void setLocalRotation(Quat given, Quat unit) {
-    rotationGiven_ = given;
-    localRotation_ = unit;
-    changed();
-  }
 };
 
 }  // namespace rk

@@ -10,10 +10,6 @@
 
 #include <vector>
 
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
-
 #include "engine/physics/TriggerVolumes.h"
 
 namespace rk {
@@ -46,12 +42,12 @@ class BroadphaseFiling {
  public:
   // Bullet's Intersect of two boxes (each reaches the other on every axis) and btDbvtAabbMm's
   // Contain (`outer` holds `inner` on every axis); a NaN reaches and holds nothing. All three axes
-  // are compared at once where the processor can.
+  // are compared at once where the processor can (onEveryAxis).
   static bool meet(const btDbvtVolume& a, const btDbvtVolume& b) {
-    return eachAxis(a.Mins(), b.Maxs(), a.Maxs(), b.Mins());
+    return onEveryAxis(a.Mins(), b.Maxs(), a.Maxs(), b.Mins());
   }
   static bool holds(const btDbvtVolume& outer, const btDbvtVolume& inner) {
-    return eachAxis(outer.Mins(), inner.Mins(), outer.Maxs(), inner.Maxs());
+    return onEveryAxis(outer.Mins(), inner.Mins(), outer.Maxs(), inner.Maxs());
   }
   void move(btDbvtBroadphase& broadphase, btBroadphaseProxy& handle, const btVector3& aabbMin,
             const btVector3& aabbMax, btDispatcher* dispatcher) {
@@ -67,18 +63,6 @@ class BroadphaseFiling {
   }
 
  private:
-  // Whether low <= high and big >= small on x, y and z.
-  static bool eachAxis(const btVector3& low, const btVector3& high, const btVector3& big,
-                       const btVector3& small) {
-#if defined(__SSE__)
-    const __m128 below = _mm_cmple_ps(_mm_loadu_ps(low.m_floats), _mm_loadu_ps(high.m_floats));
-    const __m128 above = _mm_cmpge_ps(_mm_loadu_ps(big.m_floats), _mm_loadu_ps(small.m_floats));
-    return (_mm_movemask_ps(_mm_and_ps(below, above)) & 7) == 7;
-#else
-    return low.x() <= high.x() && low.y() <= high.y() && low.z() <= high.z() &&
-           big.x() >= small.x() && big.y() >= small.y() && big.z() >= small.z();
-#endif
-  }
   static void moveInTree(btDbvtBroadphase& broadphase, btDbvtProxy& proxy, btDbvtVolume box,
                          const btVector3& aabbMin);
   static void relist(btDbvtBroadphase& broadphase, btDbvtProxy& proxy, const btVector3& aabbMin,

@@ -458,11 +458,6 @@ void PhysicsWorld::rebuildBody(BodyEntry& b, Rigidbody& rb) {
   b.constraints = -1;
 }
 
-void PhysicsWorld::readPose(const Transform& t, std::uint64_t version, Pose& pose) {
-  const Transform* parent = t.parentTransform();
-  readPose(t, version, parent ? parent->version() : 0, pose);
-}
-
 // `above` is the parent's version().
 void PhysicsWorld::readPose(const Transform& t, std::uint64_t version, std::uint64_t above,
                             Pose& pose) {
@@ -482,11 +477,6 @@ void PhysicsWorld::readPose(const Transform& t, std::uint64_t version, std::uint
   pose.local = local;
 }
 
-const PhysicsWorld::Pose& PhysicsWorld::poseOf(BodyEntry& b, const Transform& t,
-                                               std::uint64_t version) {
-  if (b.pose.version != version) readPose(t, version, b.pose);
-  return b.pose;
-}
 const PhysicsWorld::Pose& PhysicsWorld::poseOf(BodyEntry& b, const Transform& t,
                                                std::uint64_t version, std::uint64_t above) {
   if (b.pose.version != version) readPose(t, version, above, b.pose);
@@ -513,8 +503,10 @@ inline void PhysicsWorld::placeKinematic(BodyEntry& b, const Pose& at) {
 void PhysicsWorld::prepareBody(BodyEntry& b, Rigidbody& rb) {
   btRigidBody& body = *b.body;
   const Transform& t = rb.transform();
-  const std::uint64_t version = t.version();
-  const Pose& at = poseOf(b, t, version);
+  bool unitScales = false;
+  std::uint64_t above = 0;
+  const std::uint64_t version = t.version(unitScales, above);
+  const Pose& at = poseOf(b, t, version, above);
   PhysicsBridge::setPrevious(rb, at.position, at.rotation);
   PhysicsBridge::setStepped(rb, version);  // a kinematic body's stays so
   if (version != b.version) {              // moved by a behaviour (or kinematic): go there
@@ -675,10 +667,11 @@ bool PhysicsWorld::collectChanges() {
   resyncAll_ = false;
   std::sort(dirty_.begin(), dirty_.end(),
             [](const ColliderEntry* x, const ColliderEntry* y) { return x->number < y->number; });
-  if (!movesOnly) return true;
-  lastChanged_ = changedObjects_;
-  lastMarked_ = dirty_;
-  lastMarkedAt_ = colliderChanges_;
+  if (movesOnly) {
+    lastChanged_ = changedObjects_;
+    lastMarked_ = dirty_;
+    lastMarkedAt_ = colliderChanges_;
+  }
   return true;
 }
 

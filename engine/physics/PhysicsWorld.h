@@ -103,9 +103,7 @@ class PhysicsWorld final : public ComponentListener, public System {
   void prepareBody(BodyEntry& b, Rigidbody& rb);
   struct Pose;
   void placeKinematic(BodyEntry& b, const Pose& at);
-  static void readPose(const Transform& t, std::uint64_t version, Pose& pose);
   static void readPose(const Transform& t, std::uint64_t version, std::uint64_t above, Pose& pose);
-  static const Pose& poseOf(BodyEntry& b, const Transform& t, std::uint64_t version);
   static const Pose& poseOf(BodyEntry& b, const Transform& t, std::uint64_t version,
                             std::uint64_t above);
   void syncVehicles(float seconds);

@@ -17,19 +17,23 @@
 
 namespace rk {
 
+// Whether low <= high and big >= small on x, y and z (a NaN compares false): the three axes side
+// by side where SSE is there. Boxes are met and held this way many times a step.
+inline bool onEveryAxis(const btVector3& low, const btVector3& high, const btVector3& big,
+                        const btVector3& small) {
+#if defined(__SSE2__)
+  const __m128 below = _mm_cmple_ps(_mm_loadu_ps(low.m_floats), _mm_loadu_ps(high.m_floats));
+  const __m128 above = _mm_cmpge_ps(_mm_loadu_ps(big.m_floats), _mm_loadu_ps(small.m_floats));
+  return (_mm_movemask_ps(_mm_and_ps(below, above)) & 7) == 7;
+#else
+  return low.x() <= high.x() && low.y() <= high.y() && low.z() <= high.z() &&
+         big.x() >= small.x() && big.y() >= small.y() && big.z() >= small.z();
+#endif
+}
+
 struct Bounds {
   btVector3 min, max;
-  // Every query tests a few dozen: the three axes side by side where SSE is there.
-  bool overlaps(const Bounds& o) const {
-#if defined(__SSE2__)
-    const __m128 below = _mm_cmple_ps(_mm_loadu_ps(min), _mm_loadu_ps(o.max));
-    const __m128 above = _mm_cmpge_ps(_mm_loadu_ps(max), _mm_loadu_ps(o.min));
-    return (_mm_movemask_ps(_mm_and_ps(below, above)) & 7) == 7;
-#else
-    return min.x() <= o.max.x() && max.x() >= o.min.x() && min.y() <= o.max.y() &&
-           max.y() >= o.min.y() && min.z() <= o.max.z() && max.z() >= o.min.z();
-#endif
-  }
+  bool overlaps(const Bounds& o) const { return onEveryAxis(min, o.max, max, o.min); }
   // These bounds grown by `by` on every side.
   Bounds widened(btScalar by) const {
 #if defined(__SSE2__)

@@ -59,8 +59,12 @@ std::optional<HazardWatch::Seen> HazardWatch::nearestInTheWay(
   for (const bool vehicleTag : {true, false}) {
     for (const rk::SceneObject* o : vehicleTag ? *traffic_ : *people_) {
       if (!o->activeInHierarchy() || o->serial() == passing) continue;
+      // glm::length(flat(at - me)) to the bit (the flat y's 0 adds nothing), before the rest of
+      // the position: most of the city is farther.
+      const rk::Vec2 ground = positions.groundOf(o->transform());
+      const float dx = ground.x - me.x, dz = ground.y - me.z;
+      if (std::sqrt(dx * dx + dz * dz) > kLookAhead + kFarthestPart) continue;
       const rk::Vec3 at = positions.of(o->transform());
-      if (glm::length(flat(at - me)) > kLookAhead + kFarthestPart) continue;
       int count = 0;
       const auto parts = partsOf(*o, at, vehicleTag, count);
       for (int i = 0; i < count; ++i) {

@@ -18,12 +18,13 @@ class SiblingPositions {
   // The x and z of of(t), to the bit, without its y: what a distance along the ground needs.
   // The product's sums in glm's order, (column 0 + column 1) + (column 2 + column 3).
   rk::Vec2 groundOf(const rk::Transform& t) {
-    const rk::Vec3 l = t.localPosition();
+    // Read one by one: a copy of the whole would go through memory.
+    const float x = t.localPosition().x, y = t.localPosition().y, z = t.localPosition().z;
     const rk::Transform* parent = t.parentTransform();
-    if (!parent) return {l.x, l.z};
+    if (!parent) return {x, z};
     const rk::Mat4& m = matrixOf(*parent);
-    return {(m[0].x * l.x + m[1].x * l.y) + (m[2].x * l.z + m[3].x),
-            (m[0].z * l.x + m[1].z * l.y) + (m[2].z * l.z + m[3].z)};
+    return {(m[0].x * x + m[1].x * y) + (m[2].x * z + m[3].x),
+            (m[0].z * x + m[1].z * y) + (m[2].z * z + m[3].z)};
   }
 
  private:

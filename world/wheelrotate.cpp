@@ -42,7 +42,12 @@ thread_local Spin lastSpin;
 [[gnu::always_inline]] inline void spin(rk::Transform& t, int axis, std::uint32_t degreeBits,
                                         const rk::Quat& turn) {
   Spin& s = lastSpin;
-  if (s.axis != axis || s.degreeBits != degreeBits || !rk::sameBits(t.localRotation(), s.from))
+  // sameBits, in two words read straight from the transform.
+  struct Words {
+    std::uint64_t low, high;
+  };
+  const auto now = std::bit_cast<Words>(t.localRotation()), was = std::bit_cast<Words>(s.from);
+  if (s.axis != axis || s.degreeBits != degreeBits || ((now.low ^ was.low) | (now.high ^ was.high)))
     respin(s, t.localRotation(), axis, degreeBits, turn);
   t.setLocalRotation(s.to, s.unit);
 }

@@ -157,7 +157,13 @@ void NavigationWorld::step(float seconds) {
     if (fresh || (w.planned && agent.transform().version() != w.version) ||
         (!w.planned && w.version != ~std::uint64_t{0}))
       plan(w, agent);
-    if (!agent.isStopped && w.planned) walk(w, agent, seconds);
+    if (agent.isStopped || !w.planned) continue;
+    // Arrived: it stands where it is, with nothing left to go. (Its transform's version is the
+    // one kept: a change since would have planned again just now, and planning keeps its own.)
+    if (w.corners.empty())
+      NavigationBridge::setPath(agent, agent.pathStatus(), 0);
+    else
+      walk(w, agent, seconds);
   }
   if (walkerGone) std::erase_if(walkers_, [](const Walker& w) { return !w.agent; });
   bool gone = false;
@@ -223,11 +229,6 @@ std::optional<float> NavigationWorld::meshHeightUnder(Vec3 p) const {
 
 void NavigationWorld::walk(Walker& w, NavAgent& agent, float seconds) {
   Transform& t = agent.transform();
-  // Arrived: it stands where it is, with nothing left to go.
-  if (w.corners.empty()) {
-    w.version = t.version();
-    return NavigationBridge::setPath(agent, agent.pathStatus(), 0);
-  }
   const bool untouched = t.version() == w.facing.version;
   Vec3 at = t.position();
   float left = std::max(agent.speed, 0.0f) * seconds;

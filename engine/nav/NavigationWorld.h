@@ -80,6 +80,7 @@ class NavigationWorld final : public ComponentListener, public System {
   };
 
   void plan(Walker& w, NavAgent& agent);
+  // A step along the path still ahead (not empty).
   void walk(Walker& w, NavAgent& agent, float seconds);
   // Height of the mesh right under `p`; none off the mesh.
   std::optional<float> meshHeightUnder(Vec3 p) const;

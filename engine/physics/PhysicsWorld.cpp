@@ -800,7 +800,7 @@ bool PhysicsWorld::buildCollider(ColliderEntry& e, Collider& c, BodyEntry* owner
     const btScalar margin = box->getMargin();
     e.halfWithMargin = box->getHalfExtentsWithoutMargin() + btVector3(margin, margin, margin);
     e.volume = volumes_.add(&e, boundsOf(*e.object));
-    if (e.body) riders_.push_back(&e);
+    if (e.body) addRider(e);
   } else {
     world_->addCollisionObject(e.object.get());
     if (e.role == Role::Trigger && e.body)
@@ -817,7 +817,7 @@ void PhysicsWorld::teardownCollider(ColliderEntry& e) {
     dropVolumePairs(*e.object);
     volumes_.remove(e.volume);
     e.volume = -1;
-    std::erase(riders_, &e);
+    dropRider(e);
   } else if (e.object) {
     world_->removeCollisionObject(e.object.get());
     std::erase_if(awake_, [&](const Awake& a) { return a.object == e.object.get(); });
@@ -987,21 +987,13 @@ void PhysicsWorld::placeParts(const BodyEntry& b) {
 }
 
 // The riders of each body (riderStart_[k] to riderStart_[k + 1] in groupedRiders_ are those of
-// bodies_[k]), in the order of riders_. They are grouped again only when a rider or a body comes or
-// goes, or a rider changes body or volume: most steps only check that nothing has. Bodies come and
-// go only with a change of bodyChanges_. groupedVolumes_ holds the riders' volumes in the same
-// order.
+// bodies_[k]), in the order of riders_, with their volumes in groupedVolumes_. They are grouped
+// again only when a rider or a body comes or goes (a rider keeps its body and volume while it is
+// one): most steps only check the counts of those changes.
 void PhysicsWorld::groupRiders() {
-  bool same = groupedBodyChanges_ == bodyChanges_ && groupedOn_.size() == riders_.size();
-  for (std::size_t i = 0; same && i < riders_.size(); ++i) {
-    const Grouped& g = groupedOn_[i];
-    same = g.rider == riders_[i] && g.body == riders_[i]->body && g.volume == riders_[i]->volume;
-  }
-  if (same) return;
+  if (groupedRiderChanges_ == riderChanges_ && groupedBodyChanges_ == bodyChanges_) return;
+  groupedRiderChanges_ = riderChanges_;
   groupedBodyChanges_ = bodyChanges_;
-  groupedOn_.clear();
-  for (const ColliderEntry* rider : riders_)
-    groupedOn_.push_back({rider, rider->body, rider->volume});
   riderStart_.assign(1, 0);
   groupedRiders_.clear();
   groupedVolumes_.clear();
@@ -1013,6 +1005,16 @@ void PhysicsWorld::groupRiders() {
       }
     riderStart_.push_back(groupedRiders_.size());
   }
+}
+
+void PhysicsWorld::addRider(ColliderEntry& e) {
+  riders_.push_back(&e);
+  ++riderChanges_;
+}
+
+void PhysicsWorld::dropRider(ColliderEntry& e) {
+  std::erase(riders_, &e);
+  ++riderChanges_;
 }
 
 // Which of the mover's boxes (`parts`, placed as `boxes`) overlap the volume, listed as touching

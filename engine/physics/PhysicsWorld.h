@@ -111,6 +111,8 @@ class PhysicsWorld final : public ComponentListener, public System {
   void writeBack();
   void collideVolumes();
   void groupRiders();
+  void addRider(ColliderEntry& e);
+  void dropRider(ColliderEntry& e);
   void placeParts(const BodyEntry& b);
   void touchVolume(const btCollisionObject& mover, ColliderEntry* const* parts,
                    std::span<const OrientedBox> boxes, ColliderEntry& volume,
@@ -185,14 +187,9 @@ class PhysicsWorld final : public ComponentListener, public System {
   std::vector<ColliderEntry*> groupedRiders_;  // riders_ by body (see groupRiders)
   std::vector<int> groupedVolumes_;            // and their volumes
   std::vector<std::size_t> riderStart_;
-  // riders_ with their bodies and volumes, and the count of body changes, when grouped
-  struct Grouped {
-    const ColliderEntry* rider;
-    const BodyEntry* body;
-    int volume;
-  };
-  std::vector<Grouped> groupedOn_;
-  std::uint64_t groupedBodyChanges_ = ~std::uint64_t{0};
+  std::uint64_t riderChanges_ = 0;  // grows as riders come and go
+  // The counts of rider and body changes when the riders were grouped.
+  std::uint64_t groupedRiderChanges_ = ~std::uint64_t{0}, groupedBodyChanges_ = ~std::uint64_t{0};
   std::unordered_map<PairKey, VolumePair, PairHash> volumePairs_;
   std::uint64_t volumeStep_ = 0;
   std::vector<OrientedBox> partBoxes_;       // scratch

@@ -113,6 +113,9 @@ class PhysicsWorld final : public ComponentListener, public System {
   void writeBack();
   void collideVolumes();
   void groupRiders();
+  void addRider(ColliderEntry& e);
+  void dropRider(ColliderEntry& e);
+  void placeParts(const BodyEntry& b);
   void touchVolume(const btCollisionObject& mover, ColliderEntry* const* parts,
                    std::span<const OrientedBox> boxes, ColliderEntry& volume,
                    const OrientedBox& volumeBox);
@@ -190,14 +193,17 @@ class PhysicsWorld final : public ComponentListener, public System {
   TriggerVolumes volumes_;
   std::vector<ColliderEntry*> riders_;         // volumes that ride on a body
   std::vector<ColliderEntry*> groupedRiders_;  // riders_ by body (see groupRiders)
+  std::vector<int> groupedVolumes_;            // and their volumes
   std::vector<std::size_t> riderStart_;
-  std::vector<ColliderEntry*> groupedFrom_;  // riders_, their bodies and bodies_ when grouped
-  std::vector<const BodyEntry*> groupedOn_, groupedBodies_;
+  std::uint64_t riderChanges_ = 0;  // grows as riders come and go
+  // The counts of rider and body changes when the riders were grouped.
+  std::uint64_t groupedRiderChanges_ = ~std::uint64_t{0}, groupedBodyChanges_ = ~std::uint64_t{0};
   std::unordered_map<PairKey, VolumePair, PairHash> volumePairs_;
   std::uint64_t volumeStep_ = 0;
-  std::vector<OrientedBox> partBoxes_;                         // scratch
-  std::vector<std::pair<ColliderEntry*, Bounds>> ridersNear_;  // scratch: a body's riders
-  std::vector<ContactPair> volumeTouching_;                    // this step's, reused
+  std::vector<OrientedBox> partBoxes_;       // scratch
+  std::vector<Bounds> ridersNear_;           // scratch: a body's riders' bounds, widened
+  std::vector<void*> nearVolumes_;           // scratch: the volumes near a body or its riders
+  std::vector<ContactPair> volumeTouching_;  // this step's, reused
   bool rerunSettled_ = false;
   int settledPairsRerun_ = 0, settledPairsChanged_ = 0;
   std::vector<ContactPair> touching_;  // this step's, reused

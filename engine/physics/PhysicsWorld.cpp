@@ -113,6 +113,18 @@ class PhysicsWorld::DiscreteWorld final : public btDiscreteDynamicsWorld {
     physics_.updateAwakeBounds();
   }
 
+ public:
+  // Removing an object moves Bullet's last one into its place: the awake objects' order is
+  // looked at again.
+  void removeRigidBody(btRigidBody* body) override {
+    ++physics_.removals_;
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+  }
+  void removeCollisionObject(btCollisionObject* object) override {
+    ++physics_.removals_;
+    btDiscreteDynamicsWorld::removeCollisionObject(object);
+  }
+
  private:
   PhysicsWorld& physics_;
 };
@@ -376,9 +388,8 @@ void PhysicsWorld::step(float seconds) {
   for (auto& b : bodies_)
     if (b->rebuild)
       if (Rigidbody* rb = b->ref.get()) rebuildBody(*b, *rb);
-  for (auto& b : bodies_)
-    if (b->inWorld)
-      if (Rigidbody* rb = b->ref.get()) prepareBody(*b, *rb);
+  for (BodyEntry* b : inWorld_)
+    if (Rigidbody* rb = b->ref.get()) prepareBody(*b, *rb);
   syncVehicles(seconds);
   collideVolumes();  // where the bodies start the step, as in Bullet's own collision pass
 
@@ -406,6 +417,7 @@ void PhysicsWorld::removeBody(BodyEntry& b) {
   if (b.inWorld) {
     world_->removeRigidBody(b.body.get());
     std::erase(kinematic_, &b);
+    std::erase(inWorld_, &b);
     std::erase_if(awake_, [&](const Awake& a) { return a.object == b.body.get(); });
   }
   b.inWorld = false;
@@ -462,6 +474,10 @@ void PhysicsWorld::rebuildBody(BodyEntry& b, Rigidbody& rb) {
   awake_.push_back({b.body.get(), &b});
   if (b.kinematic) kinematic_.push_back(&b);
   b.inWorld = true;
+  inWorld_.insert(std::upper_bound(
+                      inWorld_.begin(), inWorld_.end(), &b,
+                      [](const BodyEntry* x, const BodyEntry* y) { return x->number < y->number; }),
+                  &b);
   b.version = ~std::uint64_t{0};
   b.constraints = -1;
 }
@@ -570,9 +586,13 @@ void PhysicsWorld::updateAwakeBounds() {
   const auto inBulletsOrder = [](const Awake& x, const Awake& y) {
     return x.object->getWorldArrayIndex() < y.object->getWorldArrayIndex();
   };
-  // Removing an object moves Bullet's last one into its place.
-  if (!std::is_sorted(awake_.begin(), awake_.end(), inBulletsOrder))
-    std::sort(awake_.begin(), awake_.end(), inBulletsOrder);
+  // Only an object removed from Bullet's world (see DiscreteWorld) or one more awake may change
+  // the order.
+  if (removals_ != sortedAt_.removals || awake_.size() != sortedAt_.awake) {
+    if (!std::is_sorted(awake_.begin(), awake_.end(), inBulletsOrder))
+      std::sort(awake_.begin(), awake_.end(), inBulletsOrder);
+    sortedAt_ = {removals_, awake_.size()};
+  }
   auto& broadphase = static_cast<btDbvtBroadphase&>(*broadphase_);
   const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
                             gContactBreakingThreshold);
@@ -615,8 +635,7 @@ void PhysicsWorld::KinematicTurn::workOut(const btTransform& last, const btTrans
 }
 
 void PhysicsWorld::writeBack() {
-  for (auto& b : bodies_) {
-    if (!b->inWorld) continue;
+  for (BodyEntry* b : inWorld_) {
     Rigidbody* rb = b->ref.get();
     if (!rb) continue;
     btRigidBody& body = *b->body;

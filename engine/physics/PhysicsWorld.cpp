@@ -350,8 +350,9 @@ void PhysicsWorld::report(std::string& last, const std::string& error) {
 // The body of the nearest object at or above the collider's that has one: the one found last time
 // while no object got a new parent and no body came or went since.
 PhysicsWorld::BodyEntry* PhysicsWorld::ownerOf(ColliderEntry& e, const Collider& c) {
+  assert(!ownersLive_ || !e.owner || e.owner->ref);
   if (!e.ownerKept || e.parentChangesSeen != Transform::parentChanges() ||
-      e.bodyChangesSeen != bodyChanges_ || (e.owner && !e.owner->ref))
+      e.bodyChangesSeen != bodyChanges_ || (!ownersLive_ && e.owner && !e.owner->ref))
     return lookUpOwner(e, c);
   return e.owner;
 }
@@ -716,7 +717,8 @@ void PhysicsWorld::forgetCollider(ColliderEntry& e) {
 // ones first, then the rest.
 void PhysicsWorld::syncColliders() {
   bool gone = false;
-  if (!collectChanges()) {
+  ownersLive_ = !collectChanges();
+  if (ownersLive_) {
     for (ColliderEntry* e : lastMarked_) {
       assert(e->ref.get() == e->collider);
       syncCollider(*e, *e->collider);
@@ -733,6 +735,7 @@ void PhysicsWorld::syncColliders() {
     }
     dirty_.clear();
   }
+  ownersLive_ = false;
   if (gone) std::erase_if(colliders_, [](const auto& e) { return !e->ref; });
   std::erase_if(bodies_, [&](std::unique_ptr<BodyEntry>& b) {
     if (b->ref) return false;

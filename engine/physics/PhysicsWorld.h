@@ -145,6 +145,9 @@ class PhysicsWorld final : public ComponentListener, public System {
   std::unordered_map<const SceneObject*, std::vector<ColliderEntry*>> collidersOn_;
   std::vector<ColliderEntry*> dirty_;
   bool resyncAll_ = false;
+  // While the colliders sync with no component destroyed since the last step, every body they
+  // know lives: a body's end is reported too, as its object holds colliders or is above them.
+  bool ownersLive_ = false;
   // The colliders the objects reported last marked, in order: the same objects reported in the
   // same order mark the same ones again while no collider comes or goes (a reparented, shown,
   // hidden or destroyed object is itself reported, so the list differs).

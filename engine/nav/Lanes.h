@@ -56,6 +56,14 @@ inline bool allThree(I4 mask) {
   return mask[0] && mask[1] && mask[2];
 #endif
 }
+// Whether every lane of a mask from a comparison holds.
+inline bool all(I4 mask) {
+#if defined(__SSE2__)
+  return _mm_movemask_ps(_mm_castsi128_ps(__m128i(mask))) == 15;
+#else
+  return mask[0] && mask[1] && mask[2] && mask[3];
+#endif
+}
 // Whether the first three lanes hold the same bits (−0 and 0 differ; a NaN equals its own copy).
 inline bool sameBits(F4 a, F4 b) {
   return allThree(U4(a) == U4(b));

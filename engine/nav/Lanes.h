@@ -3,6 +3,7 @@
 // step works on these rather than on glm's three separate floats. Lane by lane the operations are
 // glm's own, in its order, so every result has the very bits glm's would.
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -67,6 +68,11 @@ inline bool all(I4 mask) {
 // Whether the first three lanes hold the same bits (−0 and 0 differ; a NaN equals its own copy).
 inline bool sameBits(F4 a, F4 b) {
   return allThree(U4(a) == U4(b));
+}
+// Whether two rotations hold the same bits, all four lanes.
+inline bool sameBits(const Quat& a, const Quat& b) {
+  static_assert(sizeof(Quat) == sizeof(U4));
+  return all(std::bit_cast<U4>(a) == std::bit_cast<U4>(b));
 }
 
 }  // namespace rk::lanes

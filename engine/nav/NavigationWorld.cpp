@@ -49,8 +49,8 @@ float pathLength(Vec3 from, const std::vector<Vec3>& corners) {
   for (std::size_t i = 0; i < kKept; ++i) {
     f.same[i] = i;
     for (std::size_t j = 0; j < i && f.same[i] == i; ++j)
-      if (sameBits(f.rotation[j], f.rotation[i])) f.same[i] = f.same[j];
-    if (f.handed == kKept && sameBits(f.rotation[i], f.turned)) f.handed = f.same[i];
+      if (lanes::sameBits(f.rotation[j], f.rotation[i])) f.same[i] = f.same[j];
+    if (f.handed == kKept && lanes::sameBits(f.rotation[i], f.turned)) f.handed = f.same[i];
   }
   return f.found = f.same[slot];
 }

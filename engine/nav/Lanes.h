@@ -3,6 +3,7 @@
 // step works on these rather than on glm's three separate floats. Lane by lane the operations are
 // glm's own, in its order, so every result has the very bits glm's would.
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -56,9 +57,22 @@ inline bool allThree(I4 mask) {
   return mask[0] && mask[1] && mask[2];
 #endif
 }
+// Whether every lane of a mask from a comparison holds.
+inline bool all(I4 mask) {
+#if defined(__SSE2__)
+  return _mm_movemask_ps(_mm_castsi128_ps(__m128i(mask))) == 15;
+#else
+  return mask[0] && mask[1] && mask[2] && mask[3];
+#endif
+}
 // Whether the first three lanes hold the same bits (−0 and 0 differ; a NaN equals its own copy).
 inline bool sameBits(F4 a, F4 b) {
   return allThree(U4(a) == U4(b));
+}
+// Whether two rotations hold the same bits, all four lanes.
+inline bool sameBits(const Quat& a, const Quat& b) {
+  static_assert(sizeof(Quat) == sizeof(U4));
+  return all(std::bit_cast<U4>(a) == std::bit_cast<U4>(b));
 }
 
 }  // namespace rk::lanes

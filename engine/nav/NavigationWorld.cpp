@@ -37,14 +37,22 @@ float pathLength(Vec3 from, const std::vector<Vec3>& corners) {
 }
 
 // The slot of the rotation that looks along `forward` (of length 1), kept from the last few worked
-// out. The kept directions differ from each other, so the first match is the only one.
+// out (by the first slot with its bits). The kept directions differ from each other, so the first
+// match is the only one.
 [[gnu::noinline]] std::size_t keepRotationFor(NavigationWorld::Facing& f, lanes::F4 forward) {
+  constexpr std::size_t kKept = NavigationWorld::Facing::kKept;
   const std::size_t slot = f.oldest;
-  f.oldest = (slot + 1) % f.forward.size();
+  f.oldest = (slot + 1) % kKept;
   f.forward[slot] = f.matched = forward;
   f.rotation[slot] = lookRotationOfUnit(lanes::vec3(forward));
-  if (f.handed == slot) f.handed = NavigationWorld::Facing::kKept;
-  return f.found = slot;
+  f.handed = kKept;
+  for (std::size_t i = 0; i < kKept; ++i) {
+    f.same[i] = i;
+    for (std::size_t j = 0; j < i && f.same[i] == i; ++j)
+      if (lanes::sameBits(f.rotation[j], f.rotation[i])) f.same[i] = f.same[j];
+    if (f.handed == kKept && lanes::sameBits(f.rotation[i], f.turned)) f.handed = f.same[i];
+  }
+  return f.found = f.same[slot];
 }
 
 std::size_t slotFor(NavigationWorld::Facing& f, lanes::F4 forward) {
@@ -52,7 +60,7 @@ std::size_t slotFor(NavigationWorld::Facing& f, lanes::F4 forward) {
   for (std::size_t i = 0; i < f.forward.size(); ++i)
     if (lanes::sameBits(forward, f.forward[i])) {
       f.matched = forward;
-      return f.found = i;
+      return f.found = f.same[i];
     }
   return keepRotationFor(f, forward);
 }
@@ -317,7 +325,9 @@ void NavigationWorld::moveAlong(PathMover& mover, Mover& state, float seconds) {
     if (!(mover.speed >= 0)) return refuseSpeed(mover);
     next = 0;
   }
-  if (!(mover.speed >= 0)) return refuseSpeed(mover);
+  const float speed = mover.speed;
+  if (!(speed >= 0)) return refuseSpeed(mover);
+  const lanes::F4 ahead = lanes::load(mover.waypoints[next]);
   Transform& t = *state.transform;
   const std::uint64_t version = t.version();
   const bool untouched = version == state.facing.version;
@@ -326,8 +336,8 @@ void NavigationWorld::moveAlong(PathMover& mover, Mover& state, float seconds) {
   auto& parents = state.parents;
   if (version != parents.since) fetchParents(t, parents);
   lanes::F4 at = parents.at;
-  const float left = mover.speed * seconds;
-  lanes::F4 target = lanes::load(mover.waypoints[next]);
+  const float left = speed * seconds;
+  lanes::F4 target = ahead;
   // Mostly a step ends short of the waypoint it heads for.
   if (left > 0) {
     const lanes::F4 toward = target - at;

@@ -47,10 +47,14 @@ class NavigationWorld final : public ComponentListener, public System {
         lanes::F4{kNone, kNone, kNone, 0}, lanes::F4{kNone, kNone, kNone, 0},
         lanes::F4{kNone, kNone, kNone, 0}, lanes::F4{kNone, kNone, kNone, 0}};
     std::array<Quat, kKept> rotation{};
+    // Slots holding the same rotation's bits go by the first of them: neighbouring directions
+    // mostly turn the same way, and a figure whose heading flips between them is then handed
+    // the same slot.
+    std::array<std::size_t, kKept> same{0, 1, 2, 3};
     std::size_t oldest = 0;
-    std::size_t found = 0;           // the slot that matched last
+    std::size_t found = 0;           // the slot that matched last, by its first
     lanes::F4 matched = forward[0];  // its direction
-    std::size_t handed = kKept;      // the slot holding `turned`, if one still does
+    std::size_t handed = kKept;      // the first slot holding `turned`, if one still does
     // The rotation last handed to the transform, and the transform's version right after our
     // last move: while nothing else has moved it, handing it the same rotation again is skipped.
     Quat turned{std::numeric_limits<float>::quiet_NaN(), 0, 0, 0};

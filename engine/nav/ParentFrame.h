@@ -29,9 +29,10 @@ class ParentFrame {
     bool passes(Vec3 p) const { return passes(lanes::load(p)); }
     // The same for the three lanes of `p`.
     bool passes(lanes::F4 p) const {
-      // Magnitudes and bounds all lie below the sign bit: signed comparisons order them.
+      // Magnitudes and bounds all lie below the sign bit: signed comparisons order them. The
+      // fourth lane's magnitude is taken as zero, which its bounds let pass.
       const lanes::I4 magnitude = lanes::I4(p) & lanes::I4{kMagnitude, kMagnitude, kMagnitude, 0};
-      return lanes::allThree((magnitude > floor_) & (limit_ > magnitude));
+      return lanes::all((magnitude > floor_) & (limit_ > magnitude));
     }
 
    private:

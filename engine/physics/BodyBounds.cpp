@@ -91,30 +91,39 @@ class Reach {
 #endif
 };
 
+// A leaf met in a walk is offered to the pair cache as the broadphase's tree collider does.
+void offer(btDbvtBroadphase& broadphase, const btDbvtNode& node, btBroadphaseProxy* moving) {
+  broadphase.m_paircache->addOverlappingPair(static_cast<btBroadphaseProxy*>(node.data), moving);
+  ++broadphase.m_newpairs;
+}
+
 }  // namespace
+
+// Room for a walk of the tree: the stacked subtrees are apart and each holds a leaf, so the stack
+// never holds more nodes than the tree has leaves.
+const btDbvtNode** BroadphaseFiling::stackFor(const btDbvt& tree) {
+  const auto most = static_cast<std::size_t>(std::max(tree.m_leaves, 1));
+  if (stack_.size() < most) stack_.resize(most);
+  return stack_.data();
+}
 
 // btDbvt::collideTTpersistentStack(root, &leaf) with the broadphase's tree collider: each leaf of
 // the tree whose box meets the leaf's (but the leaf itself) is offered as a pair, the tree's
 // second child of each node looked at before its first. A child is tested before it is stacked
-// rather than after: the nodes that meet the box are met in the same order. The stacked subtrees
-// are apart and each holds a leaf, so the stack never holds more nodes than the tree has leaves.
+// rather than after: the nodes that meet the box are met in the same order.
 void BroadphaseFiling::meetLeaves(btDbvtBroadphase& broadphase, const btDbvt& tree,
                                   const btDbvtNode& leaf) {
   const btDbvtNode* root = tree.m_root;
   const Reach box(leaf.volume);
   if (!root || root == &leaf || !box.meets(root->volume)) return;
   auto* const moving = static_cast<btBroadphaseProxy*>(leaf.data);
-  const auto most = static_cast<std::size_t>(std::max(tree.m_leaves, 1));
-  if (stack_.size() < most) stack_.resize(most);
-  const btDbvtNode** const stack = stack_.data();
+  const btDbvtNode** const stack = stackFor(tree);
   std::size_t depth = 0;
   stack[depth++] = root;
   do {
     const btDbvtNode* node = stack[--depth];
     if (node->isleaf()) {
-      broadphase.m_paircache->addOverlappingPair(static_cast<btBroadphaseProxy*>(node->data),
-                                                 moving);
-      ++broadphase.m_newpairs;
+      offer(broadphase, *node, moving);
       continue;
     }
     for (const btDbvtNode* child : node->childs)
@@ -136,11 +145,7 @@ void BroadphaseFiling::meetNear(FiledBroadphase& broadphase, Near& near, const b
   auto* const moving = static_cast<btBroadphaseProxy*>(leaf.data);
   const Reach box(leaf.volume);
   for (const btDbvtNode* node : near.leaves)
-    if (box.meets(node->volume)) {
-      broadphase.m_paircache->addOverlappingPair(static_cast<btBroadphaseProxy*>(node->data),
-                                                 moving);
-      ++broadphase.m_newpairs;
-    }
+    if (box.meets(node->volume)) offer(broadphase, *node, moving);
 }
 
 // meetLeaves' walk for the region, listing the leaves it meets.
@@ -150,9 +155,7 @@ void BroadphaseFiling::gather(const btDbvt& tree, Near& near) {
   const btDbvtNode* root = tree.m_root;
   const Reach region(near.region);
   if (!root || !region.meets(root->volume)) return;
-  const auto most = static_cast<std::size_t>(std::max(tree.m_leaves, 1));
-  if (stack_.size() < most) stack_.resize(most);
-  const btDbvtNode** const stack = stack_.data();
+  const btDbvtNode** const stack = stackFor(tree);
   std::size_t depth = 0;
   stack[depth++] = root;
   do {

@@ -137,6 +137,7 @@ class BroadphaseFiling {
   void meetPairs(FiledBroadphase& broadphase, btDbvtProxy& proxy, Near& near);
   void meetNear(FiledBroadphase& broadphase, Near& near, const btDbvtNode& leaf);
   void gather(const btDbvt& tree, Near& near);
+  const btDbvtNode** stackFor(const btDbvt& tree);
   void meetLeaves(btDbvtBroadphase& broadphase, const btDbvt& tree, const btDbvtNode& leaf);
 
   std::vector<const btDbvtNode*> stack_;  // scratch

@@ -98,6 +98,8 @@ class PhysicsWorld final : public ComponentListener, public System {
   bool buildCollider(ColliderEntry& e, Collider& c, BodyEntry* owner);
   void teardownCollider(ColliderEntry& e);
   void placeCollider(ColliderEntry& e, Collider& c, std::uint64_t version, std::uint64_t above);
+  static void movePart(ColliderEntry& e, const Collider& c);
+  static void turnCollider(ColliderEntry& e, const Quat& rotation);
   void rebuildBody(BodyEntry& b, Rigidbody& rb);
   void removeBody(BodyEntry& b);
   void prepareBody(BodyEntry& b, Rigidbody& rb);

@@ -54,11 +54,11 @@ void BroadphaseFiling::moveInTree(btDbvtBroadphase& broadphase, btDbvtProxy& pro
   ++broadphase.m_updates_done;
 }
 
-void BroadphaseFiling::meetPairs(btDbvtBroadphase& broadphase, btDbvtProxy& proxy) {
+void BroadphaseFiling::meetPairs(FiledBroadphase& broadphase, btDbvtProxy& proxy, Near& near) {
   broadphase.m_needcleanup = true;
   if (broadphase.m_deferedcollide) return;
   const btDbvtNode& leaf = *proxy.leaf;
-  meetLeaves(broadphase, broadphase.m_sets[btDbvtBroadphase::FIXED_SET], leaf);
+  meetNear(broadphase, near, leaf);
   meetLeaves(broadphase, broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET], leaf);
 }
 
@@ -91,34 +91,84 @@ class Reach {
 #endif
 };
 
+// A leaf met in a walk is offered to the pair cache as the broadphase's tree collider does.
+void offer(btDbvtBroadphase& broadphase, const btDbvtNode& node, btBroadphaseProxy* moving) {
+  broadphase.m_paircache->addOverlappingPair(static_cast<btBroadphaseProxy*>(node.data), moving);
+  ++broadphase.m_newpairs;
+}
+
 }  // namespace
+
+// Room for a walk of the tree: the stacked subtrees are apart and each holds a leaf, so the stack
+// never holds more nodes than the tree has leaves.
+const btDbvtNode** BroadphaseFiling::stackFor(const btDbvt& tree) {
+  const auto most = static_cast<std::size_t>(std::max(tree.m_leaves, 1));
+  if (stack_.size() < most) stack_.resize(most);
+  return stack_.data();
+}
 
 // btDbvt::collideTTpersistentStack(root, &leaf) with the broadphase's tree collider: each leaf of
 // the tree whose box meets the leaf's (but the leaf itself) is offered as a pair, the tree's
 // second child of each node looked at before its first. A child is tested before it is stacked
-// rather than after: the nodes that meet the box are met in the same order. The stacked subtrees
-// are apart and each holds a leaf, so the stack never holds more nodes than the tree has leaves.
+// rather than after: the nodes that meet the box are met in the same order.
 void BroadphaseFiling::meetLeaves(btDbvtBroadphase& broadphase, const btDbvt& tree,
                                   const btDbvtNode& leaf) {
   const btDbvtNode* root = tree.m_root;
   const Reach box(leaf.volume);
   if (!root || root == &leaf || !box.meets(root->volume)) return;
   auto* const moving = static_cast<btBroadphaseProxy*>(leaf.data);
-  const auto most = static_cast<std::size_t>(std::max(tree.m_leaves, 1));
-  if (stack_.size() < most) stack_.resize(most);
-  const btDbvtNode** const stack = stack_.data();
+  const btDbvtNode** const stack = stackFor(tree);
   std::size_t depth = 0;
   stack[depth++] = root;
   do {
     const btDbvtNode* node = stack[--depth];
     if (node->isleaf()) {
-      broadphase.m_paircache->addOverlappingPair(static_cast<btBroadphaseProxy*>(node->data),
-                                                 moving);
-      ++broadphase.m_newpairs;
+      offer(broadphase, *node, moving);
       continue;
     }
     for (const btDbvtNode* child : node->childs)
       if (child != &leaf && box.meets(child->volume)) stack[depth++] = child;
+  } while (depth > 0);
+}
+
+// The fixed tree's part of meetPairs, from the leaves kept near the proxy: found again once the
+// tree changes or the proxy's fattened box leaves their region.
+void BroadphaseFiling::meetNear(FiledBroadphase& broadphase, Near& near, const btDbvtNode& leaf) {
+  const btDbvt& tree = broadphase.m_sets[btDbvtBroadphase::FIXED_SET];
+  if (near.changes != broadphase.fixedChanges() || !holds(near.region, leaf.volume)) {
+    near.changes = broadphase.fixedChanges();
+    near.region = leaf.volume;
+    near.region.Expand(btVector3(kNearReach, kNearReach, kNearReach));
+    gather(tree, near);
+  }
+  if (!near.usable) return meetLeaves(broadphase, tree, leaf);
+  auto* const moving = static_cast<btBroadphaseProxy*>(leaf.data);
+  const Reach box(leaf.volume);
+  for (const btDbvtNode* node : near.leaves)
+    if (box.meets(node->volume)) offer(broadphase, *node, moving);
+}
+
+// meetLeaves' walk for the region, listing the leaves it meets.
+void BroadphaseFiling::gather(const btDbvt& tree, Near& near) {
+  near.leaves.clear();
+  near.usable = true;
+  const btDbvtNode* root = tree.m_root;
+  const Reach region(near.region);
+  if (!root || !region.meets(root->volume)) return;
+  const btDbvtNode** const stack = stackFor(tree);
+  std::size_t depth = 0;
+  stack[depth++] = root;
+  do {
+    const btDbvtNode* node = stack[--depth];
+    if (node->isleaf()) {
+      near.leaves.push_back(node);
+      continue;
+    }
+    for (const btDbvtNode* child : node->childs)
+      if (region.meets(child->volume)) {
+        near.usable = near.usable && holds(node->volume, child->volume);
+        stack[depth++] = child;
+      }
   } while (depth > 0);
 }
 

@@ -8,6 +8,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletCollisionCommon.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/physics/TriggerVolumes.h"
@@ -33,11 +34,42 @@ class CompoundBounds {
   btVector3 turnedCenter_{0, 0, 0}, extent_{0, 0, 0};
 };
 
+// Bullet's broadphase, counting what may change its tree of proxies that stood still (one joins
+// it, leaves it or goes, or the tree is reshaped), so that what was found in that tree holds until
+// the count moves on.
+class FiledBroadphase final : public btDbvtBroadphase {
+ public:
+  std::uint64_t fixedChanges() const { return fixedChanges_; }
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+    ++fixedChanges_;
+    btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+  }
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override {
+    if (static_cast<btDbvtProxy*>(proxy)->stage == STAGECOUNT) ++fixedChanges_;
+    btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+  }
+  // Each step reshapes the tree a little while it has not been gone through since a proxy joined
+  // it, then moves there the proxies that stood still over the last step.
+  void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+    if (m_fixedleft > 0 || m_stageRoots[(m_stageCurrent + 1) % STAGECOUNT]) ++fixedChanges_;
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+  }
+  void resetPool(btDispatcher* dispatcher) override {
+    ++fixedChanges_;
+    btDbvtBroadphase::resetPool(dispatcher);
+  }
+
+ private:
+  std::uint64_t fixedChanges_ = 0;
+};
+
 // What btDbvtBroadphase::setAabb does with a proxy's new box, to the same bits and in the same
 // order. A proxy of the moving set whose box stays inside the fattened box its tree keeps for it is
 // only noted as moved in this step; one whose box leaves it is moved in the tree and meets the
-// pairs it now overlaps, found by a walk made for one leaf in the order of Bullet's own. A proxy of
-// the fixed set, or one that jumps clear of its fattened box, goes through Bullet's own call.
+// pairs it now overlaps, found by a walk made for one leaf in the order of Bullet's own (in the
+// fixed tree, among the leaves kept near it). A proxy of the fixed set, or one that jumps clear of
+// its fattened box, goes through Bullet's own call.
 class BroadphaseFiling {
  public:
   // Bullet's Intersect of two boxes (each reaches the other on every axis) and btDbvtAabbMm's
@@ -49,8 +81,23 @@ class BroadphaseFiling {
   static bool holds(const btDbvtVolume& outer, const btDbvtVolume& inner) {
     return onEveryAxis(outer.Mins(), inner.Mins(), outer.Maxs(), inner.Maxs());
   }
-  void move(btDbvtBroadphase& broadphase, btBroadphaseProxy& handle, const btVector3& aabbMin,
-            const btVector3& aabbMax, btDispatcher* dispatcher) {
+  // The leaves of the fixed tree that a walk for `region` meets, in its order, found while the
+  // tree's count of changes stood at `changes`. A box inside the region meets, in a walk of its
+  // own, exactly those of them that it meets: a node that meets the box meets the region, and
+  // each node on the way to them (checked as they are found) holds the nodes below it, so a leaf
+  // that meets the box is reached. `usable` is cleared where a node does not hold its child.
+  struct Near {
+    std::uint64_t changes = ~std::uint64_t{0};
+    btDbvtVolume region = btDbvtVolume::FromMM({0, 0, 0}, {0, 0, 0});
+    bool usable = false;
+    std::vector<const btDbvtNode*> leaves;
+  };
+  // How far a region reaches beyond the box it is found for, on every side (metres).
+  static constexpr btScalar kNearReach = 15;
+
+  // `near` is kept for the proxy between its moves.
+  void move(FiledBroadphase& broadphase, btBroadphaseProxy& handle, const btVector3& aabbMin,
+            const btVector3& aabbMax, btDispatcher* dispatcher, Near& near) {
     auto& proxy = static_cast<btDbvtProxy&>(handle);
     const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
     if (proxy.stage == btDbvtBroadphase::STAGECOUNT || !meet(proxy.leaf->volume, box))
@@ -59,7 +106,7 @@ class BroadphaseFiling {
     const bool left = !holds(proxy.leaf->volume, box);
     if (left) moveInTree(broadphase, proxy, box, aabbMin);
     relist(broadphase, proxy, aabbMin, aabbMax);
-    if (left) meetPairs(broadphase, proxy);
+    if (left) meetPairs(broadphase, proxy, near);
   }
 
  private:
@@ -87,7 +134,10 @@ class BroadphaseFiling {
     if (list) list->links[0] = &proxy;
     list = &proxy;
   }
-  void meetPairs(btDbvtBroadphase& broadphase, btDbvtProxy& proxy);
+  void meetPairs(FiledBroadphase& broadphase, btDbvtProxy& proxy, Near& near);
+  void meetNear(FiledBroadphase& broadphase, Near& near, const btDbvtNode& leaf);
+  void gather(const btDbvt& tree, Near& near);
+  const btDbvtNode** stackFor(const btDbvt& tree);
   void meetLeaves(btDbvtBroadphase& broadphase, const btDbvt& tree, const btDbvtNode& leaf);
 
   std::vector<const btDbvtNode*> stack_;  // scratch

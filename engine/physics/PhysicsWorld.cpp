@@ -219,6 +219,7 @@ struct PhysicsWorld::BodyEntry {
     btMatrix3x3 basis;
   } placement;
   Bounds bounds;
+  BroadphaseFiling::Near near;  // the fixed colliders near it in the broadphase
   std::string lastError;
 };
 
@@ -275,7 +276,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(engine),
       config_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      broadphase_(std::make_unique<FiledBroadphase>()),
       filter_(std::make_unique<PairFilter>()),
       solver_(std::make_unique<SolverStep>()),
       world_(std::make_unique<DiscreteWorld>(*this, dispatcher_.get(), broadphase_.get(),
@@ -529,7 +530,7 @@ inline void PhysicsWorld::placeKinematic(BodyEntry& b, const Pose& at) {
 
 void PhysicsWorld::prepareBody(BodyEntry& b, Rigidbody& rb) {
   btRigidBody& body = *b.body;
-  const Transform& t = rb.transform();
+  const Transform& t = rb.object().transform();  // without a call
   bool unitScales = false;
   std::uint64_t above = 0;
   const std::uint64_t version = t.version(unitScales, above);
@@ -593,7 +594,7 @@ void PhysicsWorld::updateAwakeBounds() {
       std::sort(awake_.begin(), awake_.end(), inBulletsOrder);
     sortedAt_ = {removals_, awake_.size()};
   }
-  auto& broadphase = static_cast<btDbvtBroadphase&>(*broadphase_);
+  auto& broadphase = static_cast<FiledBroadphase&>(*broadphase_);
   const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
                             gContactBreakingThreshold);
   for (const auto& [o, b] : awake_) {
@@ -603,7 +604,7 @@ void PhysicsWorld::updateAwakeBounds() {
     if (b && b->kinematic) {
       const btVector3 min = b->bounds.min - threshold, max = b->bounds.max + threshold;
       if ((max - min).length2() < btScalar(1e12)) {
-        filing_.move(broadphase, *o->getBroadphaseHandle(), min, max, dispatcher_.get());
+        filing_.move(broadphase, *o->getBroadphaseHandle(), min, max, dispatcher_.get(), b->near);
         continue;
       }
     }
@@ -651,7 +652,7 @@ void PhysicsWorld::writeBack() {
       pose.setOrigin(p);
       body.setWorldTransform(pose);
     }
-    Transform& t = rb->transform();
+    Transform& t = rb->object().transform();
     t.setPosition(fromBt(pose.getOrigin()));
     t.setRotation(fromBt(pose.getRotation()));
     b->version = t.version();

@@ -166,7 +166,7 @@ class PhysicsWorld final : public ComponentListener, public System {
   // holds), kept in Bullet's own order of its objects; every other one sleeps from the start.
   struct Awake {
     btCollisionObject* object;
-    const BodyEntry* body;  // its entry when it is a body
+    BodyEntry* body;  // its entry when it is a body
   };
   std::vector<Awake> awake_;
   std::uint64_t removals_ = 0;  // objects removed from Bullet's world

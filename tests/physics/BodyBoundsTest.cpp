@@ -72,9 +72,11 @@ TEST(CompoundBoundsTest, MatchesTheShapesOwnBoundsBitForBit) {
 struct Broadphases {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase bullet, ours;
+  btDbvtBroadphase bullet;
+  rk::FiledBroadphase ours;
   rk::BroadphaseFiling filing;
   std::vector<btBroadphaseProxy*> bulletProxies, ourProxies;
+  std::vector<rk::BroadphaseFiling::Near> near;  // each proxy's
 
   explicit Broadphases(btScalar prediction) {
     bullet.setVelocityPrediction(prediction);
@@ -89,10 +91,18 @@ struct Broadphases {
     bulletProxies.push_back(
         bullet.createProxy(min, max, BOX_SHAPE_PROXYTYPE, user, 1, -1, &dispatcher));
     ourProxies.push_back(ours.createProxy(min, max, BOX_SHAPE_PROXYTYPE, user, 1, -1, &dispatcher));
+    near.emplace_back();
   }
   void move(std::size_t i, const btVector3& min, const btVector3& max) {
     bullet.setAabb(bulletProxies[i], min, max, &dispatcher);
-    filing.move(ours, *ourProxies[i], min, max, &dispatcher);
+    filing.move(ours, *ourProxies[i], min, max, &dispatcher, near[i]);
+  }
+  // A box that stood still moved by hand, out of the fixed tree.
+  void shift(std::size_t i, const btVector3& by) {
+    const auto& proxy = static_cast<const btDbvtProxy&>(*bulletProxies[i]);
+    const btVector3 min = proxy.m_aabbMin + by, max = proxy.m_aabbMax + by;
+    bullet.setAabb(bulletProxies[i], min, max, &dispatcher);
+    ours.setAabb(ourProxies[i], min, max, &dispatcher);
   }
   void step() {
     bullet.calculateOverlappingPairs(&dispatcher);
@@ -101,7 +111,8 @@ struct Broadphases {
 };
 
 // Where the two differ, or "": every proxy's box, fattened box, stage and list neighbours, the
-// lists' heads, the counts, the trees' shapes and the pairs in their order.
+// lists' heads, the counts and where the next clean-up of pairs starts, the trees' shapes and the
+// pairs in their order.
 std::string differs(const Broadphases& b) {
   const auto index = [](const btDbvtProxy* p) { return p ? p->getUid() : -1; };
   for (std::size_t i = 0; i < b.bulletProxies.size(); ++i) {
@@ -116,7 +127,8 @@ std::string differs(const Broadphases& b) {
   for (int s = 0; s <= btDbvtBroadphase::STAGECOUNT; ++s)
     if (index(b.bullet.m_stageRoots[s]) != index(b.ours.m_stageRoots[s])) return "list head";
   if (b.bullet.m_updates_call != b.ours.m_updates_call ||
-      b.bullet.m_updates_done != b.ours.m_updates_done || b.bullet.m_newpairs != b.ours.m_newpairs)
+      b.bullet.m_updates_done != b.ours.m_updates_done ||
+      b.bullet.m_newpairs != b.ours.m_newpairs || b.bullet.m_cid != b.ours.m_cid)
     return "counts";
   for (int s = 0; s < 2; ++s) {
     std::vector<int> x, y;
@@ -202,7 +214,8 @@ Kind kindOf(const btBroadphaseProxy& handle, const btVector3& min, const btVecto
 }
 
 // Boxes that stand still, creep, drive, jump and stop for a while (and go to the fixed tree), among
-// boxes that never move (crowded in places), at the game's velocity prediction and at Bullet's.
+// boxes that stand still (crowded in places, one of them with a NaN) and are now and then moved by
+// hand, at the game's velocity prediction and at Bullet's.
 TEST(BroadphaseFilingTest, FilesEveryMoveAsBulletDoes) {
   for (const btScalar prediction : {btScalar(1), btScalar(1) / 256}) {
     Random random;
@@ -211,7 +224,8 @@ TEST(BroadphaseFilingTest, FilesEveryMoveAsBulletDoes) {
       const float reach = i % 2 ? 40 : 10;
       const btVector3 at(random.in(-reach, reach), random.in(-1, 1), random.in(-reach, reach)),
           half(random.in(0.2f, 5), 2, random.in(0.2f, 5));
-      b.add(at - half, at + half);
+      b.add(at - half,
+            i == 7 ? btVector3(std::numeric_limits<float>::quiet_NaN(), 1, 1) : at + half);
     }
     constexpr std::size_t kFixed = 60, kMovers = 12;
     std::vector<btVector3> at(kMovers), half(kMovers), speed(kMovers);
@@ -223,6 +237,7 @@ TEST(BroadphaseFilingTest, FilesEveryMoveAsBulletDoes) {
     }
     int kinds[kKinds] = {};
     for (int step = 0; step < 600; ++step) {
+      if (step % 9 == 8) b.shift(static_cast<std::size_t>(random.upTo(59)), random.vector(3));
       for (std::size_t i = 0; i < kMovers; ++i) {
         const int kind = random.upTo(19);
         if (kind == 0) continue;                                        // not filed at this step
@@ -242,6 +257,77 @@ TEST(BroadphaseFilingTest, FilesEveryMoveAsBulletDoes) {
     }
     for (int k = 0; k < kKinds; ++k)
       EXPECT_GT(kinds[k], 20) << "prediction " << prediction << ": too few moves of kind " << k;
+  }
+}
+
+// A mover keeps the fixed tree's leaves near it between its moves: each way the tree changes
+// under it (a box ahead of it moved out of the tree by hand and kept moving, one joining it, one
+// removed) is seen at its next moves out of its fattened box, which find the pairs Bullet's walk
+// finds.
+TEST(BroadphaseFilingTest, SeesTheFixedTreeChangeUnderAMover) {
+  enum Change { kMovedOut, kJoins, kRemoved };
+  for (const Change change : {kMovedOut, kJoins, kRemoved}) {
+    Broadphases b(1);
+    const btVector3 half(1, 1, 1);
+    for (int i = 0; i < 12; ++i) {  // beside the mover's way, apart from each other
+      const btVector3 at(3.0f * static_cast<float>(i), 2.5f, 0);
+      b.add(at - half, at + half);
+    }
+    btVector3 mover(0, 0, 0);
+    b.add(mover - half, mover + half);
+    std::size_t moving = b.ourProxies.size() - 1;
+    std::size_t shifted = 0;
+    bool shifting = false;
+    const auto stepBy = [&](float x) {
+      if (shifting)
+        for (auto* p : {b.bulletProxies[shifted], b.ourProxies[shifted]}) {
+          auto& broadphase = p == b.bulletProxies[shifted]
+                                 ? static_cast<btDbvtBroadphase&>(b.bullet)
+                                 : static_cast<btDbvtBroadphase&>(b.ours);
+          const auto& proxy = static_cast<const btDbvtProxy&>(*p);
+          const btVector3 by(0, 0.01f, 0);
+          broadphase.setAabb(p, proxy.m_aabbMin + by, proxy.m_aabbMax + by, &b.dispatcher);
+        }
+      mover += btVector3(x, 0, 0);
+      const unsigned done = b.ours.m_updates_done;
+      b.move(moving, mover - half, mover + half);
+      const bool left = b.ours.m_updates_done != done;  // it left its fattened box
+      EXPECT_EQ(b.ours.m_newpairs, b.bullet.m_newpairs) << "pairs offered, change " << change;
+      b.step();
+      return left;
+    };
+    for (int i = 0; i < 20; ++i) stepBy(0);  // the boxes beside it settle in the fixed tree
+    int left = 0;
+    for (int i = 0; i < 20 && left < 2; ++i) left += stepBy(0.9f);
+    ASSERT_EQ(left, 2);
+    // A box it has not met yet, a few metres ahead.
+    const auto ahead = static_cast<std::size_t>(std::floor(mover.x() / 3)) + 3;
+    if (change == kMovedOut) {
+      const auto& proxy = static_cast<const btDbvtProxy&>(*b.bulletProxies[ahead]);
+      const btVector3 min = proxy.m_aabbMin + btVector3(0, 9, 0), max = min + 2 * half;
+      b.bullet.setAabb(b.bulletProxies[ahead], min, max, &b.dispatcher);
+      b.ours.setAabb(b.ourProxies[ahead], min, max, &b.dispatcher);
+      shifted = ahead;
+      shifting = true;
+    } else if (change == kJoins) {
+      const btVector3 at = mover + btVector3(7, 0, 0);
+      b.add(at - half, at + half);
+      stepBy(0);
+      stepBy(0);
+    } else {
+      b.bullet.destroyProxy(b.bulletProxies[ahead], &b.dispatcher);
+      b.ours.destroyProxy(b.ourProxies[ahead], &b.dispatcher);
+      for (auto* proxies : {&b.bulletProxies, &b.ourProxies})
+        proxies->erase(proxies->begin() + static_cast<std::ptrdiff_t>(ahead));
+      b.near.erase(b.near.begin() + static_cast<std::ptrdiff_t>(ahead));
+      --moving;
+    }
+    left = 0;
+    for (int i = 0; i < 40 && left < 4; ++i) {
+      left += stepBy(0.9f);
+      ASSERT_EQ(differs(b), "") << "change " << change;
+    }
+    EXPECT_EQ(left, 4);
   }
 }
 

@@ -86,12 +86,18 @@ void Transform::setPosition(Vec3 world) {
   setLocalPosition(parent_ ? matrix::point(parent_->worldToLocal(), world) : world);
 }
 
-// The world rotation follows from the parent's and its own alone: an object carried along without
-// turning (a volume ahead of a walker) keeps it while those are the same bits.
 std::uint64_t Transform::refreshRotation() const {
   const Transform& p = *parent_;
   const std::uint64_t v = std::max(version_, p.parent_ ? p.refreshRotation() : p.version_);
-  if (v == rotationVersion_) return v;
+  if (v != rotationVersion_) workOutRotation(v);
+  return v;
+}
+
+// The world rotation follows from the parent's and its own alone: an object carried along without
+// turning (a volume ahead of a walker) keeps it while those are the same bits. Out of line, as the
+// matrix's.
+[[gnu::noinline]] void Transform::workOutRotation(std::uint64_t v) const {
+  const Transform& p = *parent_;
   const Quat& above = p.parent_ ? p.worldRotation_ : p.localRotation_;
   if (rotationVersion_ == ~std::uint64_t{0} || !sameBits(above, rotationAbove_) ||
       !sameBits(localRotation_, rotationLocal_)) {
@@ -100,7 +106,6 @@ std::uint64_t Transform::refreshRotation() const {
     worldRotation_ = glm::normalize(above * localRotation_);
   }
   rotationVersion_ = v;
-  return v;
 }
 
 Quat Transform::inverseRotation() const {

@@ -140,6 +140,7 @@ class Transform {
   std::uint64_t refreshMatrix() const;
   void workOutMatrix(std::uint64_t version, std::uint64_t parentVersion) const;
   std::uint64_t refreshRotation() const;  // only with a parent
+  void workOutRotation(std::uint64_t version) const;
   // The inverse of rotation(), kept like the world matrix: children placed by a world rotation
   // every step (path movers, walkers) ask for it each time.
   Quat inverseRotation() const;

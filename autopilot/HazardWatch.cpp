@@ -40,6 +40,21 @@ std::array<Part, 3> partsOf(const rk::SceneObject& o, rk::Vec3 at, bool vehicle,
   return {Part{at, 1.1f}, Part{at + along, 1.1f}, Part{at - along, 1.1f}};
 }
 
+// Appends the objects of `list` shown, other than `passing`, that stand within reach of `me` on
+// the ground, in their order: few do, so the rest of their positions is worked out for those only.
+[[gnu::noinline]] void gatherNear(const std::vector<rk::SceneObject*>& list, rk::Vec3 me,
+                                  std::uint64_t passing,
+                                  std::vector<const rk::SceneObject*>& near) {
+  SiblingPositions positions;
+  for (const rk::SceneObject* o : list) {
+    if (!o->activeInHierarchy() || o->serial() == passing) continue;
+    // glm::length(flat(at - me)) to the bit (the flat y's 0 adds nothing).
+    const rk::Vec2 ground = positions.groundOf(o->transform());
+    const float dx = ground.x - me.x, dz = ground.y - me.z;
+    if (!(std::sqrt(dx * dx + dz * dz) > kLookAhead + kFarthestPart)) near.push_back(o);
+  }
+}
+
 }  // namespace
 
 std::optional<HazardWatch::Seen> HazardWatch::nearestInTheWay(
@@ -54,24 +69,26 @@ std::optional<HazardWatch::Seen> HazardWatch::nearestInTheWay(
     people_ = &engine.taggedObjects("People");
   }
   const std::uint64_t passing = passing_.value_or(0);
+  near_.clear();
+  gatherNear(*traffic_, me, passing, near_);
+  const std::size_t vehicles = near_.size();
+  gatherNear(*people_, me, passing, near_);
   SiblingPositions positions;
   std::optional<Seen> nearest;
-  for (const bool vehicleTag : {true, false}) {
-    for (const rk::SceneObject* o : vehicleTag ? *traffic_ : *people_) {
-      if (!o->activeInHierarchy() || o->serial() == passing) continue;
-      const rk::Vec3 at = positions.of(o->transform());
-      if (glm::length(flat(at - me)) > kLookAhead + kFarthestPart) continue;
-      int count = 0;
-      const auto parts = partsOf(*o, at, vehicleTag, count);
-      for (int i = 0; i < count; ++i) {
-        const rk::Vec3 d = flat(parts[i].centre - me);
-        const float ahead = glm::dot(d, heading) - parts[i].radius;
-        const float across = std::abs(glm::dot(d, side));
-        if (ahead < 0 || ahead > kLookAhead) continue;
-        if (across > kHalfWidth + parts[i].radius + kSideRoom) continue;
-        if (!nearest || ahead < nearest->ahead)
-          nearest = Seen{o->serial(), at, ahead, vehicleTag ? 2.2f : 0.4f};
-      }
+  for (std::size_t n = 0; n < near_.size(); ++n) {
+    const rk::SceneObject* o = near_[n];
+    const bool vehicleTag = n < vehicles;
+    const rk::Vec3 at = positions.of(o->transform());
+    int count = 0;
+    const auto parts = partsOf(*o, at, vehicleTag, count);
+    for (int i = 0; i < count; ++i) {
+      const rk::Vec3 d = flat(parts[i].centre - me);
+      const float ahead = glm::dot(d, heading) - parts[i].radius;
+      const float across = std::abs(glm::dot(d, side));
+      if (ahead < 0 || ahead > kLookAhead) continue;
+      if (across > kHalfWidth + parts[i].radius + kSideRoom) continue;
+      if (!nearest || ahead < nearest->ahead)
+        nearest = Seen{o->serial(), at, ahead, vehicleTag ? 2.2f : 0.4f};
     }
   }
   return nearest;

@@ -49,6 +49,7 @@ class HazardWatch {
   const rk::Engine* listsOf_ = nullptr;
   const std::vector<rk::SceneObject*>* traffic_ = nullptr;
   const std::vector<rk::SceneObject*>* people_ = nullptr;
+  std::vector<const rk::SceneObject*> near_;  // of the last look, kept for its room
 };
 
 }  // namespace rickshaw::autopilot

@@ -199,7 +199,9 @@ Ref<SceneObject> Engine::findByPath(std::string_view path) const {
 
 namespace {
 constexpr unsigned kHookBits[3] = {kHookPhysicsStep, kHookFrame, kHookRedraw};
-}
+// From this many behaviours on, a hook pass waits on memory and fetches ahead (see runHook).
+constexpr std::size_t kManyBehaviours = 2048;
+}  // namespace
 
 void Engine::registerBehaviour(Behaviour& b) {
   const unsigned hooks = b.type().frameHooks;
@@ -207,6 +209,7 @@ void Engine::registerBehaviour(Behaviour& b) {
     if (hooks & kHookBits[h]) {
       b.hookSlots_[h] = static_cast<std::uint32_t>(hookLists_[h].size());
       hookLists_[h].push_back(&b);
+      if (h == 0) physicsStepRuns_.push_back(b.type().physicsStepRun);
     }
 }
 
@@ -223,9 +226,16 @@ void Engine::compactHookLists() {
   hookListHoles_ = false;
   for (std::size_t h = 0; h < 3; ++h) {
     auto& list = hookLists_[h];
-    std::erase(list, nullptr);
-    for (std::size_t i = 0; i < list.size(); ++i)
-      list[i]->hookSlots_[h] = static_cast<std::uint32_t>(i);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (!list[i]) continue;
+      if (h == 0) physicsStepRuns_[kept] = physicsStepRuns_[i];
+      list[kept] = list[i];
+      list[kept]->hookSlots_[h] = static_cast<std::uint32_t>(kept);
+      ++kept;
+    }
+    list.resize(kept);
+    if (h == 0) physicsStepRuns_.resize(kept);
   }
 }
 
@@ -341,7 +351,7 @@ void Engine::runHook(std::size_t hook) {
   // A short list stays in the cache from frame to frame. With many behaviours a pass waits on
   // memory, so the lines a hook reads (the behaviour, its object's transform) are asked for a
   // few behaviours ahead.
-  constexpr std::size_t kManyBehaviours = 2048, kBehaviourAhead = 32, kObjectAhead = 16;
+  constexpr std::size_t kBehaviourAhead = 32, kObjectAhead = 16;
   if (n < kManyBehaviours) {
     for (std::size_t i = 0; i < n; ++i) run(i);
     return;
@@ -363,12 +373,40 @@ void Engine::runHook(std::size_t hook) {
   }
 }
 
+// runHook for the physics step, where a run of behaviours of a type that runs them together (a
+// vehicle's wheels, listed one after another) costs one call. By index as there: a run ends at a
+// behaviour destroyed meanwhile.
+void Engine::runPhysicsStepHooks() {
+  const auto& list = hookLists_[0];
+  const std::size_t n = list.size();
+  if (n >= kManyBehaviours) return runHook<&Behaviour::onPhysicsStep>(0);
+  // Read again only after a hook has run (it may have added behaviours): most listed behaviours
+  // are hidden, and skipping one is then a load and two tests.
+  Behaviour* const* entries = list.data();
+  std::size_t i = 0;
+  for (;;) {
+    Behaviour* const* at = entries + i;
+    while (at != entries + n && !(*at && (*at)->hooksRun_)) ++at;
+    i = static_cast<std::size_t>(at - entries);
+    if (i == n) return;
+    if (const PhysicsStepRun run = physicsStepRuns_[i]) {
+      std::size_t end = i + 1;
+      while (end < n && physicsStepRuns_[end] == run && entries[end]) ++end;
+      run(entries + i, end - i);
+      i = end;
+    } else {
+      entries[i++]->onPhysicsStep();
+    }
+    entries = list.data();
+  }
+}
+
 void Engine::runPhysicsSteps(double scaledSeconds) {
   time_.physicsDebt_ += scaledSeconds;
   while (time_.physicsDebt_ + 1e-9 >= time_.fixedStep_) {
     time_.physicsDebt_ -= time_.fixedStep_;
     time_.inPhysicsStep_ = true;
-    runHook<&Behaviour::onPhysicsStep>(0);
+    runPhysicsStepHooks();
     runSystems(Phase::FixedStep, time_.fixedStep_);
     time_.inPhysicsStep_ = false;
     runStartPoint();

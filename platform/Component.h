@@ -111,6 +111,8 @@ class Behaviour : public Component {
   void stopAllRoutines();
 
   std::uint32_t stepEpoch() const { return stepEpoch_; }
+  // Started, enabled, shown and not being destroyed: what a frame hook pass checks.
+  bool hooksRun() const { return hooksRun_; }
 
  protected:
   void enabledChanged() override;

@@ -198,6 +198,7 @@ class Engine {
   void runSystems(Phase phase, double seconds);
   template <void (Behaviour::*fn)()>
   void runHook(std::size_t hook);
+  void runPhysicsStepHooks();
   void endOfFrame();
   void runDestroys();
   void destroyNow(SceneObject& o);
@@ -234,6 +235,8 @@ class Engine {
   // Per frame hook (physics step, frame, redraw): the behaviours whose type has it, in creation
   // order; a destroyed one leaves a null until the end of the frame.
   std::vector<Behaviour*> hookLists_[3];
+  // Beside the physics step's list: each behaviour's type's PhysicsStepRun, or null.
+  std::vector<PhysicsStepRun> physicsStepRuns_;
   bool hookListHoles_ = false;
   // A top-level object destroyed leaves a null until the destroys of the frame are done, so that
   // unloading a scene of many roots costs no more than its objects.

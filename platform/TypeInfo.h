@@ -23,6 +23,7 @@
 // A field's default is the member's own initial value. The scene loader binds fields from these
 // declarations and the validator checks scene files against them; see platform/FieldInfo.h.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,6 +55,10 @@ constexpr unsigned frameHookBits() {
 }
 }  // namespace detail
 
+// Runs the physics step of a run of behaviours of one type, all listed for it in a row (none
+// null), in their order, skipping those whose hooks do not run (Behaviour::hooksRun).
+using PhysicsStepRun = void (*)(Behaviour* const* run, std::size_t count);
+
 struct StepInfo {
   std::string name;
   bool takesInt = false;  // a button may pass a whole number (the level lists pass the index)
@@ -66,6 +71,9 @@ class TypeInfo {
   std::function<Component&(SceneObject&)> addTo;
   std::vector<StepInfo> steps;
   unsigned frameHooks = kAllFrameHooks;  // FrameHookBit
+  // Set by a type with many small physics steps: one call for a run of its behaviours where each
+  // would cost a virtual call. Each must do exactly what its onPhysicsStep does.
+  PhysicsStepRun physicsStepRun = nullptr;
 
   std::vector<FieldInfo> fields;
   // A fresh, unattached instance: the source of every field's default value.
@@ -118,6 +126,11 @@ class TypeBuilder {
   }
   TypeBuilder& atLeast(double low) {
     info_.fields.back().atLeast = low;
+    return *this;
+  }
+  // The run must add and destroy no behaviour (the engine hands it its list in place).
+  TypeBuilder& physicsStepsTogether(PhysicsStepRun run) {
+    info_.physicsStepRun = run;
     return *this;
   }
   TypeInfo& info() { return info_; }

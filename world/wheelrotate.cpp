@@ -15,6 +15,7 @@ RK_DESCRIBE(wheelrotate, t) {
   t.field("Zaxis", &wheelrotate::Zaxis);
   t.field("speed", &wheelrotate::speed);
   t.field("IsInFixedUpdate", &wheelrotate::IsInFixedUpdate);
+  t.physicsStepsTogether(&wheelrotate::spinRun);
 }
 
 namespace {
@@ -41,17 +42,21 @@ thread_local Spin lastSpin;
 [[gnu::always_inline]] inline void spin(rk::Transform& t, int axis, std::uint32_t degreeBits,
                                         const rk::Quat& turn) {
   Spin& s = lastSpin;
-  if (s.axis != axis || s.degreeBits != degreeBits || !rk::sameBits(t.localRotation(), s.from))
+  // sameBits, in two words read straight from the transform.
+  struct Words {
+    std::uint64_t low, high;
+  };
+  const auto now = std::bit_cast<Words>(t.localRotation()), was = std::bit_cast<Words>(s.from);
+  if (s.axis != axis || s.degreeBits != degreeBits || ((now.low ^ was.low) | (now.high ^ was.high)))
     respin(s, t.localRotation(), axis, degreeBits, turn);
   t.setLocalRotation(s.to, s.unit);
 }
 
 }  // namespace
 
-void wheelrotate::onPhysicsStep() {
+[[gnu::always_inline]] inline void wheelrotate::spinBy(float seconds) {
   if (IsInFixedUpdate) return;
-  rk::SceneObject& o = object();
-  const float degrees = speed * o.engine().time().deltaTime();
+  const float degrees = speed * seconds;
   // By the bits: a turn of -0 degrees is not quite the turn of 0.
   const auto bits = std::bit_cast<std::uint32_t>(degrees);
   if (bits != std::bit_cast<std::uint32_t>(turnDegrees_)) {
@@ -60,10 +65,21 @@ void wheelrotate::onPhysicsStep() {
     turnY_ = rk::turnAbout(rk::kWorldUp, degrees);
     turnZ_ = rk::turnAbout(rk::kForward, degrees);
   }
-  rk::Transform& t = o.transform();
+  rk::Transform& t = object().transform();
   if (Xaxis) spin(t, 0, bits, turnX_);
   if (Yaxis) spin(t, 1, bits, turnY_);
   if (Zaxis) spin(t, 2, bits, turnZ_);
+}
+
+void wheelrotate::onPhysicsStep() {
+  spinBy(object().engine().time().deltaTime());
+}
+
+// The wheels of a run share their engine, hence the step's length.
+void wheelrotate::spinRun(rk::Behaviour* const* run, std::size_t count) {
+  const float seconds = run[0]->object().engine().time().deltaTime();
+  for (std::size_t i = 0; i < count; ++i)
+    if (run[i]->hooksRun()) static_cast<wheelrotate*>(run[i])->spinBy(seconds);
 }
 
 }  // namespace rickshaw

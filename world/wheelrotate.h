@@ -2,6 +2,7 @@
 // Spins a traffic vehicle's wheel model about its own axes; a stop volume switches it off while
 // the vehicle waits.
 
+#include <cstddef>
 #include <limits>
 
 #include "platform/Component.h"
@@ -17,8 +18,11 @@ class wheelrotate : public rk::Behaviour {
   bool IsInFixedUpdate = false;  // set: the wheel never spins
 
   void onPhysicsStep() override;
+  // The physics step of a run of wheels in the engine's list (a vehicle's), in one call.
+  static void spinRun(rk::Behaviour* const* run, std::size_t count);
 
  private:
+  void spinBy(float seconds);
   // The turns of the last step, worked out again only when the angle changes (the step's length
   // or the speed): the same angle every step is the usual case.
   float turnDegrees_ = std::numeric_limits<float>::quiet_NaN();

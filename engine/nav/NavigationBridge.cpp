@@ -4,17 +4,6 @@
 
 namespace rk {
 
-bool NavigationBridge::takeNewDestination(NavAgent& agent) {
-  const bool fresh = agent.destinationDirty_;
-  agent.destinationDirty_ = false;
-  return fresh;
-}
-
-void NavigationBridge::setPath(NavAgent& agent, NavAgent::PathStatus status, float remaining) {
-  agent.status_ = status;
-  agent.remaining_ = remaining;
-}
-
 float NavAgent::remainingDistance() const {
   if (!destinationDirty_) return remaining_;
   // Measured across the ground: a walker stands on the mesh, a little above the surface its

@@ -3,6 +3,8 @@
 #include <DetourNavMesh.h>
 #include <fmt/format.h>
 
+#include <memory>
+
 #include "engine/nav/NavigationBridge.h"
 #include "platform/SceneObject.h"
 
@@ -36,19 +38,22 @@ float pathLength(Vec3 from, const std::vector<Vec3>& corners) {
 
 // The slot of the rotation that looks along `forward` (of length 1), kept from the last few worked
 // out. The kept directions differ from each other, so the first match is the only one.
-[[gnu::noinline]] std::size_t keepRotationFor(NavigationWorld::Facing& f, Vec3 forward) {
+[[gnu::noinline]] std::size_t keepRotationFor(NavigationWorld::Facing& f, lanes::F4 forward) {
   const std::size_t slot = f.oldest;
   f.oldest = (slot + 1) % f.forward.size();
-  f.forward[slot] = forward;
-  f.rotation[slot] = lookRotationOfUnit(forward);
+  f.forward[slot] = f.matched = forward;
+  f.rotation[slot] = lookRotationOfUnit(lanes::vec3(forward));
   if (f.handed == slot) f.handed = NavigationWorld::Facing::kKept;
   return f.found = slot;
 }
 
-std::size_t slotFor(NavigationWorld::Facing& f, Vec3 forward) {
-  if (sameBits(forward, f.forward[f.found])) return f.found;
+std::size_t slotFor(NavigationWorld::Facing& f, lanes::F4 forward) {
+  if (lanes::sameBits(forward, f.matched)) return f.found;
   for (std::size_t i = 0; i < f.forward.size(); ++i)
-    if (sameBits(forward, f.forward[i])) return f.found = i;
+    if (lanes::sameBits(forward, f.forward[i])) {
+      f.matched = forward;
+      return f.found = i;
+    }
   return keepRotationFor(f, forward);
 }
 
@@ -57,15 +62,22 @@ std::size_t slotFor(NavigationWorld::Facing& f, Vec3 forward) {
   last.turned = last.rotation[slot];
 }
 
-// Turns to look along `direction` across the ground, as lookRotation would. `untouched`: nothing
-// but this world has moved the transform since the last turn. True: the transform's version after
-// this move is to be kept as the facing's.
-inline bool face(Transform& t, Vec3 direction, NavigationWorld::Facing& last, bool untouched) {
-  direction.y = 0;
-  const float length = glm::length(direction);
-  if (!(length > 1e-4f)) return untouched;
+constexpr std::size_t kStill = NavigationWorld::Facing::kKept + 1;  // no way to face
+
+// The slot of the rotation that looks along `direction` across the ground, as lookRotation would;
+// kStill for a direction too short to tell.
+inline std::size_t facingFor(lanes::F4 direction, NavigationWorld::Facing& last) {
+  direction = lanes::flat(direction);
+  const float length = lanes::length(direction);
+  if (!(length > 1e-4f)) return kStill;
   // glm::normalize, with the length already worked out.
-  const std::size_t slot = slotFor(last, direction * (1.0f / length));
+  return slotFor(last, direction * (1.0f / length));
+}
+
+// Turns to the slot's rotation. `untouched`: nothing but this world has moved the transform since
+// the last turn. True: the transform's version after this move is to be kept as the facing's.
+inline bool turnTo(Transform& t, std::size_t slot, NavigationWorld::Facing& last, bool untouched) {
+  if (slot == kStill) return untouched;
   // Already facing so: the move just made has stamped the change.
   if (untouched && slot == last.handed) return true;
   if (!untouched || !sameBits(last.rotation[slot], last.turned)) turn(t, slot, last);
@@ -145,14 +157,23 @@ void NavigationWorld::step(float seconds) {
     if (fresh || (w.planned && agent.transform().version() != w.version) ||
         (!w.planned && w.version != ~std::uint64_t{0}))
       plan(w, agent);
-    if (!agent.isStopped && w.planned) walk(w, agent, seconds);
+    if (agent.isStopped || !w.planned) continue;
+    // Arrived: it stands where it is, with nothing left to go. (Its transform's version is the
+    // one kept: a change since would have planned again just now, and planning keeps its own.)
+    if (w.corners.empty())
+      NavigationBridge::setPath(agent, agent.pathStatus(), 0);
+    else
+      walk(w, agent, seconds);
   }
   if (walkerGone) std::erase_if(walkers_, [](const Walker& w) { return !w.agent; });
   bool gone = false;
   for (auto& mover : movers_) {
     PathMover* m = mover.mover.get();
-    gone = gone || !m;
-    if (m && !m->paused && inScene(*m)) moveAlong(*m, mover, seconds);
+    if (!m) [[unlikely]] {
+      gone = true;
+      continue;
+    }
+    if (!m->paused && inScene(*m)) moveAlong(*m, mover, seconds);
   }
   if (gone) std::erase_if(movers_, [](const Mover& m) { return !m.mover; });
 }
@@ -208,11 +229,6 @@ std::optional<float> NavigationWorld::meshHeightUnder(Vec3 p) const {
 
 void NavigationWorld::walk(Walker& w, NavAgent& agent, float seconds) {
   Transform& t = agent.transform();
-  // Arrived: it stands where it is, with nothing left to go.
-  if (w.corners.empty()) {
-    w.version = t.version();
-    return NavigationBridge::setPath(agent, agent.pathStatus(), 0);
-  }
   const bool untouched = t.version() == w.facing.version;
   Vec3 at = t.position();
   float left = std::max(agent.speed, 0.0f) * seconds;
@@ -236,7 +252,8 @@ void NavigationWorld::walk(Walker& w, NavAgent& agent, float seconds) {
   if (!w.corners.empty()) at.y = meshHeightUnder(at).value_or(at.y);
   if (heading != Vec3(0, 0, 0)) {
     t.setPosition(at);
-    if (face(t, heading, w.facing, untouched)) w.facing.version = t.version();
+    if (turnTo(t, facingFor(lanes::load(heading), w.facing), w.facing, untouched))
+      w.facing.version = t.version();
   }
   w.version = t.version();
   NavigationBridge::setPath(agent, agent.pathStatus(), pathLength(at, w.corners));
@@ -254,11 +271,11 @@ void NavigationWorld::fetchParents(const Transform& t, Mover::Parents& parents) 
   const Ref<SceneObject> parent = t.object().parent();
   parents.under = bool(parent);
   if (!parent) {
-    parents.at = t.position();
+    parents.at = lanes::load(t.position());
     return;
   }
   parents.frame.set(parent->transform().localToWorld(), parent->transform().worldToLocal());
-  parents.at = parents.frame.toWorld(t.localPosition());
+  parents.at = lanes::load(parents.frame.toWorld(t.localPosition()));
 }
 
 Vec3 NavigationWorld::walkPast(const std::vector<Vec3>& waypoints, std::size_t& next, Vec3 at,
@@ -286,14 +303,21 @@ Vec3 NavigationWorld::walkPast(const std::vector<Vec3>& waypoints, std::size_t& 
 void NavigationWorld::place(Transform& t, Mover::Parents& parents, Vec3 at) {
   const Vec3 local = parents.frame.toLocal(at);
   t.setLocalPosition(local);
-  parents.at = parents.frame.toWorld(local);
+  parents.at = lanes::load(parents.frame.toWorld(local));
 }
 
 void NavigationWorld::moveAlong(PathMover& mover, Mover& state, float seconds) {
-  if (mover.waypoints.empty()) return;
-  if (!(mover.speed >= 0)) return refuseSpeed(mover);
   std::size_t& next = NavigationBridge::nextWaypoint(mover);
-  if (next >= mover.waypoints.size()) next = 0;
+  // next >= size(), without the division that works out the size; with none, it stays put.
+  const auto bytes = static_cast<std::size_t>(
+      reinterpret_cast<const char*>(std::to_address(mover.waypoints.end())) -
+      reinterpret_cast<const char*>(mover.waypoints.data()));
+  if (next * sizeof(Vec3) >= bytes) [[unlikely]] {
+    if (bytes == 0) return;
+    if (!(mover.speed >= 0)) return refuseSpeed(mover);
+    next = 0;
+  }
+  if (!(mover.speed >= 0)) return refuseSpeed(mover);
   Transform& t = *state.transform;
   const std::uint64_t version = t.version();
   const bool untouched = version == state.facing.version;
@@ -301,29 +325,32 @@ void NavigationWorld::moveAlong(PathMover& mover, Mover& state, float seconds) {
   // their world position are fetched again only once something has moved the mover or above it.
   auto& parents = state.parents;
   if (version != parents.since) fetchParents(t, parents);
-  Vec3 at = parents.at;
+  lanes::F4 at = parents.at;
   const float left = mover.speed * seconds;
+  lanes::F4 target = lanes::load(mover.waypoints[next]);
   // Mostly a step ends short of the waypoint it heads for.
   if (left > 0) {
-    const Vec3& target = mover.waypoints[next];
-    const float d = distance(at, target);
-    if (d <= left)
-      at = walkPast(mover.waypoints, next, at, left);
-    else
-      at += (target - at) * (left / d);
+    const lanes::F4 toward = target - at;
+    const float d = lanes::length(toward);
+    if (d <= left) {
+      at = lanes::load(walkPast(mover.waypoints, next, lanes::vec3(at), left));
+      target = lanes::load(mover.waypoints[next]);
+    } else {
+      at += toward * (left / d);
+    }
   }
   if (!parents.under) {
-    t.setPosition(at);
     parents.at = at;
+    t.setPosition(lanes::vec3(at));
   } else if (parents.frame.keeps(at)) {
-    const Vec3 placed = at + Vec3(0.0f);
-    t.setLocalPosition(placed);
+    const lanes::F4 placed = at + 0.0f;
     parents.at = placed;
+    t.setLocalPosition(lanes::vec3(placed));
   } else {
-    place(t, parents, at);
+    place(t, parents, lanes::vec3(at));
   }
   const bool faced =
-      mover.faceTravel && face(t, mover.waypoints[next] - at, state.facing, untouched);
+      mover.faceTravel && turnTo(t, facingFor(target - at, state.facing), state.facing, untouched);
   parents.since = t.ownVersion();  // our move is the newest change along the chain
   if (faced) state.facing.version = parents.since;
 }

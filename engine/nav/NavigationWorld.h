@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/nav/Lanes.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/ParentFrame.h"
 #include "platform/Engine.h"
@@ -41,14 +42,15 @@ class NavigationWorld final : public ComponentListener, public System {
   // step after step, and faces the same way for each of them, to the bit.
   struct Facing {
     static constexpr std::size_t kKept = 4;
-    std::array<Vec3, kKept> forward{Vec3(std::numeric_limits<float>::quiet_NaN()),
-                                    Vec3(std::numeric_limits<float>::quiet_NaN()),
-                                    Vec3(std::numeric_limits<float>::quiet_NaN()),
-                                    Vec3(std::numeric_limits<float>::quiet_NaN())};
+    static constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+    std::array<lanes::F4, kKept> forward{
+        lanes::F4{kNone, kNone, kNone, 0}, lanes::F4{kNone, kNone, kNone, 0},
+        lanes::F4{kNone, kNone, kNone, 0}, lanes::F4{kNone, kNone, kNone, 0}};
     std::array<Quat, kKept> rotation{};
     std::size_t oldest = 0;
-    std::size_t found = 0;       // the slot that matched last
-    std::size_t handed = kKept;  // the slot holding `turned`, if one still does
+    std::size_t found = 0;           // the slot that matched last
+    lanes::F4 matched = forward[0];  // its direction
+    std::size_t handed = kKept;      // the slot holding `turned`, if one still does
     // The rotation last handed to the transform, and the transform's version right after our
     // last move: while nothing else has moved it, handing it the same rotation again is skipped.
     Quat turned{std::numeric_limits<float>::quiet_NaN(), 0, 0, 0};
@@ -73,11 +75,12 @@ class NavigationWorld final : public ComponentListener, public System {
       ParentFrame frame;
       bool under = false;  // it has a parent
       std::uint64_t since = ~std::uint64_t{0};
-      Vec3 at{0, 0, 0};  // the world position the transform reads it at
+      lanes::F4 at{0, 0, 0, 0};  // the world position the transform reads it at
     } parents;
   };
 
   void plan(Walker& w, NavAgent& agent);
+  // A step along the path still ahead (not empty).
   void walk(Walker& w, NavAgent& agent, float seconds);
   // Height of the mesh right under `p`; none off the mesh.
   std::optional<float> meshHeightUnder(Vec3 p) const;

@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "engine/nav/Lanes.h"
 #include "platform/Math.h"
 
 namespace rk {
@@ -22,17 +23,27 @@ class ParentFrame {
   // coordinate, the magnitudes (bits without the sign) that pass are `low` up to `low + span - 1`,
   // from 1 (or from 0 where a zero stays) to the largest finite one; none through other matrices.
   struct Shortcut {
-    std::array<std::uint32_t, 3> low{0, 0, 0}, span{kFinite, kFinite, kFinite};
     explicit Shortcut(const Mat4& m);
     Shortcut() = default;
     Shortcut both(const Shortcut& other) const;
-    bool passes(Vec3 p) const { return passes(p.x, 0) & passes(p.y, 1) & passes(p.z, 2); }
+    bool passes(Vec3 p) const { return passes(lanes::load(p)); }
+    // The same for the three lanes of `p`.
+    bool passes(lanes::F4 p) const {
+      // Magnitudes and bounds all lie below the sign bit: signed comparisons order them.
+      const lanes::I4 magnitude = lanes::I4(p) & lanes::I4{kMagnitude, kMagnitude, kMagnitude, 0};
+      return lanes::allThree((magnitude > floor_) & (limit_ > magnitude));
+    }
 
    private:
-    static constexpr std::uint32_t kFinite = 0x7f800000u;  // magnitudes below infinity's
-    bool passes(float f, int row) const {
-      return (std::bit_cast<std::uint32_t>(f) & 0x7fffffffu) - low[row] < span[row];
+    static constexpr std::int32_t kFinite = 0x7f800000;  // magnitudes below infinity's
+    static constexpr std::int32_t kMagnitude = 0x7fffffff;
+    Shortcut(const std::array<std::int32_t, 3>& low, const std::array<bool, 3>& plain);
+    std::array<std::int32_t, 3> low() const {
+      return {floor_[0] + 1, floor_[1] + 1, floor_[2] + 1};
     }
+    bool passesAny(int row) const { return limit_[row] > floor_[row] + 1; }
+    // What passes lies above `floor_` and below `limit_`: low - 1 and low + span.
+    lanes::I4 floor_{-1, -1, -1, -1}, limit_{kFinite, kFinite, kFinite, kFinite};
   };
 
   static Vec3 carry(const Mat4& m, const Shortcut& shortcut, Vec3 p) {
@@ -45,6 +56,7 @@ class ParentFrame {
   // Whether `world` plus positive zeros is both the local position that places it and the world
   // position the transform then reads back.
   bool keeps(Vec3 world) const { return kept_.passes(world); }
+  bool keeps(lanes::F4 world) const { return kept_.passes(world); }
 
  private:
   Mat4 toWorld_{1.0f}, toLocal_{1.0f};

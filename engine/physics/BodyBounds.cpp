@@ -1,5 +1,7 @@
 #include "engine/physics/BodyBounds.h"
 
+#include <algorithm>
+
 // How far the broadphase fattens a box that moved out of its fattened box, besides its speed.
 extern btScalar gDbvtMargin;
 
@@ -56,22 +58,56 @@ void BroadphaseFiling::meetPairs(btDbvtBroadphase& broadphase, btDbvtProxy& prox
   broadphase.m_needcleanup = true;
   if (broadphase.m_deferedcollide) return;
   const btDbvtNode& leaf = *proxy.leaf;
-  meetLeaves(broadphase, broadphase.m_sets[btDbvtBroadphase::FIXED_SET].m_root, leaf);
-  meetLeaves(broadphase, broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET].m_root, leaf);
+  meetLeaves(broadphase, broadphase.m_sets[btDbvtBroadphase::FIXED_SET], leaf);
+  meetLeaves(broadphase, broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET], leaf);
 }
+
+namespace {
+
+// meet(volume, box) for one box against many: the box is read once.
+class Reach {
+ public:
+  explicit Reach(const btDbvtVolume& box)
+#if defined(__SSE2__)
+      : min_(_mm_loadu_ps(box.Mins().m_floats)), max_(_mm_loadu_ps(box.Maxs().m_floats)) {
+  }
+  bool meets(const btDbvtVolume& v) const {
+    const __m128 below = _mm_cmple_ps(_mm_loadu_ps(v.Mins().m_floats), max_);
+    const __m128 above = _mm_cmpge_ps(_mm_loadu_ps(v.Maxs().m_floats), min_);
+    return (_mm_movemask_ps(_mm_and_ps(below, above)) & 7) == 7;
+  }
+
+ private:
+  __m128 min_, max_;
+#else
+      : box_(box) {
+  }
+  bool meets(const btDbvtVolume& v) const {
+    return BroadphaseFiling::meet(v, box_);
+  }
+
+ private:
+  const btDbvtVolume& box_;
+#endif
+};
+
+}  // namespace
 
 // btDbvt::collideTTpersistentStack(root, &leaf) with the broadphase's tree collider: each leaf of
 // the tree whose box meets the leaf's (but the leaf itself) is offered as a pair, the tree's
 // second child of each node looked at before its first. A child is tested before it is stacked
-// rather than after: the nodes that meet the box are met in the same order.
-void BroadphaseFiling::meetLeaves(btDbvtBroadphase& broadphase, const btDbvtNode* root,
+// rather than after: the nodes that meet the box are met in the same order. The stacked subtrees
+// are apart and each holds a leaf, so the stack never holds more nodes than the tree has leaves.
+void BroadphaseFiling::meetLeaves(btDbvtBroadphase& broadphase, const btDbvt& tree,
                                   const btDbvtNode& leaf) {
-  const btDbvtVolume& box = leaf.volume;
-  if (!root || root == &leaf || !meet(root->volume, box)) return;
+  const btDbvtNode* root = tree.m_root;
+  const Reach box(leaf.volume);
+  if (!root || root == &leaf || !box.meets(root->volume)) return;
   auto* const moving = static_cast<btBroadphaseProxy*>(leaf.data);
-  if (stack_.empty()) stack_.resize(4);  // grows as deeper trees need
-  const btDbvtNode** stack = stack_.data();
-  std::size_t room = stack_.size(), depth = 0;
+  const auto most = static_cast<std::size_t>(std::max(tree.m_leaves, 1));
+  if (stack_.size() < most) stack_.resize(most);
+  const btDbvtNode** const stack = stack_.data();
+  std::size_t depth = 0;
   stack[depth++] = root;
   do {
     const btDbvtNode* node = stack[--depth];
@@ -81,13 +117,8 @@ void BroadphaseFiling::meetLeaves(btDbvtBroadphase& broadphase, const btDbvtNode
       ++broadphase.m_newpairs;
       continue;
     }
-    if (depth + 2 > room) {
-      room *= 2;
-      stack_.resize(room);
-      stack = stack_.data();
-    }
     for (const btDbvtNode* child : node->childs)
-      if (child != &leaf && meet(child->volume, box)) stack[depth++] = child;
+      if (child != &leaf && box.meets(child->volume)) stack[depth++] = child;
   } while (depth > 0);
 }
 

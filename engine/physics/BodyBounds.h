@@ -88,7 +88,7 @@ class BroadphaseFiling {
     list = &proxy;
   }
   void meetPairs(btDbvtBroadphase& broadphase, btDbvtProxy& proxy);
-  void meetLeaves(btDbvtBroadphase& broadphase, const btDbvtNode* root, const btDbvtNode& leaf);
+  void meetLeaves(btDbvtBroadphase& broadphase, const btDbvt& tree, const btDbvtNode& leaf);
 
   std::vector<const btDbvtNode*> stack_;  // scratch
 };

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "engine/physics/BodyBounds.h"
@@ -55,9 +56,13 @@ bool nearOne(Vec3 scale) {
 
 // Whether the collider's world scale differs from the one it was built with. Rotations keep
 // lengths, so a collider built at scale 1 under unit scales all the way up (`unit`) still has it:
-// most moving colliders, checked at every move without multiplying their matrices.
-bool rescaled(const Collider& c, Vec3 built, bool unit) {
-  return !unit && rescaled(worldScale(c), built);
+// most moving colliders, checked at every move without multiplying their matrices (nor reading
+// the scale they were built with).
+[[gnu::noinline]] bool rescaledFrom(const Collider& c, const Vec3& built) {
+  return rescaled(worldScale(c), built);
+}
+bool rescaled(const Collider& c, const Vec3& built, bool unit) {
+  return !unit && rescaledFrom(c, built);
 }
 
 // Pose of `object` in the frame of its ancestor `root` (identity when they are the same).
@@ -108,6 +113,18 @@ class PhysicsWorld::DiscreteWorld final : public btDiscreteDynamicsWorld {
     physics_.updateAwakeBounds();
   }
 
+ public:
+  // Removing an object moves Bullet's last one into its place: the awake objects' order is
+  // looked at again.
+  void removeRigidBody(btRigidBody* body) override {
+    ++physics_.removals_;
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+  }
+  void removeCollisionObject(btCollisionObject* object) override {
+    ++physics_.removals_;
+    btDiscreteDynamicsWorld::removeCollisionObject(object);
+  }
+
  private:
   PhysicsWorld& physics_;
 };
@@ -128,7 +145,8 @@ struct PhysicsWorld::Pose {
 
 struct PhysicsWorld::ColliderEntry {
   Ref<Collider> ref;
-  const BoxCollider* box = nullptr;  // the collider itself when it is a box, while ref lives
+  Collider* collider = nullptr;      // the collider itself, while ref lives
+  const BoxCollider* box = nullptr;  // the same when it is a box
   std::uint64_t number = 0;
   std::uint64_t component = 0;      // the collider's id, as a key
   const SceneObject* on = nullptr;  // its object, as a key only (it may be gone)
@@ -286,6 +304,7 @@ void PhysicsWorld::componentAdded(Component& component) {
   if (auto* c = dynamic_cast<Collider*>(&component)) {
     auto e = std::make_unique<ColliderEntry>();
     e->ref = Ref<Collider>(c);
+    e->collider = c;
     e->box = dynamic_cast<const BoxCollider*>(c);
     e->number = ++nextNumber_;
     e->on = &c->object();
@@ -368,9 +387,8 @@ void PhysicsWorld::step(float seconds) {
   for (auto& b : bodies_)
     if (b->rebuild)
       if (Rigidbody* rb = b->ref.get()) rebuildBody(*b, *rb);
-  for (auto& b : bodies_)
-    if (b->inWorld)
-      if (Rigidbody* rb = b->ref.get()) prepareBody(*b, *rb);
+  for (BodyEntry* b : inWorld_)
+    if (Rigidbody* rb = b->ref.get()) prepareBody(*b, *rb);
   syncVehicles(seconds);
   collideVolumes();  // where the bodies start the step, as in Bullet's own collision pass
 
@@ -398,6 +416,7 @@ void PhysicsWorld::removeBody(BodyEntry& b) {
   if (b.inWorld) {
     world_->removeRigidBody(b.body.get());
     std::erase(kinematic_, &b);
+    std::erase(inWorld_, &b);
     std::erase_if(awake_, [&](const Awake& a) { return a.object == b.body.get(); });
   }
   b.inWorld = false;
@@ -454,13 +473,18 @@ void PhysicsWorld::rebuildBody(BodyEntry& b, Rigidbody& rb) {
   awake_.push_back({b.body.get(), &b});
   if (b.kinematic) kinematic_.push_back(&b);
   b.inWorld = true;
+  inWorld_.insert(std::upper_bound(
+                      inWorld_.begin(), inWorld_.end(), &b,
+                      [](const BodyEntry* x, const BodyEntry* y) { return x->number < y->number; }),
+                  &b);
   b.version = ~std::uint64_t{0};
   b.constraints = -1;
 }
 
-// `above` is the parent's version().
-void PhysicsWorld::readPose(const Transform& t, std::uint64_t version, std::uint64_t above,
-                            Pose& pose) {
+// `above` is the parent's version(). Inline, as poseOf: the moving colliders and bodies read their
+// poses here every step.
+[[gnu::always_inline]] inline void PhysicsWorld::readPose(const Transform& t, std::uint64_t version,
+                                                          std::uint64_t above, Pose& pose) {
   pose.version = version;
   pose.position = t.position();
   const Transform* parent = t.parentTransform();
@@ -477,8 +501,10 @@ void PhysicsWorld::readPose(const Transform& t, std::uint64_t version, std::uint
   pose.local = local;
 }
 
-const PhysicsWorld::Pose& PhysicsWorld::poseOf(BodyEntry& b, const Transform& t,
-                                               std::uint64_t version, std::uint64_t above) {
+[[gnu::always_inline]] inline const PhysicsWorld::Pose& PhysicsWorld::poseOf(BodyEntry& b,
+                                                                             const Transform& t,
+                                                                             std::uint64_t version,
+                                                                             std::uint64_t above) {
   if (b.pose.version != version) readPose(t, version, above, b.pose);
   return b.pose;
 }
@@ -559,9 +585,13 @@ void PhysicsWorld::updateAwakeBounds() {
   const auto inBulletsOrder = [](const Awake& x, const Awake& y) {
     return x.object->getWorldArrayIndex() < y.object->getWorldArrayIndex();
   };
-  // Removing an object moves Bullet's last one into its place.
-  if (!std::is_sorted(awake_.begin(), awake_.end(), inBulletsOrder))
-    std::sort(awake_.begin(), awake_.end(), inBulletsOrder);
+  // Only an object removed from Bullet's world (see DiscreteWorld) or one more awake may change
+  // the order.
+  if (removals_ != sortedAt_.removals || awake_.size() != sortedAt_.awake) {
+    if (!std::is_sorted(awake_.begin(), awake_.end(), inBulletsOrder))
+      std::sort(awake_.begin(), awake_.end(), inBulletsOrder);
+    sortedAt_ = {removals_, awake_.size()};
+  }
   auto& broadphase = static_cast<btDbvtBroadphase&>(*broadphase_);
   const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
                             gContactBreakingThreshold);
@@ -604,8 +634,7 @@ void PhysicsWorld::KinematicTurn::workOut(const btTransform& last, const btTrans
 }
 
 void PhysicsWorld::writeBack() {
-  for (auto& b : bodies_) {
-    if (!b->inWorld) continue;
+  for (BodyEntry* b : inWorld_) {
     Rigidbody* rb = b->ref.get();
     if (!rb) continue;
     btRigidBody& body = *b->body;
@@ -648,16 +677,14 @@ void PhysicsWorld::markTree(const SceneObject& object) {
     if (child->changesWatched()) markTree(*child);
 }
 
-// The colliders to look at, in the order they were added. Returns whether one of them may be gone:
-// not when the same objects as last time only moved (a collider's end is reported, as its object
-// is watched).
+// The colliders to look at, in the order they were added, marked in dirty_. Returns false when the
+// same objects as last time only moved: then they are the last ones marked (lastMarked_, left
+// unmarked), none of them gone (a collider's end is reported, as its object is watched).
 bool PhysicsWorld::collectChanges() {
   engine_.takeChanges(changedObjects_, destroyedComponents_);
   const bool movesOnly = dirty_.empty() && destroyedComponents_.empty() && !resyncAll_;
-  if (movesOnly && lastMarkedAt_ == colliderChanges_ && changedObjects_ == lastChanged_) {
-    for (ColliderEntry* e : lastMarked_) markDirty(*e);
+  if (movesOnly && lastMarkedAt_ == colliderChanges_ && changedObjects_ == lastChanged_)
     return false;
-  }
   for (const SceneObject* o : changedObjects_) markTree(*o);
   for (ObjectId id : destroyedComponents_)
     if (auto it = colliderByComponent_.find(key(id)); it != colliderByComponent_.end())
@@ -689,17 +716,23 @@ void PhysicsWorld::forgetCollider(ColliderEntry& e) {
 // ones first, then the rest.
 void PhysicsWorld::syncColliders() {
   bool gone = false;
-  if (collectChanges())
+  if (!collectChanges()) {
+    for (ColliderEntry* e : lastMarked_) {
+      assert(e->ref.get() == e->collider);
+      syncCollider(*e, *e->collider);
+    }
+  } else {
     for (ColliderEntry* e : dirty_)
       if (!e->ref) {
         forgetCollider(*e);
         gone = true;
       }
-  for (ColliderEntry* e : dirty_) {
-    e->dirty = false;
-    if (Collider* c = e->ref.get()) syncCollider(*e, *c);
+    for (ColliderEntry* e : dirty_) {
+      e->dirty = false;
+      if (e->ref) syncCollider(*e, *e->collider);
+    }
+    dirty_.clear();
   }
-  dirty_.clear();
   if (gone) std::erase_if(colliders_, [](const auto& e) { return !e->ref; });
   std::erase_if(bodies_, [&](std::unique_ptr<BodyEntry>& b) {
     if (b->ref) return false;
@@ -830,16 +863,14 @@ void PhysicsWorld::teardownCollider(ColliderEntry& e) {
   e.shape.reset();
 }
 
-// `above` is the parent's version().
-void PhysicsWorld::placeCollider(ColliderEntry& e, Collider& c, std::uint64_t version,
-                                 std::uint64_t above) {
+// `above` is the parent's version(). Inline: a moving collider (a walker's, a car's stop volume)
+// comes here every step.
+[[gnu::always_inline]] inline void PhysicsWorld::placeCollider(ColliderEntry& e, Collider& c,
+                                                               std::uint64_t version,
+                                                               std::uint64_t above) {
   e.version = version;
   if (e.role == Role::Part) {
-    if (e.onOwnerObject) return;
-    const btTransform pose = poseUnder(c.object(), e.body->ref->object());
-    if (pose == e.partPose) return;
-    e.partPose = pose;
-    e.body->rebuild = true;  // a collider moved within its body
+    if (!e.onOwnerObject) movePart(e, c);
     return;
   }
   const Transform& t = c.object().transform();
@@ -850,26 +881,39 @@ void PhysicsWorld::placeCollider(ColliderEntry& e, Collider& c, std::uint64_t ve
   ColliderEntry::Placement& p = e.placement;
   const bool turned = !p.kept || !sameBits(at.rotation, p.rotation);
   if (!turned && sameBits(at.position, p.position) && e.volume >= 0) return;  // it stays put
-  if (turned) {
-    const btMatrix3x3 basis(toBt(at.rotation));
-    const btTransform& offset = e.shape->offset();
-    p.kept = true;
-    p.rotation = at.rotation;
-    p.basis = basis * offset.getBasis();
-    p.turned = offset.getOrigin().dot3(basis[0], basis[1], basis[2]);
-    p.extent = boxExtent(p.basis, e.halfWithMargin);
-  }
+  if (turned) turnCollider(e, at.rotation);
   p.position = at.position;
-  const btTransform pose(p.basis, p.turned + toBt(at.position));
-  if (e.volume >= 0) {
-    // The bounds first; the pose is copied whole only after, once those writes have landed (wide
-    // reads right after them would wait).
-    volumes_.move(e.volume, {pose.getOrigin() - p.extent, pose.getOrigin() + p.extent});
-    e.object->setWorldTransform(pose);
-  } else {
-    e.object->setWorldTransform(pose);
+  const btVector3 origin = p.turned + toBt(at.position);
+  if (e.volume < 0) {
+    e.object->setWorldTransform(btTransform(p.basis, origin));
     world_->updateSingleAabb(e.object.get());
+    return;
   }
+  volumes_.move(e.volume, {origin - p.extent, origin + p.extent});
+  // Only this code places a volume, and its basis is the kept one while it has not turned.
+  if (turned)
+    e.object->setWorldTransform(btTransform(p.basis, origin));
+  else
+    e.object->getWorldTransform().setOrigin(origin);
+}
+
+// A collider that moved within its body (not on the body's own object) reshapes the body.
+void PhysicsWorld::movePart(ColliderEntry& e, const Collider& c) {
+  const btTransform pose = poseUnder(c.object(), e.body->ref->object());
+  if (pose == e.partPose) return;
+  e.partPose = pose;
+  e.body->rebuild = true;
+}
+
+void PhysicsWorld::turnCollider(ColliderEntry& e, const Quat& rotation) {
+  ColliderEntry::Placement& p = e.placement;
+  const btMatrix3x3 basis(toBt(rotation));
+  const btTransform& offset = e.shape->offset();
+  p.kept = true;
+  p.rotation = rotation;
+  p.basis = basis * offset.getBasis();
+  p.turned = offset.getOrigin().dot3(basis[0], basis[1], basis[2]);
+  p.extent = boxExtent(p.basis, e.halfWithMargin);
 }
 
 // ---------------------------------------------------------------- vehicles

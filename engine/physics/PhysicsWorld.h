@@ -98,6 +98,8 @@ class PhysicsWorld final : public ComponentListener, public System {
   bool buildCollider(ColliderEntry& e, Collider& c, BodyEntry* owner);
   void teardownCollider(ColliderEntry& e);
   void placeCollider(ColliderEntry& e, Collider& c, std::uint64_t version, std::uint64_t above);
+  static void movePart(ColliderEntry& e, const Collider& c);
+  static void turnCollider(ColliderEntry& e, const Quat& rotation);
   void rebuildBody(BodyEntry& b, Rigidbody& rb);
   void removeBody(BodyEntry& b);
   void prepareBody(BodyEntry& b, Rigidbody& rb);
@@ -153,6 +155,7 @@ class PhysicsWorld final : public ComponentListener, public System {
   std::unordered_map<const SceneObject*, BodyEntry*> bodyByObject_;  // the first body on each
   std::uint64_t bodyChanges_ = 0;  // grows as bodies come and go: owners found before may change
   std::vector<BodyEntry*> kinematic_;  // the kinematic bodies in the world
+  std::vector<BodyEntry*> inWorld_;    // the bodies in the world, in the order of bodies_
   // The collision objects that never sleep (the bodies, and the volumes riding on them that Bullet
   // holds), kept in Bullet's own order of its objects; every other one sleeps from the start.
   struct Awake {
@@ -160,6 +163,11 @@ class PhysicsWorld final : public ComponentListener, public System {
     const BodyEntry* body;  // its entry when it is a body
   };
   std::vector<Awake> awake_;
+  std::uint64_t removals_ = 0;  // objects removed from Bullet's world
+  struct {
+    std::uint64_t removals = ~std::uint64_t{0};
+    std::size_t awake = 0;
+  } sortedAt_;  // when awake_ was last put in order
   BroadphaseFiling filing_;
   std::vector<std::unique_ptr<VehicleEntry>> vehicles_;
   // Trigger volumes outside Bullet's world. Each pair of a volume and a body (or a volume riding on

@@ -117,6 +117,8 @@ class TriggerVolumes {
     bool operator==(const Cells&) const = default;
   };
   static Cells cellsOf(const Bounds& b);
+  static constexpr float kCell = 8;  // metres of ground per grid cell
+  static constexpr float kFarthestCell = 1e6f;
 
   // Calls found(owner) once for each volume whose bounds overlap `b`, in no set order.
   template <class Found>
@@ -171,5 +173,26 @@ class TriggerVolumes {
   std::uint64_t query_ = 0;
   int live_ = 0;
 };
+
+// Every query asks for these (inline: a few dozen a step): the four cellOf side by side, each lane
+// through the same operations (the clamp's maximum and minimum keep a NaN as std::max and std::min
+// do).
+inline TriggerVolumes::Cells TriggerVolumes::cellsOf(const Bounds& b) {
+#if defined(__SSE2__)
+  const __m128 sides = _mm_shuffle_ps(_mm_loadu_ps(&b.min.x()), _mm_loadu_ps(&b.max.x()),
+                                      _MM_SHUFFLE(2, 0, 2, 0));  // min x, min z, max x, max z
+  const __m128 c = _mm_min_ps(
+      _mm_set1_ps(kFarthestCell),
+      _mm_max_ps(_mm_set1_ps(-kFarthestCell), _mm_mul_ps(sides, _mm_set1_ps(1 / kCell))));
+  const __m128i truncated = _mm_cvttps_epi32(c);
+  const __m128 below = _mm_cmplt_ps(c, _mm_cvtepi32_ps(truncated));  // all ones: minus one
+  alignas(16) std::array<int, 4> cell;
+  _mm_store_si128(reinterpret_cast<__m128i*>(cell.data()),
+                  _mm_add_epi32(truncated, _mm_castps_si128(below)));
+  return {cell[0], cell[1], cell[2], cell[3]};
+#else
+  return {cellOf(b.min.x()), cellOf(b.min.z()), cellOf(b.max.x()), cellOf(b.max.z())};
+#endif
+}
 
 }  // namespace rk

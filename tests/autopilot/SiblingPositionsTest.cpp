@@ -14,7 +14,7 @@ namespace {
 
 // Objects at the top, under a group, under a group in a group, and alone under a parent, visited
 // in an order that keeps switching parents, as the groups are moved, turned and scaled between
-// walks: each position is the engine's, to the bit.
+// walks: each position, and its x and z alone, is the engine's, to the bit.
 class SiblingPositionsTest : public EngineTest {};
 
 TEST_F(SiblingPositionsTest, PositionsAreTheEnginesToTheBit) {
@@ -38,10 +38,13 @@ TEST_F(SiblingPositionsTest, PositionsAreTheEnginesToTheBit) {
       if (walk % 3 == 0) t.setLocalScale({1 + num(0.5f), 1 + num(0.5f), 1 + num(0.5f)});
     }
     for (rk::SceneObject* o : objects) o->transform().setLocalPosition({num(40), num(2), num(40)});
-    rickshaw::autopilot::SiblingPositions positions;
+    rickshaw::autopilot::SiblingPositions positions, grounds;
     for (rk::SceneObject* o : objects) {
       const rk::Vec3 got = positions.of(o->transform()), want = o->transform().position();
       ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << o->path() << ", walk " << walk;
+      const rk::Vec2 ground = grounds.groundOf(o->transform()), wantGround{want.x, want.z};
+      ASSERT_EQ(std::memcmp(&ground, &wantGround, sizeof ground), 0)
+          << o->path() << ", walk " << walk;
     }
   }
 }

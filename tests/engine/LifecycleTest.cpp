@@ -352,6 +352,67 @@ TEST_F(LifecycleTest, AFrameHookThatDisablesHidesOrDestroysOthersKeepsThemOutOfT
   EXPECT_THAT(journal, ElementsAre("b.show", "c.show", "a.frame", "b.frame", "c.frame"));
 }
 
+// Notes its name at each physics step; Together's behaviours listed in a row run theirs in one
+// call, which notes "run" first.
+class Stepper : public rk::Behaviour {
+  RK_COMPONENT(Stepper)
+ public:
+  std::string name;
+  std::vector<std::string>* journal = nullptr;
+  void onPhysicsStep() override { journal->push_back(name); }
+};
+RK_DESCRIBE(Stepper, t) {}
+
+class Together : public Stepper {
+  RK_COMPONENT(Together)
+ public:
+  static void runAll(rk::Behaviour* const* run, std::size_t count) {
+    static_cast<Together*>(run[0])->journal->push_back("run");
+    for (std::size_t i = 0; i < count; ++i)
+      if (run[i]->hooksRun()) static_cast<Together*>(run[i])->onPhysicsStep();
+  }
+};
+RK_DESCRIBE(Together, t) {
+  t.physicsStepsTogether(&Together::runAll);
+}
+
+// A run ends at a behaviour of another type, skips those switched off and, once a destroyed one
+// has left the list, takes in its neighbours; one added later joins the run it follows.
+TEST_F(LifecycleTest, BehavioursListedInARowRunTheirPhysicsStepsTogetherInTheirOrder) {
+  rk::Ref<rk::SceneObject> plain;
+  rk::Ref<Together> third;
+  auto add = [&]<class T>(rk::Engine& e, const char* name) -> T& {
+    auto& b = e.createObject(name).addComponent<T>();
+    b.name = name;
+    b.journal = &journal;
+    return b;
+  };
+  startScene([&](rk::Engine& e) {
+    add.operator()<Together>(e, "t1");
+    add.operator()<Together>(e, "t2");
+    plain = add.operator()<Stepper>(e, "s").object();
+    third = add.operator()<Together>(e, "t3");
+    add.operator()<Together>(e, "t4");
+  });
+  engine.time().setTimeScale(0.08);  // one physics step a frame
+  runner.frame();
+  journal.clear();
+  runner.frame();
+  EXPECT_THAT(journal, ElementsAre("run", "t1", "t2", "s", "run", "t3", "t4"));
+  third->setEnabled(false);
+  engine.destroy(plain);
+  runner.frame();
+  journal.clear();
+  runner.frame();
+  EXPECT_THAT(journal, ElementsAre("run", "t1", "t2", "t4"));
+  third->setEnabled(true);
+  add.operator()<Together>(engine, "t5");
+  runner.frame();
+  journal.clear();
+  runner.frame();
+  EXPECT_THAT(journal, ElementsAre("run", "t1", "t2", "t3", "t4", "t5"));
+}
+
 // Makes a new top-level object when it is destroyed.
 struct Replacer : rk::Behaviour {
   RK_COMPONENT(Replacer)

@@ -1,7 +1,10 @@
 // Walking figures on the navigation mesh and waypoint movers.
+#include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
+#include "engine/nav/Lanes.h"
 #include "engine/nav/ParentFrame.h"
 #include "tests/physics/PhysicsFixture.h"
 
@@ -297,6 +300,51 @@ TEST(ParentFrame, CarriesPointsAsTheMatrixProductDoes) {
         ASSERT_EQ(std::memcmp(&back, &placed, sizeof p), 0) << x << " " << y << " " << z;
       }
   EXPECT_GT(kept, 0);
+}
+
+// The movers' arithmetic in lanes gives glm's very bits: differences, lengths, a step towards a
+// point, and a heading across the ground normalised, for coordinates of every kind. (Which of two
+// NaNs an operation passes on is the compiler's choice of operand order, in glm's code too: a NaN
+// matches any NaN.)
+TEST(Lanes, WorkOutWhatGlmWorksOutToTheBit) {
+  namespace lanes = rk::lanes;
+  const float inf = std::numeric_limits<float>::infinity();
+  const float values[] = {0.0f,  -0.0f,  1.0f, -1.0f, 0.15f,         -163.0f, 1e-42f,     3.3e-20f,
+                          3e18f, -3e38f, inf,  -inf,  std::nanf(""), 12.345f, -7.0000005f};
+  const auto sameFloat = [](float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+  };
+  const auto same = [&](Vec3 a, Vec3 b) {
+    return sameFloat(a.x, b.x) && sameFloat(a.y, b.y) && sameFloat(a.z, b.z);
+  };
+  std::vector<Vec3> points;
+  for (float x : values)
+    for (float y : values)
+      for (float z : values) points.emplace_back(x, y, z);
+  const Vec3 targets[] = {{0, 0, 0}, {4.5f, 0.25f, -3}, {-1e-3f, 2, 1e4f}, {inf, 0, 1}};
+  for (const Vec3 p : points) {
+    const lanes::F4 at = lanes::load(p);
+    ASSERT_TRUE(same(lanes::vec3(at), p));
+    ASSERT_TRUE(sameFloat(lanes::length(at), glm::length(p))) << p.x << " " << p.y << " " << p.z;
+    for (const Vec3 target : targets) {
+      const lanes::F4 toward = lanes::load(target) - at;
+      ASSERT_TRUE(same(lanes::vec3(toward), target - p));
+      const float left = 0.1f, d = lanes::length(toward);
+      ASSERT_TRUE(same(lanes::vec3(at + toward * (left / d)), p + (target - p) * (left / d)))
+          << p.x << " " << p.y << " " << p.z << " to " << target.x;
+      Vec3 ground = target - p;
+      ground.y = 0;
+      const lanes::F4 flat = lanes::flat(toward);
+      ASSERT_TRUE(same(lanes::vec3(flat), ground));
+      const float length = glm::length(ground);
+      ASSERT_TRUE(sameFloat(lanes::length(flat), length));
+      if (length > 1e-4f) {  // what a mover turns to
+        ASSERT_TRUE(same(lanes::vec3(flat * (1.0f / length)), glm::normalize(ground)))
+            << p.x << " " << p.y << " " << p.z;
+      }
+      ASSERT_EQ(lanes::sameBits(at, lanes::load(target)), std::memcmp(&p, &target, sizeof p) == 0);
+    }
+  }
 }
 
 TEST_F(PathMoverTest, APausedMoverStaysPutUntilResumed) {

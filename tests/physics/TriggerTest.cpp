@@ -122,7 +122,7 @@ TEST_F(PhysicsTest, VolumesRidingOnBodiesMeetEachOtherAndFixedVolumes) {
 
 // A box crossing a volume straight on is inside from the first step their boxes overlap or touch
 // to the first step they are apart: a body's box and a turned one going through, and a volume
-// riding on a body going in and back out.
+// riding on a body going in and back out, or turned on its way there.
 struct Crossing {
   const char* what;
   bool riding;
@@ -132,6 +132,7 @@ struct Crossing {
   Vec3 volume;  // the volume's size, at the origin
   float step;   // metres along X a step, from x = from to x = to and back
   float from, to;
+  int turnAt = -1;  // the step the mover turns at, far from the volume (-1: turned from the start)
 };
 class TriggerCrossingTest : public PhysicsTest, public ::testing::WithParamInterface<Crossing> {};
 
@@ -145,7 +146,7 @@ TEST_P(TriggerCrossingTest, InsideExactlyWhileTheBoxesOverlap) {
     log = &volume.addComponent<ContactLog>();
     mover = &place(e, "mover", {c.from - c.ahead, 0, 0}, "Mover");
     mover->addComponent<rk::Rigidbody>().isKinematic = true;
-    mover->transform().setRotation(rk::quatFromEuler({0, c.turn, 0}));
+    if (c.turnAt < 0) mover->transform().setRotation(rk::quatFromEuler({0, c.turn, 0}));
     if (c.riding) {
       auto& ahead = place(e, "ahead", {c.from, 0, 0}, "Mover");
       ahead.setParent(mover);
@@ -160,6 +161,7 @@ TEST_P(TriggerCrossingTest, InsideExactlyWhileTheBoxesOverlap) {
   for (int i = 0; i <= 2 * steps; ++i) {
     const float x = c.from + c.step * static_cast<float>(i <= steps ? i : 2 * steps - i);
     mover->transform().setPosition({x - c.ahead, 0, 0});
+    if (i == c.turnAt) mover->transform().setRotation(rk::quatFromEuler({0, c.turn, 0}));
     world.runner.frame();
     for (const auto& e : log->events)
       inside += e == "enter(Mover)" ? 1 : e == "exit(Mover)" ? -1 : 0;
@@ -178,7 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
         Crossing{
             "a riding box, through", true, 0, {0.5f, 0.5f, 0.5f}, 0, {2, 2, 2}, 0.0625f, -3, 3},
         Crossing{"a car's volume, a gate's", true, 0, {6, 2, 2.6f}, 5.1f, {8, 3, 12}, 0.12f, -9, 9},
-        Crossing{"a turned box", false, 90, {0.5f, 0.5f, 1}, 0, {2, 2, 2}, 0.0625f, -3, 3}));
+        Crossing{"a turned box", false, 90, {0.5f, 0.5f, 1}, 0, {2, 2, 2}, 0.0625f, -3, 3},
+        // placed straight on, then turned, then straight on again
+        Crossing{
+            "a riding box turned", true, 90, {0.5f, 0.5f, 3}, 0, {2, 2, 2}, 0.0625f, -6, 0, 16}));
 
 enum class Removal { Disable, Hide, Destroy };
 

@@ -216,18 +216,20 @@ bool sameFloats(const T& a, const T& b) {
   return true;
 }
 
+// The kinds of entries, each with the values drawn most of the time (none: any in [-50, 50]).
+const float kInf = std::numeric_limits<float>::infinity();
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const std::pair<const char*, std::vector<float>> kKinds[] = {
+    {"ordinary", {}},
+    {"signed zeros and ones", {0.0f, -0.0f, 1.0f, -1.0f}},
+    {"far apart", {1e30f, -1e-30f, 3e7f, -2.5e-8f, 1.0f}},
+    {"subnormals", {1e-40f, -1e-42f, 0.0f, -0.0f}},
+    {"not finite", {kInf, -kInf, kNaN, 0.0f, -0.0f, 2.0f}},
+};
+
 TEST(MatrixProductsTest, MatchTheLibraryToTheBit) {
-  const float inf = std::numeric_limits<float>::infinity();
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  const std::pair<const char*, std::vector<float>> kinds[] = {
-      {"ordinary", {}},
-      {"signed zeros and ones", {0.0f, -0.0f, 1.0f, -1.0f}},
-      {"far apart", {1e30f, -1e-30f, 3e7f, -2.5e-8f, 1.0f}},
-      {"subnormals", {1e-40f, -1e-42f, 0.0f, -0.0f}},
-      {"not finite", {inf, -inf, nan, 0.0f, -0.0f, 2.0f}},
-  };
   std::mt19937 rng(11);
-  for (const auto& [what, specials] : kinds) {
+  for (const auto& [what, specials] : kKinds) {
     auto num = [&, &specials = specials] {
       if (!specials.empty() && rng() % 3 != 0) return specials[rng() % specials.size()];
       return std::uniform_real_distribution<float>(-50, 50)(rng);
@@ -256,20 +258,11 @@ TEST(MatrixProductsTest, MatchTheLibraryToTheBit) {
 // kind of values and however the translation's parts change sign, reach zero or stop being finite;
 // while they keep their signs (and the turn and the scale stay), only the last column is new.
 TEST(MatrixProductsTest, ARecompositionForAMoveAloneMatchesTheLibraryToTheBit) {
-  const float inf = std::numeric_limits<float>::infinity();
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  const std::pair<const char*, std::vector<float>> kinds[] = {
-      {"ordinary", {}},
-      {"signed zeros and ones", {0.0f, -0.0f, 1.0f, -1.0f}},
-      {"far apart", {1e30f, -1e-30f, 3e7f, -2.5e-8f, 1.0f}},
-      {"subnormals", {1e-40f, -1e-42f, 0.0f, -0.0f}},
-      {"not finite", {inf, -inf, nan, 0.0f, -0.0f, 2.0f}},
-  };
   const auto library = [](rk::Vec3 t, rk::Quat q, rk::Vec3 s) {
     return glm::translate(rk::Mat4(1.0f), t) * glm::mat4_cast(q) * glm::scale(rk::Mat4(1.0f), s);
   };
   std::mt19937 rng(13);
-  for (const auto& [what, specials] : kinds) {
+  for (const auto& [what, specials] : kKinds) {
     auto num = [&, &specials = specials] {
       if (!specials.empty() && rng() % 3 != 0) return specials[rng() % specials.size()];
       return std::uniform_real_distribution<float>(-50, 50)(rng);

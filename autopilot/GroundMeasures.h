@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/Math.h"
 
@@ -17,6 +18,16 @@ inline rk::Vec3 flat(rk::Vec3 v) {
 
 inline float flatDistance(rk::Vec3 a, rk::Vec3 b) {
   return glm::length(flat(a - b));
+}
+
+// The largest float whose root rounds to `reach` or less: a squared distance above it is one whose
+// root is above `reach`, to the bit, without taking the root (the root only grows with its input).
+inline float squaredReach(float reach) {
+  constexpr float kUp = std::numeric_limits<float>::infinity();
+  float s = reach * reach;
+  while (std::sqrt(std::nextafter(s, kUp)) <= reach) s = std::nextafter(s, kUp);
+  while (std::sqrt(s) > reach) s = std::nextafter(s, 0.0f);
+  return s;
 }
 
 // The fastest speed now (km/h) from which braking at `braking` m/s² still gets down to

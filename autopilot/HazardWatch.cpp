@@ -45,13 +45,15 @@ std::array<Part, 3> partsOf(const rk::SceneObject& o, rk::Vec3 at, bool vehicle,
 [[gnu::noinline]] void gatherNear(const std::vector<rk::SceneObject*>& list, rk::Vec3 me,
                                   std::uint64_t passing,
                                   std::vector<const rk::SceneObject*>& near) {
+  static const float reach = squaredReach(kLookAhead + kFarthestPart);
   SiblingPositions positions;
   for (const rk::SceneObject* o : list) {
     if (!o->activeInHierarchy() || o->serial() == passing) continue;
-    // glm::length(flat(at - me)) to the bit (the flat y's 0 adds nothing).
+    // glm::length(flat(at - me)) > kLookAhead + kFarthestPart to the bit (the flat y's 0 adds
+    // nothing).
     const rk::Vec2 ground = positions.groundOf(o->transform());
     const float dx = ground.x - me.x, dz = ground.y - me.z;
-    if (!(std::sqrt(dx * dx + dz * dz) > kLookAhead + kFarthestPart)) near.push_back(o);
+    if (!(dx * dx + dz * dz > reach)) near.push_back(o);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/physics/ContactEvents.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/SceneObject.h"
 
@@ -100,7 +101,8 @@ void ContactEvents::forget(std::uint64_t collider) {
 }
 
 void ContactEvents::deliver(const std::vector<Event>& events) {
-  std::vector<Ref<Behaviour>> behaviours;
+  // Taken out while the hooks run, so that a delivery from within one has its own.
+  std::vector<Ref<Behaviour>> behaviours = std::move(behaviours_);
   for (const Event& e : events) {
     Collider* a = e.pair.colliderA.get();
     Collider* b = e.pair.colliderB.get();
@@ -111,6 +113,8 @@ void ContactEvents::deliver(const std::vector<Event>& events) {
     if (Collider* stillB = keepB.get(); stillB && e.pair.colliderA)
       notify(e.kind, *stillB, *e.pair.colliderA, e.pair, false, behaviours);
   }
+  behaviours.clear();
+  behaviours_ = std::move(behaviours);
 }
 
 }  // namespace rk

@@ -35,7 +35,7 @@ class ContactEvents {
 
   // Calls the hooks of the behaviours on both objects, each with the other collider. An event
   // whose colliders were disabled, hidden or destroyed by an earlier event's hook is dropped.
-  static void deliver(const std::vector<Event>& events);
+  void deliver(const std::vector<Event>& events);
 
  private:
   struct Key {
@@ -46,9 +46,10 @@ class ContactEvents {
 
   std::vector<ContactPair> last_;  // sorted by (a, b)
   std::vector<Event> events_;
-  std::vector<Key> lastOrder_;       // the last sorted step's pairs, in the order they came
-  std::vector<Key> keys_;            // and sorted
-  std::vector<ContactPair> sorted_;  // this step's, sorted, each pair once
+  std::vector<Key> lastOrder_;              // the last sorted step's pairs, in the order they came
+  std::vector<Key> keys_;                   // and sorted
+  std::vector<ContactPair> sorted_;         // this step's, sorted, each pair once
+  std::vector<Ref<Behaviour>> behaviours_;  // scratch for deliver, kept for its room
 };
 
 }  // namespace rk

@@ -350,8 +350,9 @@ void PhysicsWorld::report(std::string& last, const std::string& error) {
 // The body of the nearest object at or above the collider's that has one: the one found last time
 // while no object got a new parent and no body came or went since.
 PhysicsWorld::BodyEntry* PhysicsWorld::ownerOf(ColliderEntry& e, const Collider& c) {
+  assert(!ownersLive_ || !e.owner || e.owner->ref);
   if (!e.ownerKept || e.parentChangesSeen != Transform::parentChanges() ||
-      e.bodyChangesSeen != bodyChanges_ || (e.owner && !e.owner->ref))
+      e.bodyChangesSeen != bodyChanges_ || (!ownersLive_ && e.owner && !e.owner->ref))
     return lookUpOwner(e, c);
   return e.owner;
 }
@@ -398,7 +399,7 @@ void PhysicsWorld::step(float seconds) {
   touching_.clear();
   addTouching(*dispatcher_);
   touching_.insert(touching_.end(), volumeTouching_.begin(), volumeTouching_.end());
-  ContactEvents::deliver(contacts_.update(touching_));
+  contacts_.deliver(contacts_.update(touching_));
 }
 
 // ---------------------------------------------------------------- bodies
@@ -716,7 +717,8 @@ void PhysicsWorld::forgetCollider(ColliderEntry& e) {
 // ones first, then the rest.
 void PhysicsWorld::syncColliders() {
   bool gone = false;
-  if (!collectChanges()) {
+  ownersLive_ = !collectChanges();
+  if (ownersLive_) {
     for (ColliderEntry* e : lastMarked_) {
       assert(e->ref.get() == e->collider);
       syncCollider(*e, *e->collider);
@@ -733,6 +735,7 @@ void PhysicsWorld::syncColliders() {
     }
     dirty_.clear();
   }
+  ownersLive_ = false;
   if (gone) std::erase_if(colliders_, [](const auto& e) { return !e->ref; });
   std::erase_if(bodies_, [&](std::unique_ptr<BodyEntry>& b) {
     if (b->ref) return false;
@@ -833,7 +836,7 @@ bool PhysicsWorld::buildCollider(ColliderEntry& e, Collider& c, BodyEntry* owner
     const btScalar margin = box->getMargin();
     e.halfWithMargin = box->getHalfExtentsWithoutMargin() + btVector3(margin, margin, margin);
     e.volume = volumes_.add(&e, boundsOf(*e.object));
-    if (e.body) riders_.push_back(&e);
+    if (e.body) addRider(e);
   } else {
     world_->addCollisionObject(e.object.get());
     if (e.role == Role::Trigger && e.body)
@@ -850,7 +853,7 @@ void PhysicsWorld::teardownCollider(ColliderEntry& e) {
     dropVolumePairs(*e.object);
     volumes_.remove(e.volume);
     e.volume = -1;
-    std::erase(riders_, &e);
+    dropRider(e);
   } else if (e.object) {
     world_->removeCollisionObject(e.object.get());
     std::erase_if(awake_, [&](const Awake& a) { return a.object == e.object.get(); });
@@ -981,42 +984,36 @@ void PhysicsWorld::collideVolumes() {
     ColliderEntry* const self = &rider;
     touchVolume(*rider.object, &self, {&box, 1}, volume, volumeBox(volume));
   };
-  // A body asks once for the volumes near it and near the volumes riding on it.
+  // A body asks once for the volumes near it and near the volumes riding on it; its own riders
+  // are passed over (no pair with the body, nor with the riders on it).
   const bool riding = !riders_.empty();
   if (riding) groupRiders();
   for (std::size_t k = 0, n = bodies_.size(); k < n; ++k) {
     BodyEntry& b = *bodies_[k];
     if (!b.inWorld) continue;
-    const btCompoundShape& compound = *b.compound;
     const Bounds own = near(b.kinematic ? b.bounds : boundsOf(*b.body));
     Bounds all = own;
-    ridersNear_.resize(riding ? riderStart_[k + 1] - riderStart_[k] : 0);
-    for (std::size_t r = 0; r < ridersNear_.size(); ++r) {
-      ColliderEntry* rider = groupedRiders_[riderStart_[k] + r];
-      ridersNear_[r] = {rider, near(volumes_.bounds(rider->volume))};
-      all.include(ridersNear_[r].second);
+    const std::size_t first = riding ? riderStart_[k] : 0;
+    const std::size_t count = riding ? riderStart_[k + 1] - first : 0;
+    if (ridersNear_.size() < count) ridersNear_.resize(count);
+    for (std::size_t r = 0; r < count; ++r) {
+      ridersNear_[r] = near(volumes_.bounds(groupedVolumes_[first + r]));
+      all.include(ridersNear_[r]);
     }
+    volumes_.overlapping(all, {groupedVolumes_.data() + first, count}, nearVolumes_);
     bool placed = false;  // the body's boxes, placed when a volume first needs them
-    const auto touch = [&](ColliderEntry& volume) {
+    for (void* owner : nearVolumes_) {
+      auto& volume = *static_cast<ColliderEntry*>(owner);
       const Bounds& theirs = volumes_.bounds(volume.volume);
-      for (auto& [rider, bounds] : ridersNear_)
-        if (bounds.overlaps(theirs)) touchRider(*rider, volume);
-      if (!own.overlaps(theirs)) return;
+      for (std::size_t r = 0; r < count; ++r)
+        if (ridersNear_[r].overlaps(theirs)) touchRider(*groupedRiders_[first + r], volume);
+      if (!own.overlaps(theirs)) continue;
       if (!placed) {
-        partBoxes_.clear();
-        for (int i = 0; i < compound.getNumChildShapes(); ++i)
-          partBoxes_.push_back({b.body->getWorldTransform() * compound.getChildTransform(i),
-                                static_cast<const btBoxShape&>(*compound.getChildShape(i))
-                                    .getHalfExtentsWithMargin()});
+        placeParts(b);
         placed = true;
       }
       touchVolume(*b.body, b.parts.data(), partBoxes_, volume, volumeBox(volume));
-    };
-    volumes_.overlapping(all, [&](void* owner) {
-      auto& volume = *static_cast<ColliderEntry*>(owner);
-      // One of its own riders: no pair with the body, nor with the riders on it.
-      if (volume.body != &b) touch(volume);
-    });
+    }
   }
   for (ColliderEntry* rider : riders_)
     if (!rider->body->inWorld)
@@ -1026,27 +1023,45 @@ void PhysicsWorld::collideVolumes() {
   std::erase_if(volumePairs_, [&](auto& kv) { return kv.second.seen != volumeStep_; });
 }
 
+// The boxes of the body's compound, placed where the body is.
+void PhysicsWorld::placeParts(const BodyEntry& b) {
+  const btCompoundShape& compound = *b.compound;
+  partBoxes_.clear();
+  for (int i = 0; i < compound.getNumChildShapes(); ++i)
+    partBoxes_.push_back(
+        {b.body->getWorldTransform() * compound.getChildTransform(i),
+         static_cast<const btBoxShape&>(*compound.getChildShape(i)).getHalfExtentsWithMargin()});
+}
+
 // The riders of each body (riderStart_[k] to riderStart_[k + 1] in groupedRiders_ are those of
-// bodies_[k]), in the order of riders_. They are grouped again only when a rider or a body comes or
-// goes, or a rider changes body: most steps only check that nothing has.
+// bodies_[k]), in the order of riders_, with their volumes in groupedVolumes_. They are grouped
+// again only when a rider or a body comes or goes (a rider keeps its body and volume while it is
+// one): most steps only check the counts of those changes.
 void PhysicsWorld::groupRiders() {
-  bool same = groupedFrom_ == riders_ && groupedBodies_.size() == bodies_.size();
-  for (std::size_t i = 0; same && i < riders_.size(); ++i) same = groupedOn_[i] == riders_[i]->body;
-  for (std::size_t k = 0; same && k < bodies_.size(); ++k)
-    same = groupedBodies_[k] == bodies_[k].get();
-  if (same) return;
-  groupedFrom_ = riders_;
-  groupedOn_.clear();
-  for (const ColliderEntry* rider : riders_) groupedOn_.push_back(rider->body);
-  groupedBodies_.clear();
+  if (groupedRiderChanges_ == riderChanges_ && groupedBodyChanges_ == bodyChanges_) return;
+  groupedRiderChanges_ = riderChanges_;
+  groupedBodyChanges_ = bodyChanges_;
   riderStart_.assign(1, 0);
   groupedRiders_.clear();
+  groupedVolumes_.clear();
   for (const auto& b : bodies_) {
-    groupedBodies_.push_back(b.get());
     for (ColliderEntry* rider : riders_)
-      if (rider->body == b.get()) groupedRiders_.push_back(rider);
+      if (rider->body == b.get()) {
+        groupedRiders_.push_back(rider);
+        groupedVolumes_.push_back(rider->volume);
+      }
     riderStart_.push_back(groupedRiders_.size());
   }
+}
+
+void PhysicsWorld::addRider(ColliderEntry& e) {
+  riders_.push_back(&e);
+  ++riderChanges_;
+}
+
+void PhysicsWorld::dropRider(ColliderEntry& e) {
+  std::erase(riders_, &e);
+  ++riderChanges_;
 }
 
 // Which of the mover's boxes (`parts`, placed as `boxes`) overlap the volume, listed as touching

@@ -113,6 +113,9 @@ class PhysicsWorld final : public ComponentListener, public System {
   void writeBack();
   void collideVolumes();
   void groupRiders();
+  void addRider(ColliderEntry& e);
+  void dropRider(ColliderEntry& e);
+  void placeParts(const BodyEntry& b);
   void touchVolume(const btCollisionObject& mover, ColliderEntry* const* parts,
                    std::span<const OrientedBox> boxes, ColliderEntry& volume,
                    const OrientedBox& volumeBox);
@@ -142,6 +145,9 @@ class PhysicsWorld final : public ComponentListener, public System {
   std::unordered_map<const SceneObject*, std::vector<ColliderEntry*>> collidersOn_;
   std::vector<ColliderEntry*> dirty_;
   bool resyncAll_ = false;
+  // While the colliders sync with no component destroyed since the last step, every body they
+  // know lives: a body's end is reported too, as its object holds colliders or is above them.
+  bool ownersLive_ = false;
   // The colliders the objects reported last marked, in order: the same objects reported in the
   // same order mark the same ones again while no collider comes or goes (a reparented, shown,
   // hidden or destroyed object is itself reported, so the list differs).
@@ -190,14 +196,17 @@ class PhysicsWorld final : public ComponentListener, public System {
   TriggerVolumes volumes_;
   std::vector<ColliderEntry*> riders_;         // volumes that ride on a body
   std::vector<ColliderEntry*> groupedRiders_;  // riders_ by body (see groupRiders)
+  std::vector<int> groupedVolumes_;            // and their volumes
   std::vector<std::size_t> riderStart_;
-  std::vector<ColliderEntry*> groupedFrom_;  // riders_, their bodies and bodies_ when grouped
-  std::vector<const BodyEntry*> groupedOn_, groupedBodies_;
+  std::uint64_t riderChanges_ = 0;  // grows as riders come and go
+  // The counts of rider and body changes when the riders were grouped.
+  std::uint64_t groupedRiderChanges_ = ~std::uint64_t{0}, groupedBodyChanges_ = ~std::uint64_t{0};
   std::unordered_map<PairKey, VolumePair, PairHash> volumePairs_;
   std::uint64_t volumeStep_ = 0;
-  std::vector<OrientedBox> partBoxes_;                         // scratch
-  std::vector<std::pair<ColliderEntry*, Bounds>> ridersNear_;  // scratch: a body's riders
-  std::vector<ContactPair> volumeTouching_;                    // this step's, reused
+  std::vector<OrientedBox> partBoxes_;       // scratch
+  std::vector<Bounds> ridersNear_;           // scratch: a body's riders' bounds, widened
+  std::vector<void*> nearVolumes_;           // scratch: the volumes near a body or its riders
+  std::vector<ContactPair> volumeTouching_;  // this step's, reused
   bool rerunSettled_ = false;
   int settledPairsRerun_ = 0, settledPairsChanged_ = 0;
   std::vector<ContactPair> touching_;  // this step's, reused

@@ -159,6 +159,30 @@ int TriggerVolumes::cellOf(btScalar coordinate) {
   return truncated - (c < static_cast<float>(truncated));
 }
 
+void TriggerVolumes::overlapping(const Bounds& b, std::span<const int> skipped,
+                                 std::vector<void*>& found) {
+  found.clear();
+  const std::uint64_t query = ++query_;
+  Volume* const volumes = volumes_.data();
+  for (int handle : skipped) volumes[static_cast<std::size_t>(handle)].seen = query;
+  const auto test = [&](int handle) {
+    Volume& v = volumes[static_cast<std::size_t>(handle)];
+    if (v.seen == query) return;
+    v.seen = query;
+    if (b.overlaps(v.bounds)) found.push_back(v.owner);
+  };
+  for (int handle : wide_) test(handle);
+  const Cells c = cellsOf(b);
+  if (c.wide()) {  // as big as the grid's wide volumes: look at all
+    for (std::size_t i = 0; i < volumes_.size(); ++i)
+      if (volumes[i].owner) test(static_cast<int>(i));
+    return;
+  }
+  for (int z = c.z0; z <= c.z1; ++z)
+    for (int x = c.x0; x <= c.x1; ++x)
+      for (int handle : buckets_[bucket(x, z)]) test(handle);
+}
+
 int TriggerVolumes::add(void* owner, const Bounds& bounds) {
   int handle;
   if (!free_.empty()) {

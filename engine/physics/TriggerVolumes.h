@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -120,26 +121,15 @@ class TriggerVolumes {
   static constexpr float kCell = 8;  // metres of ground per grid cell
   static constexpr float kFarthestCell = 1e6f;
 
+  // The owners of the volumes whose bounds overlap `b`, each once, in no set order, into `found`
+  // (emptied first), passing over the volumes whose handles `skipped` lists (the asker's own).
+  void overlapping(const Bounds& b, std::span<const int> skipped, std::vector<void*>& found);
   // Calls found(owner) once for each volume whose bounds overlap `b`, in no set order.
   template <class Found>
   void overlapping(const Bounds& b, Found&& found) {
-    ++query_;
-    const auto test = [&](int handle) {
-      Volume& v = volumes_[static_cast<std::size_t>(handle)];
-      if (v.seen == query_) return;
-      v.seen = query_;
-      if (b.overlaps(v.bounds)) found(v.owner);
-    };
-    for (int handle : wide_) test(handle);
-    const Cells c = cellsOf(b);
-    if (c.wide()) {  // as big as the grid's wide volumes: look at all
-      for (std::size_t i = 0; i < volumes_.size(); ++i)
-        if (volumes_[i].owner) test(static_cast<int>(i));
-      return;
-    }
-    for (int z = c.z0; z <= c.z1; ++z)
-      for (int x = c.x0; x <= c.x1; ++x)
-        for (int handle : buckets_[bucket(x, z)]) test(handle);
+    std::vector<void*> owners;
+    overlapping(b, {}, owners);
+    for (void* owner : owners) found(owner);
   }
 
  private:

@@ -468,6 +468,32 @@ TEST_F(PhysicsTest, AVolumeNewlyBelowAnObjectMovingEveryStepMovesWithIt) {
   }
 }
 
+// A volume riding on a body that moves every step, the body destroyed on the way: from then on the
+// volume follows its object by itself.
+TEST_F(PhysicsTest, AVolumeWhoseBodyIsDestroyedOnTheWayFollowsItsObject) {
+  rk::SceneObject* carrier = nullptr;
+  ContactLog* bodyLog = nullptr;
+  startScene([&](rk::Engine& e) {
+    carrier = &place(e, "carrier", {0, 0, 0}, "Carrier");
+    carrier->addComponent<rk::Rigidbody>().isKinematic = true;
+    carrier->addComponent<Pusher>();
+    rk::SceneObject& rider = place(e, "rider", {0, 0, 0}, "Volume");
+    rider.setParent(carrier);
+    addBox(rider, {2, 2, 2}, true);
+    rk::SceneObject& body = place(e, "body", {4, 0, 0}, "Player");
+    addBox(body, {1, 1, 1});
+    body.addComponent<rk::Rigidbody>().isKinematic = true;
+    bodyLog = &body.addComponent<ContactLog>();
+  });
+  seconds(0.1);
+  engine.destroy(carrier->getComponent<rk::Rigidbody>());
+  seconds(0.1);
+  EXPECT_TRUE(bodyLog->events.empty()) << "still 2 m short of the body";
+  seconds(1);
+  EXPECT_EQ(bodyLog->folded(),
+            (std::vector<std::string>{"enter(Volume)", "stay(Volume)", "exit(Volume)"}));
+}
+
 TEST_F(PhysicsTest, ABodyLandingOnTheGroundHitsItOnce) {
   ContactLog* groundLog = nullptr;
   ContactLog* crateLog = nullptr;

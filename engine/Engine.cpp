@@ -262,22 +262,24 @@ void Engine::watchChanges(SceneObject& object) {
 
 void Engine::stopWatchingChanges() {
   keepChanges_ = false;
-  for (SceneObject* o : changedObjects_)
-    if (o) o->changeSlot_ = UINT32_MAX;
   changedObjects_.clear();
   destroyedComponents_.clear();
+  changeGaps_ = false;
+  ++changeRound_;
 }
 
-// Handed over whole (the two lists swap their storage) unless a destroyed object left a gap.
+void Engine::listChangeGrowing(SceneObject& o) {
+  changedObjects_.reserve(std::max<std::size_t>(16, 2 * changedObjects_.size()));
+  objectChanged(o);
+}
+
+// Handed over whole: the two lists swap their storage, and a new round leaves every object
+// unlisted at once.
 void Engine::takeChanges(std::vector<SceneObject*>& objects, std::vector<ObjectId>& destroyed) {
-  bool gaps = false;
-  for (SceneObject* o : changedObjects_)
-    if (o)
-      o->changeSlot_ = UINT32_MAX;
-    else
-      gaps = true;
   objects.swap(changedObjects_);
-  if (gaps) std::erase(objects, nullptr);
+  if (changeGaps_) std::erase(objects, nullptr);
+  changeGaps_ = false;
+  ++changeRound_;
   changedObjects_.clear();
   destroyed.swap(destroyedComponents_);
   destroyedComponents_.clear();

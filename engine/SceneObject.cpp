@@ -28,7 +28,10 @@ SceneObject::~SceneObject() {
   // Children first, then components, so nothing sees a half-destroyed parent.
   children_.clear();
   components_.clear();
-  if (changeSlot_ != UINT32_MAX) engine_.changedObjects_[changeSlot_] = nullptr;
+  if (changeRound_ == engine_.changeRound_) {
+    engine_.changedObjects_[changeSlot_] = nullptr;
+    engine_.changeGaps_ = true;
+  }
 }
 
 void SceneObject::setTag(std::string tag) {

@@ -24,13 +24,44 @@ const T& keep(std::uint64_t now, std::uint64_t& at, T& kept, Work work) {
 }
 }  // namespace
 
+// What a transform that moves step after step keeps to work out its world matrix again: its own
+// pose's composition, and the version and parenting of the parent's matrix it was multiplied by.
+struct Transform::Moving {
+  matrix::Recompose local;
+  std::uint64_t above = 0;
+  std::uint64_t parentChanges = 0;
+};
+
+Transform::Transform(SceneObject& owner) : owner_(owner) {}
+Transform::~Transform() = default;
+
 std::uint64_t Transform::refreshMatrix() const {
-  const std::uint64_t v = parent_ ? std::max(version_, parent_->refreshMatrix()) : version_;
-  keep(v, matrixVersion_, worldMatrix_, [this] {
-    const Mat4 local = matrix::compose(localPosition_, localRotation_, localScale_);
-    return parent_ ? matrix::product(parent_->worldMatrix_, local) : local;
-  });
+  const std::uint64_t above = parent_ ? parent_->refreshMatrix() : 0;
+  const std::uint64_t v = std::max(version_, above);
+  if (v != matrixVersion_) workOutMatrix(v, above);
   return v;
+}
+
+// An object carried along without turning (a stroller walking a straight leg) gets only its
+// matrix's last column worked out again, under a parent that stayed put. Out of line, so that the
+// climbs above, which mostly find every matrix current, need no registers saved.
+[[gnu::noinline]] void Transform::workOutMatrix(std::uint64_t v, std::uint64_t above) const {
+  Vec4 last;
+  if (moving_ && moving_->above == above && moving_->parentChanges == parentChanges_ &&
+      moving_->local.moved(localPosition_, localRotation_, localScale_, last)) {
+    worldMatrix_[3] = parent_ ? matrix::productColumn(parent_->worldMatrix_, last) : last;
+  } else {
+    // Worked out a second time: it moves, so what serves the next time is kept.
+    if (!moving_ && matrixVersion_ != ~std::uint64_t{0}) moving_ = std::make_unique<Moving>();
+    const Mat4 local = moving_ ? moving_->local.full(localPosition_, localRotation_, localScale_)
+                               : matrix::compose(localPosition_, localRotation_, localScale_);
+    worldMatrix_ = parent_ ? matrix::product(parent_->worldMatrix_, local) : local;
+    if (moving_) {
+      moving_->above = above;
+      moving_->parentChanges = parentChanges_;
+    }
+  }
+  matrixVersion_ = v;
 }
 
 Mat4 Transform::worldToLocal() const {
@@ -42,20 +73,31 @@ Mat4 Transform::worldToLocal() const {
 // call (most parents stand still).
 Vec3 Transform::positionUnderParent() const {
   const Transform& p = *parent_;
-  if (p.matrixVersion_ != p.version()) p.refreshMatrix();
+  if (p.matrixVersion_ != p.version()) return positionOnceMoved();
   return matrix::point(p.worldMatrix_, localPosition_);
+}
+
+[[gnu::noinline]] Vec3 Transform::positionOnceMoved() const {
+  parent_->refreshMatrix();
+  return matrix::point(parent_->worldMatrix_, localPosition_);
 }
 
 void Transform::setPosition(Vec3 world) {
   setLocalPosition(parent_ ? matrix::point(parent_->worldToLocal(), world) : world);
 }
 
-// The world rotation follows from the parent's and its own alone: an object carried along without
-// turning (a volume ahead of a walker) keeps it while those are the same bits.
 std::uint64_t Transform::refreshRotation() const {
   const Transform& p = *parent_;
   const std::uint64_t v = std::max(version_, p.parent_ ? p.refreshRotation() : p.version_);
-  if (v == rotationVersion_) return v;
+  if (v != rotationVersion_) workOutRotation(v);
+  return v;
+}
+
+// The world rotation follows from the parent's and its own alone: an object carried along without
+// turning (a volume ahead of a walker) keeps it while those are the same bits. Out of line, as the
+// matrix's.
+[[gnu::noinline]] void Transform::workOutRotation(std::uint64_t v) const {
+  const Transform& p = *parent_;
   const Quat& above = p.parent_ ? p.worldRotation_ : p.localRotation_;
   if (rotationVersion_ == ~std::uint64_t{0} || !sameBits(above, rotationAbove_) ||
       !sameBits(localRotation_, rotationLocal_)) {
@@ -64,7 +106,6 @@ std::uint64_t Transform::refreshRotation() const {
     worldRotation_ = glm::normalize(above * localRotation_);
   }
   rotationVersion_ = v;
-  return v;
 }
 
 Quat Transform::inverseRotation() const {

@@ -177,6 +177,7 @@ class Engine {
   friend class Transform;
 
   void objectChanged(SceneObject& o);
+  void listChangeGrowing(SceneObject& o);  // objectChanged when the list is full
   StepScheduler& steps() { return *steps_; }
   RoutineRunner& routines() { return *routines_; }
   void queueStart(Behaviour& b);
@@ -225,6 +226,9 @@ class Engine {
   std::vector<SceneObject*> changedObjects_;  // a destroyed one leaves a null
   std::vector<ObjectId> destroyedComponents_;
   bool keepChanges_ = false;
+  bool changeGaps_ = false;  // a null in changedObjects_
+  // Grows as the changes are handed over: an object whose changeRound_ it is waits in the list.
+  std::uint64_t changeRound_ = 1;
   std::unique_ptr<StepScheduler> steps_;
   std::unique_ptr<RoutineRunner> routines_;
 
@@ -263,7 +267,9 @@ class Engine {
 
 // Inline: every move of a watched object reports here.
 inline void Engine::objectChanged(SceneObject& o) {
-  if (!keepChanges_ || o.changeSlot_ != UINT32_MAX) return;
+  if (!keepChanges_ || o.changeRound_ == changeRound_) return;
+  if (changedObjects_.size() == changedObjects_.capacity()) return listChangeGrowing(o);
+  o.changeRound_ = changeRound_;
   o.changeSlot_ = static_cast<std::uint32_t>(changedObjects_.size());
   changedObjects_.push_back(&o);
 }

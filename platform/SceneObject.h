@@ -167,9 +167,11 @@ class SceneObject final : public Object {
   // How many of the components are behaviours: an object without any has no hooks to run and no
   // routines to stop, so showing, hiding and destroying it need not visit its components.
   std::uint32_t behaviours_ = 0;
-  // Its changes are reported (Engine::watchChanges); where it waits in the engine's list of them.
+  // Its changes are reported (Engine::watchChanges); where it waits in the engine's list of them,
+  // while the engine's changeRound_ is the one it was listed in.
   bool watched_ = false;
-  std::uint32_t changeSlot_ = UINT32_MAX;
+  std::uint32_t changeSlot_ = 0;
+  std::uint64_t changeRound_ = 0;
   std::uint64_t serial_ = 0;       // creation order, for "the first object with a tag"
   SceneObject* parent_ = nullptr;  // owns this object, so it always outlives it
   ChildList children_;

@@ -3,6 +3,7 @@
 // Euler angles are in degrees (see quatFromEuler for the order).
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/Math.h"
 
@@ -12,7 +13,8 @@ class SceneObject;
 
 class Transform {
  public:
-  explicit Transform(SceneObject& owner) : owner_(owner) {}
+  explicit Transform(SceneObject& owner);
+  ~Transform();
 
   Vec3 localPosition() const { return localPosition_; }
   void setLocalPosition(Vec3 p) {
@@ -133,9 +135,12 @@ class Transform {
   void reportChange() const;
   static bool isOne(Vec3 s) { return (s.x == 1.0f) & (s.y == 1.0f) & (s.z == 1.0f); }
   Vec3 positionUnderParent() const;
+  Vec3 positionOnceMoved() const;  // the same once the parent's matrix is to be worked out again
   // Each brings its cache up to the chain's version, which it returns: one compare per level.
   std::uint64_t refreshMatrix() const;
+  void workOutMatrix(std::uint64_t version, std::uint64_t parentVersion) const;
   std::uint64_t refreshRotation() const;  // only with a parent
+  void workOutRotation(std::uint64_t version) const;
   // The inverse of rotation(), kept like the world matrix: children placed by a world rotation
   // every step (path movers, walkers) ask for it each time.
   Quat inverseRotation() const;
@@ -144,6 +149,8 @@ class Transform {
   // touches comes last of all: the fewest cache lines, next to the behaviours allocated after it.
   mutable Mat4 worldMatrix_{1.0f};
   mutable Mat4 inverseMatrix_{1.0f};
+  struct Moving;
+  mutable std::unique_ptr<Moving> moving_;  // made once the world matrix is worked out again
   mutable Quat inverseRotation_{1, 0, 0, 0};
   mutable std::uint64_t inverseRotationVersion_ = ~std::uint64_t{0};
   mutable std::uint64_t inverseVersion_ = ~std::uint64_t{0};

@@ -8,6 +8,7 @@ namespace rktest {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 
@@ -58,12 +59,39 @@ TEST_F(ChangeWatchTest, ReportsEachKindOfChangeOnceAndOnlyForWatchedObjects) {
 
 TEST_F(ChangeWatchTest, ADestroyedObjectIsNotHandedOverButItsComponentsAreById) {
   const rk::ObjectId probe = watched->addComponent<Probe>().id();
+  engine.watchChanges(*other);
   take();
   engine.destroy(rk::Ref<rk::SceneObject>(holder));
+  other->transform().setPosition({1, 0, 0});
   runner.frame();  // the destroy happens at the end of the frame
   take();
-  EXPECT_THAT(objects, IsEmpty());
+  EXPECT_THAT(objects, ElementsAre(other));
   EXPECT_THAT(destroyed, ElementsAre(probe));
+}
+
+// The physics step compares the list with the last one: it holds each object once, in the order
+// of their first change, however long it grew, and an object listed when nobody took the changes
+// any more is listed again once somebody does.
+TEST_F(ChangeWatchTest, ListsEachObjectOnceInTheOrderOfItsFirstChange) {
+  std::vector<rk::SceneObject*> many;
+  for (int i = 0; i < 40; ++i) {
+    many.push_back(&engine.createObject("many"));
+    engine.watchChanges(*many.back());
+  }
+  take();
+  for (int pass = 0; pass < 2; ++pass)
+    for (auto it = many.rbegin(); it != many.rend(); ++it)
+      (*it)->transform().setPosition({1, 0, 0});
+  take();
+  EXPECT_THAT(objects, ElementsAreArray(many.rbegin(), many.rend()));
+
+  holder->transform().setPosition({1, 0, 0});
+  engine.stopWatchingChanges();
+  engine.watchChanges(*watched);
+  many[3]->transform().setPosition({2, 0, 0});
+  holder->transform().setPosition({2, 0, 0});
+  take();
+  EXPECT_THAT(objects, ElementsAre(many[3], holder));
 }
 
 TEST_F(ChangeWatchTest, NothingIsKeptOnceNobodyTakesTheChanges) {

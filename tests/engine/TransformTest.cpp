@@ -216,18 +216,20 @@ bool sameFloats(const T& a, const T& b) {
   return true;
 }
 
+// The kinds of entries, each with the values drawn most of the time (none: any in [-50, 50]).
+const float kInf = std::numeric_limits<float>::infinity();
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const std::pair<const char*, std::vector<float>> kKinds[] = {
+    {"ordinary", {}},
+    {"signed zeros and ones", {0.0f, -0.0f, 1.0f, -1.0f}},
+    {"far apart", {1e30f, -1e-30f, 3e7f, -2.5e-8f, 1.0f}},
+    {"subnormals", {1e-40f, -1e-42f, 0.0f, -0.0f}},
+    {"not finite", {kInf, -kInf, kNaN, 0.0f, -0.0f, 2.0f}},
+};
+
 TEST(MatrixProductsTest, MatchTheLibraryToTheBit) {
-  const float inf = std::numeric_limits<float>::infinity();
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  const std::pair<const char*, std::vector<float>> kinds[] = {
-      {"ordinary", {}},
-      {"signed zeros and ones", {0.0f, -0.0f, 1.0f, -1.0f}},
-      {"far apart", {1e30f, -1e-30f, 3e7f, -2.5e-8f, 1.0f}},
-      {"subnormals", {1e-40f, -1e-42f, 0.0f, -0.0f}},
-      {"not finite", {inf, -inf, nan, 0.0f, -0.0f, 2.0f}},
-  };
   std::mt19937 rng(11);
-  for (const auto& [what, specials] : kinds) {
+  for (const auto& [what, specials] : kKinds) {
     auto num = [&, &specials = specials] {
       if (!specials.empty() && rng() % 3 != 0) return specials[rng() % specials.size()];
       return std::uniform_real_distribution<float>(-50, 50)(rng);
@@ -248,6 +250,105 @@ TEST(MatrixProductsTest, MatchTheLibraryToTheBit) {
       ASSERT_TRUE(sameFloats(
           rk::matrix::compose(t, q, s),
           glm::translate(rk::Mat4(1.0f), t) * glm::mat4_cast(q) * glm::scale(rk::Mat4(1.0f), s)));
+    }
+  }
+}
+
+// A composition worked out again for a new translation alone is glm's to the bit, whatever the
+// kind of values and however the translation's parts change sign, reach zero or stop being finite;
+// while they keep their signs (and the turn and the scale stay), only the last column is new.
+TEST(MatrixProductsTest, ARecompositionForAMoveAloneMatchesTheLibraryToTheBit) {
+  const auto library = [](rk::Vec3 t, rk::Quat q, rk::Vec3 s) {
+    return glm::translate(rk::Mat4(1.0f), t) * glm::mat4_cast(q) * glm::scale(rk::Mat4(1.0f), s);
+  };
+  std::mt19937 rng(13);
+  for (const auto& [what, specials] : kKinds) {
+    auto num = [&, &specials = specials] {
+      if (!specials.empty() && rng() % 3 != 0) return specials[rng() % specials.size()];
+      return std::uniform_real_distribution<float>(-50, 50)(rng);
+    };
+    for (int i = 0; i < 400; ++i) {
+      rk::Quat q(num(), num(), num(), num());
+      rk::Vec3 s(num(), num(), num()), t(num(), num(), num());
+      rk::matrix::Recompose kept;
+      rk::Mat4 last = kept.full(t, q, s);
+      for (int step = 0; step < 20; ++step) {
+        SCOPED_TRACE(testing::Message() << what << ", case " << i << ", step " << step);
+        // Mostly a small move, at times a part crosses or reaches zero or jumps, rarely a turn.
+        const int part = static_cast<int>(rng() % 3);
+        switch (rng() % 8) {
+          case 0:
+            t[part] = -t[part];
+            break;
+          case 1:
+            t[part] = num();
+            break;
+          case 2:
+            q[part] = num();
+            break;
+          default:
+            t[part] += 0.25f;
+        }
+        rk::Vec4 column(0.0f);
+        const bool moved = kept.moved(t, q, s, column);
+        const rk::Mat4 want = library(t, q, s);
+        if (moved) {
+          ASSERT_TRUE(sameFloats(last[0], want[0]) && sameFloats(last[1], want[1]) &&
+                      sameFloats(last[2], want[2]));
+          ASSERT_TRUE(sameFloats(column, want[3]));
+          last[3] = column;
+        } else {
+          last = kept.full(t, q, s);
+          ASSERT_TRUE(sameFloats(last, want));
+        }
+      }
+    }
+  }
+  // An ordinary walk straight ahead is a move alone, step after step.
+  rk::matrix::Recompose kept;
+  const rk::Quat q = rk::quatFromEuler({0, 30, 0});
+  kept.full({1, 0, 2}, q, {1, 1, 1});
+  rk::Vec4 column(0.0f);
+  for (float z = 2.25f; z < 10; z += 0.25f)
+    EXPECT_TRUE(kept.moved({1, 0, z}, q, {1, 1, 1}, column));
+}
+
+// An object carried by a parent that walks without turning (a volume ahead of a walker) reads the
+// world pose worked out from scratch, to the bit, whatever happens between the steps.
+TEST_F(TransformTest, AChildOfAParentWalkingStraightReadsItsPoseToTheBit) {
+  auto& e = parent->engine();
+  rk::SceneObject& top = e.createObject("top");
+  rk::SceneObject& other = e.createObject("other");
+  parent->setParent(&top);
+  auto& walker = parent->transform();
+  const std::pair<const char*, std::function<void(int)>> between[] = {
+      {"nothing", [](int) {}},
+      {"the walker crosses zero", [&](int) { walker.setLocalPosition(-walker.localPosition()); }},
+      {"the walker turns",
+       [&](int step) {
+         walker.setLocalEulerAngles({0, 10.0f * step, 0});
+       }},
+      {"the walker grows",
+       [&](int step) {
+         walker.setLocalScale({1, 1 + step % 2, 1});
+       }},
+      {"the top moves",
+       [&](int step) {
+         top.transform().setLocalPosition({0, 0, 1.0f * step});
+       }},
+      {"the walker changes parent",
+       [&](int step) { parent->setParent(step % 2 ? &other : &top, false); }},
+  };
+  for (const auto& [what, change] : between) {
+    walker.setLocalPosition({-0.5f, 0, 3});
+    for (int step = 0; step < 8; ++step) {
+      SCOPED_TRACE(testing::Message() << what << ", step " << step);
+      walker.setLocalPosition(walker.localPosition() + rk::Vec3(0.25f, 0, 0.5f));
+      if (step % 3 == 2) change(step);
+      const auto& t = child->transform();
+      ASSERT_TRUE(sameBits(
+          t.position(), rk::Vec3(freshWorld(*parent).matrix * rk::Vec4(t.localPosition(), 1.0f))));
+      ASSERT_TRUE(sameBits(t.localToWorld(), freshWorld(*child).matrix));
     }
   }
 }

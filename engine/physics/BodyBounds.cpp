@@ -97,6 +97,23 @@ void offer(btDbvtBroadphase& broadphase, const btDbvtNode& node, btBroadphasePro
   ++broadphase.m_newpairs;
 }
 
+// The walk both tree visits make: a node's second child is looked at before its first, a child is
+// stacked only when enter(node, child) says so, and each leaf reached goes to reached(leaf).
+template <class Enter, class Reached>
+void walkTree(const btDbvtNode** stack, const btDbvtNode* root, Enter&& enter, Reached&& reached) {
+  std::size_t depth = 0;
+  stack[depth++] = root;
+  do {
+    const btDbvtNode* node = stack[--depth];
+    if (node->isleaf()) {
+      reached(*node);
+      continue;
+    }
+    for (const btDbvtNode* child : node->childs)
+      if (enter(*node, *child)) stack[depth++] = child;
+  } while (depth > 0);
+}
+
 }  // namespace
 
 // Room for a walk of the tree: the stacked subtrees are apart and each holds a leaf, so the stack
@@ -117,18 +134,12 @@ void BroadphaseFiling::meetLeaves(btDbvtBroadphase& broadphase, const btDbvt& tr
   const Reach box(leaf.volume);
   if (!root || root == &leaf || !box.meets(root->volume)) return;
   auto* const moving = static_cast<btBroadphaseProxy*>(leaf.data);
-  const btDbvtNode** const stack = stackFor(tree);
-  std::size_t depth = 0;
-  stack[depth++] = root;
-  do {
-    const btDbvtNode* node = stack[--depth];
-    if (node->isleaf()) {
-      offer(broadphase, *node, moving);
-      continue;
-    }
-    for (const btDbvtNode* child : node->childs)
-      if (child != &leaf && box.meets(child->volume)) stack[depth++] = child;
-  } while (depth > 0);
+  walkTree(
+      stackFor(tree), root,
+      [&](const btDbvtNode&, const btDbvtNode& child) {
+        return &child != &leaf && box.meets(child.volume);
+      },
+      [&](const btDbvtNode& met) { offer(broadphase, met, moving); });
 }
 
 // The fixed tree's part of meetPairs, from the leaves kept near the proxy: found again once the
@@ -155,21 +166,14 @@ void BroadphaseFiling::gather(const btDbvt& tree, Near& near) {
   const btDbvtNode* root = tree.m_root;
   const Reach region(near.region);
   if (!root || !region.meets(root->volume)) return;
-  const btDbvtNode** const stack = stackFor(tree);
-  std::size_t depth = 0;
-  stack[depth++] = root;
-  do {
-    const btDbvtNode* node = stack[--depth];
-    if (node->isleaf()) {
-      near.leaves.push_back(node);
-      continue;
-    }
-    for (const btDbvtNode* child : node->childs)
-      if (region.meets(child->volume)) {
-        near.usable = near.usable && holds(node->volume, child->volume);
-        stack[depth++] = child;
-      }
-  } while (depth > 0);
+  walkTree(
+      stackFor(tree), root,
+      [&](const btDbvtNode& node, const btDbvtNode& child) {
+        if (!region.meets(child.volume)) return false;
+        near.usable = near.usable && holds(node.volume, child.volume);
+        return true;
+      },
+      [&](const btDbvtNode& met) { near.leaves.push_back(&met); });
 }
 
 }  // namespace rk

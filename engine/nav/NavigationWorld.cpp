@@ -315,6 +315,11 @@ void NavigationWorld::place(Transform& t, Mover::Parents& parents, Vec3 at) {
 }
 
 void NavigationWorld::moveAlong(PathMover& mover, Mover& state, float seconds) {
+  const float speed = mover.speed;
+  if (!(speed >= 0)) [[unlikely]] {  // a mover with no waypoints stays put without a word
+    if (!mover.waypoints.empty()) refuseSpeed(mover);
+    return;
+  }
   std::size_t& next = NavigationBridge::nextWaypoint(mover);
   // next >= size(), without the division that works out the size; with none, it stays put.
   const auto bytes = static_cast<std::size_t>(
@@ -322,11 +327,8 @@ void NavigationWorld::moveAlong(PathMover& mover, Mover& state, float seconds) {
       reinterpret_cast<const char*>(mover.waypoints.data()));
   if (next * sizeof(Vec3) >= bytes) [[unlikely]] {
     if (bytes == 0) return;
-    if (!(mover.speed >= 0)) return refuseSpeed(mover);
     next = 0;
   }
-  const float speed = mover.speed;
-  if (!(speed >= 0)) return refuseSpeed(mover);
   const lanes::F4 ahead = lanes::load(mover.waypoints[next]);
   Transform& t = *state.transform;
   const std::uint64_t version = t.version();
